@@ -1,0 +1,42 @@
+# Content and resources.
+#
+# The content generator writes every picture, model and sound into
+# ${SCUFFLER_CONTENT_DIR} and touches content.stamp when it is done. The
+# resource compiler turns a resource script (id, type name, file) into an
+# assembly file that embeds those files and a resource directory; the result
+# is an object library linked into the module that owns the resources.
+
+set(SCUFFLER_CONTENT_STAMP ${SCUFFLER_CONTENT_DIR}/content.stamp)
+
+function(scuffler_content_rule)
+  add_custom_command(
+    OUTPUT ${SCUFFLER_CONTENT_STAMP}
+    COMMAND contentgen ${SCUFFLER_CONTENT_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${SCUFFLER_CONTENT_STAMP}
+    DEPENDS contentgen
+    COMMENT "Generating content"
+    VERBATIM)
+  add_custom_target(content DEPENDS ${SCUFFLER_CONTENT_STAMP})
+endfunction()
+
+# scuffler_resources(<target> SCRIPT <file> SYMBOL <name> [BASE <dir>] [EXPORT])
+# Makes an object library <target> holding the resources of <file>. File names
+# in the script are relative to BASE (default: the content folder).
+function(scuffler_resources target)
+  cmake_parse_arguments(R "EXPORT" "SCRIPT;SYMBOL;BASE" "" ${ARGN})
+  if(NOT R_BASE)
+    set(R_BASE ${SCUFFLER_CONTENT_DIR})
+  endif()
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}.S)
+  set(flags)
+  if(R_EXPORT)
+    set(flags --export)
+  endif()
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND rescomp ${flags} --base ${R_BASE} --symbol ${R_SYMBOL} ${R_SCRIPT} ${out}
+    DEPENDS rescomp ${R_SCRIPT} ${SCUFFLER_CONTENT_STAMP}
+    COMMENT "Compiling resources ${R_SCRIPT}"
+    VERBATIM)
+  add_library(${target} OBJECT ${out})
+endfunction()

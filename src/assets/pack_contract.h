@@ -1,0 +1,87 @@
+// The contract between the program and its content packs.
+//
+// A pack is a shared library with no behaviour: it exports getters that
+// return constants describing its content (these declarations), plus one
+// data symbol, its resource directory, which holds the models ("MS3DMODEL"),
+// bitmaps ("BITMAP") and sounds ("WAVE"). The kind of a pack is its file
+// extension: .pk0 heads, .pk1 tops, .pk2 bottoms, .pk3 weapons, .pk4 scenery.
+// This header is shared by the program and every pack.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__GNUC__)
+#define PACK_EXPORT extern "C" __attribute__((visibility("default")))
+#else
+#define PACK_EXPORT extern "C"
+#endif
+
+// Vec3 results cross the boundary as a plain struct of three floats.
+struct PackVec3 {
+    float x, y, z;
+};
+
+// Flag bits of GetFlags.
+enum PackFlags : int32_t {
+    PackHidden = 2,          // all kinds: discovered, read, then removed
+    PackTrail = 4,           // weapon: draws a trail, its clash group is preferred
+    PackHasSky = 4,          // scenery: open to the sky
+    PackDaylight = 8,        // scenery with sky: lit as day
+    PackRandomDaylight = 16, // scenery with sky and daylight: day or night at random
+    PackRandomRain = 32,     // scenery with sky: rain at random
+    PackNoClouds = 64,       // scenery with sky: no cloud layer
+};
+
+struct WeaponSoundInfo {
+    int32_t soundCount;
+    int32_t firstSoundId;
+    int32_t group0First, group0Count;  // swing
+    int32_t group1First, group1Count;  // clash
+    int32_t group2First, group2Count;  // draw
+    int32_t group3First, group3Count;  // retract
+};
+
+// Getter signatures, by kind.
+typedef int32_t (*PackIntGetter)();
+typedef int32_t (*PackFlagsGetter)();
+// Head, top, bottom: GetInfo(texture lists [light, medium, dark], model ids).
+typedef void (*PartGetInfo)(int32_t** textureLists, int32_t* modelIds);
+// Weapon: GetInfo(texture list, model ids), GetSoundInfo(destination).
+typedef void (*WeaponGetInfo)(int32_t** textureList, int32_t* modelIds);
+typedef void (*WeaponGetSoundInfo)(WeaponSoundInfo* info);
+// Scenery.
+typedef int32_t (*SceneryGetName)(char* destination);  // at most 59 characters + NUL
+typedef float (*SceneryGetScale)();
+typedef PackVec3 (*SceneryGetVec3)();
+typedef void (*SceneryGetAnimInfo)(int32_t* firstFrame, int32_t* lastFrame, float* timeScale);
+
+// Export names.
+constexpr const char* kExportGetNumModels = "GetNumModels";
+constexpr const char* kExportGetNumTexLight = "GetNumTexLight";
+constexpr const char* kExportGetNumTexMedium = "GetNumTexMedium";
+constexpr const char* kExportGetNumTexDark = "GetNumTexDark";
+constexpr const char* kExportGetNumTex = "GetNumTex";
+constexpr const char* kExportGetInfo = "GetInfo";
+constexpr const char* kExportGetSoundInfo = "GetSoundInfo";
+constexpr const char* kExportGetFlags = "GetFlags";
+constexpr const char* kExportGetName = "GetName";
+constexpr const char* kExportGetModelIDR = "GetModelIDR";
+constexpr const char* kExportGetTexIDR = "GetTexIDR";
+constexpr const char* kExportGetScale = "GetScale";
+constexpr const char* kExportGetType = "GetType";
+constexpr const char* kExportGetBoundary = "GetBoundary";
+constexpr const char* kExportGetCameraStart = "GetCameraStart";
+constexpr const char* kExportGetSoundIDR = "GetSoundIDR";
+constexpr const char* kExportGetAnimInfo = "GetAnimInfo";
+constexpr const char* kExportGetMoonTex = "GetMoonTex";
+
+// Resource type names.
+constexpr const char* kResourceModel = "MS3DMODEL";
+constexpr const char* kResourceBitmap = "BITMAP";
+constexpr const char* kResourceWave = "WAVE";
+constexpr const char* kResourceIcon = "ICON";
+constexpr const char* kResourceString = "STRING";
+
+// The number of joints of the shared skeletons; part-model joints from here
+// on are soft joints (hair and similar loose parts).
+constexpr int kSkeletonJointCount = 56;

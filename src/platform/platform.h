@@ -1,0 +1,215 @@
+// Platform layer: everything that knows the operating system.
+//
+// The rest of the program sees windows that deliver messages (with
+// Windows-style message numbers and virtual-key codes, so the window
+// procedures read like their tables), modules that carry resources and
+// exports, a per-user settings store, a folder search, timers, message boxes
+// and process start. This header is the whole interface; platform_linux*.cpp
+// implements it on SDL2, Xlib and dlopen, and a Win32 back end would
+// implement the same functions. Dialogs live in dialog.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Time and threads
+// ---------------------------------------------------------------------------
+
+uint64_t PlatformCounter();           // high-resolution monotonic count
+uint64_t PlatformCounterFrequency();  // counts per second
+uint32_t PlatformTickCount();         // milliseconds, wraps at 2^32
+void PlatformSleep(double seconds);
+
+enum ThreadPriority { PriorityLowest = 0, PriorityBelowNormal = 1, PriorityNormal = 2 };
+void PlatformSetThreadPriority(int priority);
+
+// ---------------------------------------------------------------------------
+// Windows and messages
+// ---------------------------------------------------------------------------
+
+// Message numbers, as on Windows, so a future Win32 back end passes them on.
+enum : uint32_t {
+    MsgCreate = 0x0001,
+    MsgDestroy = 0x0002,
+    MsgSize = 0x0005,        // wParam: SizeRestored / SizeMinimised / SizeMaximised; lParam: width | height << 16
+    MsgClose = 0x0010,
+    MsgQuit = 0x0012,
+    MsgActivateApp = 0x001C, // wParam 0: another application became active
+    MsgSetCursor = 0x0020,
+    MsgKeyDown = 0x0100,     // wParam: virtual-key code
+    MsgKeyUp = 0x0101,
+    MsgSysKeyDown = 0x0104,
+    MsgSysCommand = 0x0112,  // wParam: SysCommand*
+    MsgMouseMove = 0x0200,   // lParam: x | y << 16 (client coordinates)
+    MsgLButtonDown = 0x0201,
+    MsgRButtonDown = 0x0204,
+    MsgMButtonDown = 0x0207,
+    MsgUser = 0x0400,
+    MsgToggleFullscreen = MsgUser + 1,
+};
+
+enum : uintptr_t { SizeRestored = 0, SizeMinimised = 1, SizeMaximised = 2 };
+enum : uintptr_t {
+    SysCommandNextWindow = 0xF040,
+    SysCommandPrevWindow = 0xF060,
+    SysCommandScreensave = 0xF140,
+    SysCommandMonitorPower = 0xF170,
+};
+
+// Virtual-key codes (the key-state array is indexed by these).
+enum : uint32_t {
+    VkBack = 8, VkTab = 9, VkReturn = 13, VkShift = 16, VkControl = 17, VkMenu = 18,
+    VkPause = 19, VkEscape = 27, VkSpace = 32, VkPrior = 33, VkNext = 34, VkEnd = 35,
+    VkHome = 36, VkLeft = 37, VkUp = 38, VkRight = 39, VkDown = 40, VkInsert = 45,
+    VkDelete = 46, VkNumpad0 = 96, VkF1 = 112,
+    // '0'..'9' are 48..57 and 'A'..'Z' are 65..90.
+};
+
+struct PlatformWindow;
+
+struct PlatformMessage {
+    PlatformWindow* window;
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+// A window procedure: the platform calls it for every message dispatched to
+// a window of its class. Return PlatformDefaultWindowProc(...) for default
+// handling.
+typedef intptr_t (*WindowProc)(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+enum WindowStyle {
+    WindowStyleGame,            // ordinary framed window
+    WindowStyleGameFullscreen,  // borderless, full screen, on top
+    WindowStyleScreensaver,     // borderless, full screen, on top, visible at once
+    WindowStylePreview,         // child of another program's window
+};
+
+bool PlatformRegisterWindowClass(const char* className, WindowProc proc);
+void PlatformUnregisterWindowClass(const char* className);
+
+// Creates a window of a registered class. MsgCreate is delivered to the
+// procedure before this returns, with lParam = createParam. For the preview
+// style, parentWindowId is the foreign window. Returns null on failure.
+PlatformWindow* PlatformCreateWindow(const char* className, const char* title, WindowStyle style,
+                                     int width, int height, uint64_t parentWindowId, void* createParam);
+// Delivers MsgDestroy, then destroys the window (and its GL context).
+void PlatformDestroyWindow(PlatformWindow* window);
+
+// Grows a client size to the outer size of a framed window of that style.
+void PlatformAdjustWindowSize(WindowStyle style, int* width, int* height);
+
+// GL context: RGBA, double buffer, depth 24, stencil 8 (without stencil when
+// refused). hasStencil reports what was obtained.
+bool PlatformCreateGlContext(PlatformWindow* window, bool* hasStencil);
+void PlatformDestroyGlContext(PlatformWindow* window);
+void PlatformSwapBuffers(PlatformWindow* window);  // paced to the display
+
+void PlatformShowWindow(PlatformWindow* window);
+void PlatformSetForegroundWindow(PlatformWindow* window);
+void PlatformSetWindowUserData(PlatformWindow* window, void* data);
+void* PlatformGetWindowUserData(PlatformWindow* window);
+void PlatformGetClientSize(PlatformWindow* window, int* width, int* height);
+
+// Message queue. Peek removes the next message for the window (false when
+// none is waiting). Dispatch calls the window's procedure.
+bool PlatformPeekMessage(PlatformWindow* window, PlatformMessage* message);
+void PlatformWaitMessage(PlatformWindow* window);
+intptr_t PlatformDispatchMessage(const PlatformMessage* message);
+void PlatformPostMessage(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t PlatformDefaultWindowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Cursor.
+void PlatformShowCursor(bool show);
+void PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y);
+
+// Desktop and display modes (primary display).
+void PlatformGetDesktopSize(int* width, int* height);
+struct DisplayMode {
+    int width, height, bitsPerPixel, refreshRate;
+};
+bool PlatformGetDisplayMode(int index, DisplayMode* mode);  // false past the last mode
+bool PlatformChangeDisplayMode(PlatformWindow* window, int index);
+void PlatformRestoreDisplayMode(PlatformWindow* window);
+
+// Keeps the desktop's own screensaver and power saving away while true.
+void PlatformInhibitScreensaver(bool inhibit);
+
+// Foreign windows (preview host, single instance).
+bool PlatformIsWindow(uint64_t windowId);
+bool PlatformGetForeignWindowSize(uint64_t windowId, int* width, int* height);
+// Finds a top-level window with this class and title; raises it and returns
+// true when found.
+bool PlatformRaiseExistingWindow(const char* className, const char* title);
+
+// ---------------------------------------------------------------------------
+// Message boxes
+// ---------------------------------------------------------------------------
+
+enum MessageBoxIcon { MessageBoxError, MessageBoxExclamation, MessageBoxInformation };
+// Modal box; with no display at all, caption and text go to standard error.
+void PlatformMessageBox(PlatformWindow* owner, const char* text, const char* caption, MessageBoxIcon icon);
+
+// ---------------------------------------------------------------------------
+// Modules, exports and resources
+// ---------------------------------------------------------------------------
+
+struct PlatformModule;
+
+PlatformModule* PlatformProgramModule();            // the running program's own resources
+PlatformModule* PlatformLoadModule(const char* path);  // null when it is not a loadable pack
+void PlatformFreeModule(PlatformModule* module);
+void* PlatformFindExport(PlatformModule* module, const char* name);
+// Read-only bytes of resource (typeName, id & 0xFFFF) inside the loaded
+// module, or null. Nothing is copied; the bytes live as long as the module.
+const void* PlatformFindResource(PlatformModule* module, const char* typeName, int id, uint32_t* size);
+
+// ---------------------------------------------------------------------------
+// Files and folders
+// ---------------------------------------------------------------------------
+
+constexpr int kMaxPath = 260;
+
+// Names (no folder part) in `folder` matching `pattern` ("*.pk0"; '*' and
+// '?' wildcards, case-insensitive), in byte-wise sorted order. Writes at
+// most maxNames names and returns the total number of matches.
+int PlatformFindFiles(const char* folder, const char* pattern, char (*names)[kMaxPath], int maxNames);
+
+void PlatformCurrentDirectory(char* out, size_t size);       // with trailing '/'
+void PlatformDefaultDataFolder(char* out, size_t size);      // with trailing '/'
+void PlatformDefaultInstallFolder(char* out, size_t size);   // documentation folder, trailing '/'
+void PlatformExecutableFolder(char* out, size_t size);       // with trailing '/'
+void PlatformUserDataFolder(char* out, size_t size);         // for files when the data folder is read-only
+bool PlatformIsFolderWritable(const char* folder);
+char PlatformPathSeparator();                               // '/'
+
+// ---------------------------------------------------------------------------
+// Settings store (the per-user key of typed values)
+// ---------------------------------------------------------------------------
+
+// One key is open at a time. Reading fails when the store is missing or
+// unreadable. Writing creates the store; values written are replaced
+// atomically when the key is closed.
+bool PlatformSettingsOpenRead(const char* product);
+bool PlatformSettingsOpenWrite(const char* product);
+bool PlatformSettingsReadDword(const char* name, uint32_t* value);
+// Copies the stored bytes (not NUL-terminated unless the data holds a NUL)
+// into buffer; false when missing or when the data does not fit.
+bool PlatformSettingsReadString(const char* name, char* buffer, size_t bufferSize, size_t* length);
+bool PlatformSettingsWriteDword(const char* name, uint32_t value);
+bool PlatformSettingsWriteString(const char* name, const char* text);  // stores the text and its NUL
+bool PlatformSettingsClose();  // false when a pending write could not be saved
+void PlatformSettingsPath(const char* product, char* out, size_t size);
+
+// ---------------------------------------------------------------------------
+// Processes and the desktop shell
+// ---------------------------------------------------------------------------
+
+// Starts program with argv (argv[0] first, null-terminated); does not wait.
+bool PlatformStartProcess(const char* program, const char* const* argv);
+// Opens a document with the desktop's handler (no shell involved).
+bool PlatformOpenDocument(const char* path);
+// Folder chooser; false when cancelled.
+bool PlatformChooseFolder(const char* title, char* out, size_t size);
