@@ -45,5 +45,4 @@ extern PartPackInfo* bottomPacks;
 extern WeaponPackInfo* weaponPacks;
 
 bool LoadPartPacks();
-void LoadWeaponSounds();
 void FreePartPacks();

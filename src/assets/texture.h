@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "assets/bitmap_reader.h"
 #include "platform/platform.h"
 
 constexpr int kTextureTableSize = 27;
@@ -26,22 +27,6 @@ struct MeshMaterial {
 };
 // Deletes the material's texture unless it belongs to TextureTable.
 void ReleaseMeshMaterial(MeshMaterial& material);
-
-// A decoded bitmap: tightly described pixels of a BMP image.
-struct DecodedBitmap {
-    int width = 0, height = 0;     // height > 0
-    int bitsPerPixel = 0;          // as stored: 1, 4, 8, 24 or 32
-    bool bottomUp = true;          // rows stored bottom row first
-    int stride = 0;                // bytes per stored row (4-byte aligned)
-    const uint8_t* bits = nullptr; // first stored row, inside the resource bytes
-    const uint8_t* palette = nullptr;  // B, G, R, 0 quads for palettised images
-    int paletteCount = 0;
-};
-// Validates a BMP image; false for anything truncated, malformed or of an
-// unsupported kind. Never reads outside [bytes, bytes + size).
-bool DecodeBitmap(const uint8_t* bytes, uint32_t size, DecodedBitmap* out);
-// Colour of pixel (x, y), y = 0 the top row.
-void BitmapPixel(const DecodedBitmap& bitmap, int x, int y, uint8_t* r, uint8_t* g, uint8_t* b);
 
 // Model texture from bitmap `bitmapId` of `module`: 24-bit, B,G,R swapped to
 // R,G,B along the row stride, uploaded with 4-byte row alignment, linear

@@ -1,0 +1,2 @@
+// placeholder
+#include "assets/bitmap_reader.h"
