@@ -1,0 +1,172 @@
+// Files and folders on Linux: the folder search used for pack discovery and
+// music, and the standard folders of an installation.
+//
+// Installed layout: <prefix>/bin/scuffler, <prefix>/share/scuffler/gamedata/
+// and <prefix>/share/doc/scuffler/readme.htm. The build tree and relocatable
+// installs keep gamedata/ beside the executable instead.
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <algorithm>
+
+#include "platform/platform.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------
+
+void CopyOut(const std::string& text, char* out, size_t size) {
+    if (out == nullptr || size == 0) return;
+    size_t n = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+std::string WithSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    return path;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// '*' matches any run of bytes, '?' any one byte; letters match either case.
+bool MatchesPattern(const char* name, const char* pattern) {
+    const char* starPattern = nullptr;
+    const char* starName = nullptr;
+    while (*name != '\0') {
+        if (*pattern == '*') {
+            starPattern = ++pattern;
+            starName = name;
+        } else if (*pattern != '\0' &&
+                   (*pattern == '?' || std::tolower((unsigned char)*pattern) == std::tolower((unsigned char)*name))) {
+            ++pattern;
+            ++name;
+        } else if (starPattern != nullptr) {
+            // Let the last '*' swallow one more byte and try again.
+            pattern = starPattern;
+            name = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
+}
+
+std::string ExecutableFolder() {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return "./";
+    std::string path(buffer, size_t(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+// The folder above the executable's, e.g. /usr/ for /usr/bin/scuffler.
+std::string InstallPrefix() {
+    std::string bin = ExecutableFolder();
+    bin.pop_back();
+    size_t slash = bin.rfind('/');
+    return slash == std::string::npos ? "/usr/" : bin.substr(0, slash + 1);
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return WithSlash(home);
+    const passwd* user = getpwuid(getuid());
+    if (user != nullptr && user->pw_dir != nullptr) return WithSlash(user->pw_dir);
+    return "/tmp/";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Folder search
+// ---------------------------------------------------------------------------
+
+int PlatformFindFiles(const char* folder, const char* pattern, char (*names)[kMaxPath], int maxNames) {
+    if (folder == nullptr || pattern == nullptr) return 0;
+    std::string base = WithSlash(folder[0] != '\0' ? folder : ".");
+    DIR* dir = opendir(base.c_str());
+    if (dir == nullptr) return 0;
+    std::vector<std::string> found;
+    while (const dirent* entry = readdir(dir)) {
+        if (!MatchesPattern(entry->d_name, pattern)) continue;
+        if (std::strlen(entry->d_name) >= size_t(kMaxPath)) continue;  // cannot be handed out whole
+        if (!IsFile(base + entry->d_name)) continue;
+        found.push_back(entry->d_name);
+    }
+    closedir(dir);
+    // readdir order depends on the file system; sorting makes pack order the
+    // same on every machine.
+    std::sort(found.begin(), found.end());
+    for (int i = 0; i < int(found.size()) && i < maxNames; ++i) CopyOut(found[i], names[i], kMaxPath);
+    return int(found.size());
+}
+
+// ---------------------------------------------------------------------------
+// Standard folders
+// ---------------------------------------------------------------------------
+
+void PlatformCurrentDirectory(char* out, size_t size) {
+    char buffer[4096];
+    CopyOut(getcwd(buffer, sizeof buffer) != nullptr ? WithSlash(buffer) : "./", out, size);
+}
+
+void PlatformExecutableFolder(char* out, size_t size) { CopyOut(ExecutableFolder(), out, size); }
+
+void PlatformDefaultDataFolder(char* out, size_t size) {
+    std::string beside = ExecutableFolder() + "gamedata/";
+    CopyOut(IsFolder(beside) ? beside : InstallPrefix() + "share/scuffler/gamedata/", out, size);
+}
+
+void PlatformDefaultInstallFolder(char* out, size_t size) {
+    // The documentation folder of the install; a build tree or relocatable
+    // install may keep readme.htm beside the executable.
+    std::string installed = InstallPrefix() + "share/doc/scuffler/";
+    std::string beside = ExecutableFolder();
+    bool useBeside = !IsFile(installed + "readme.htm") && IsFile(beside + "readme.htm");
+    CopyOut(useBeside ? beside : installed, out, size);
+}
+
+void PlatformUserDataFolder(char* out, size_t size) {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    // The XDG rules ignore relative values.
+    std::string base = dataHome != nullptr && dataHome[0] == '/' ? WithSlash(dataHome)
+                                                                : HomeFolder() + ".local/share/";
+    CopyOut(base + "scuffler/", out, size);
+}
+
+bool PlatformIsFolderWritable(const char* folder) {
+    if (folder == nullptr || folder[0] == '\0') return false;
+    // Permission bits do not tell the whole story (read-only mounts, root),
+    // so try to make a file and remove it again.
+    std::string probe = WithSlash(folder) + ".scuffler-write-test-XXXXXX";
+    std::vector<char> name(probe.begin(), probe.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) return false;
+    close(fd);
+    unlink(name.data());
+    return true;
+}
+
+char PlatformPathSeparator() { return '/'; }
