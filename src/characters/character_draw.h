@@ -1,0 +1,12 @@
+// Drawing of part meshes and whole characters with the GL immediate mode.
+// None of these sets colour, lighting, blending or culling.
+#pragma once
+
+class CharacterModel;
+struct PartMesh;
+
+void DrawPartGroup(const PartMesh& mesh, int groupIndex);
+// Every group but the last, which part models keep for unrendered waste.
+void DrawPartMesh(const PartMesh& mesh);
+// The whole character at its place; the weapon in the frame of the right grip.
+void DrawCharacter(const CharacterModel& model);
