@@ -1,0 +1,17 @@
+// PNG files, for looking at generated content outside the engine (contact
+// sheets, previews). 8-bit RGB or RGBA, no interlacing. The image data is
+// written as stored (uncompressed) deflate blocks, so no zlib is needed;
+// files are about the size of the raw pixels, which is fine for previews.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/bmp_writer.h"
+
+std::vector<uint8_t> EncodePng(const RgbImage& image);
+// rgba: R, G, B, A per pixel, top row first.
+std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint8_t>& rgba);
+
+bool WritePng(const std::string& path, const RgbImage& image);
