@@ -1,0 +1,127 @@
+// State changes, enter lists and the splash.
+//
+// Each enterable state has a fixed list of enter routines. Routines of the
+// subsystems that join later (the arena, the match, the menus) take their
+// place in these tables; until then a list runs what exists.
+#include "shell/app_states.h"
+
+#include <GL/gl.h>
+
+#include "assets/texture.h"
+#include "shell/base/app_globals.h"
+#include "shell/base/frame_clock.h"
+
+namespace {
+
+typedef void (*EnterRoutine)();
+constexpr int kMaxEnterRoutines = 10;
+
+struct EnterList {
+    AppState state;
+    EnterRoutine routines[kMaxEnterRoutines];
+};
+
+// Match: InitArena. ScreensaverDemo: StartMatch with two random computer
+// fighters, then InitArena.
+const EnterList kEnterLists[] = {
+    {FrontEnd, {EnterFrontEnd}},
+    {Match, {}},
+    {ScreensaverDemo, {}},
+    {Splash, {EnterSplash}},
+};
+
+const EnterList* FindEnterList(AppState state) {
+    for (const EnterList& list : kEnterLists) {
+        if (list.state == state) return &list;
+    }
+    return nullptr;
+}
+
+void FinishTransition() {
+    appState = pendingState;
+    demoMatch = false;
+    // Entering Match with two computer fighters makes it a demo match and
+    // starts the high-score table cycle, once the match exists.
+}
+
+void DeleteTableTexture(int slot) {
+    if (TextureTable[slot] == 0) return;
+    GLuint name = TextureTable[slot];
+    glDeleteTextures(1, &name);
+    TextureTable[slot] = 0;
+}
+
+}  // namespace
+
+bool windowRecreated = false;
+
+int EnterStepCount(AppState state) {
+    const EnterList* list = FindEnterList(state);
+    if (list == nullptr) return 0;
+    int count = 0;
+    while (count < kMaxEnterRoutines && list->routines[count] != nullptr) ++count;
+    return count;
+}
+
+void RequestState(AppState state) {
+    pendingState = state;
+    appState = Transition;
+    transitionStep = 0;
+}
+
+void LeaveState() {
+    switch (appState) {
+    case FrontEnd:
+        // The preview character and both players' characters are freed here
+        // once the menus build them.
+        break;
+    case Splash:
+        DeleteTableTexture(SlotSplash);
+        break;
+    default:
+        // The match's fighters and the arena are freed here once they exist.
+        creditsMatch = false;
+        break;
+    }
+}
+
+void RunTransitionStep() {
+    const EnterList* list = FindEnterList(pendingState);
+    if (transitionStep < EnterStepCount(pendingState)) {
+        list->routines[transitionStep]();
+        ++transitionStep;
+        return;
+    }
+    FinishTransition();
+}
+
+void EnterFrontEnd() {
+    // The menu key latches, the front-end light and the two player
+    // characters with the preview join this routine with the menus.
+    glClearColor(0.2f, 0.2f, 0.2f, 0.0f);
+    fadeOut = false;
+    fadeAlpha = 1.0f;  // fades in from black
+}
+
+void EnterSplash() {
+    glClearColor(0.8f, 0.8f, 0.8f, 0.5f);
+    fadeOut = false;
+    fadeAlpha = 1.0f;
+    stateTimer = kSplashSeconds;
+    DeleteTableTexture(SlotSplash);
+    TextureTable[SlotSplash] = LoadTexture(PlatformProgramModule(), 134);
+}
+
+void UpdateSplash() {
+    stateTimer -= static_cast<float>(frameDelta);
+    if (stateTimer >= 0.0f) return;
+    if (!fadeOut) {
+        fadeOut = true;  // the fade to black starts
+        fadeAlpha = 0.0f;
+        return;
+    }
+    if (fadeAlpha >= 1.0f) {
+        LeaveState();
+        RequestState(screensaverMode ? ScreensaverDemo : FrontEnd);
+    }
+}

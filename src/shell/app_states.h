@@ -1,0 +1,31 @@
+// Application states: the deferred state change through Transition, whose
+// enter list runs one routine per frame while the loading screen shows, the
+// start-up loading steps, and the logo splash.
+#pragma once
+
+#include "shell/base/app_globals.h"
+
+// Enters `state` through Transition. Callers leaving a running state call
+// LeaveState first.
+void RequestState(AppState state);
+// Frees what the current state owns.
+void LeaveState();
+
+// One frame of each state's update.
+void RunStartupStep();
+void RunTransitionStep();
+void UpdateSplash();
+
+// Enter routines.
+void EnterFrontEnd();
+void EnterSplash();
+
+// Number of enter routines of a state (0 for states without a list).
+int EnterStepCount(AppState state);
+int StartupStepCount();
+
+// Set when the window was re-created (the full-screen toggle): start-up
+// then reloads what the new GL context lacks and skips the splash.
+extern bool windowRecreated;
+
+constexpr float kSplashSeconds = 3.0f;

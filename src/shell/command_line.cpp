@@ -1,0 +1,54 @@
+// Command-line modes. Windows starts screensavers with "/c" (configure),
+// "/s" (run) and "/p <window>" (preview); the launcher passes "/R" and any
+// other letter means the game. Letters may come with '-' or '/' and blanks.
+#include "shell/command_line.h"
+
+#include "platform/platform.h"
+#include "shell/base/app_globals.h"
+
+#if __has_include("shell/settings_dialog.h")
+#include "shell/settings_dialog.h"
+#else
+int RunSettingsDialog(bool ownedByForeground);
+#endif
+
+namespace {
+
+bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '-' || c == '/'; }
+
+}  // namespace
+
+uint32_t ParseDecimal(const char* text) {
+    uint32_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) value = value * 10 + static_cast<uint32_t>(*text - '0');
+    return value;
+}
+
+int ParseCommandLine(const char* commandLine) {
+    const char* p = commandLine;
+    while (IsSkipped(*p)) ++p;
+
+    switch (*p) {
+    case '\0':
+        return RunSettingsDialog(false);
+    case 'c':
+    case 'C':
+        return RunSettingsDialog(true);  // a window number after the letter is ignored
+    case 's':
+    case 'S':
+        screensaverMode = true;
+        return -1;
+    case 'p':
+    case 'P': {
+        ++p;
+        while (*p == ' ' || *p == '\t') ++p;
+        uint64_t parent = ParseDecimal(p);
+        screensaverMode = true;
+        previewMode = true;
+        previewParent = parent != 0 && PlatformIsWindow(parent) ? parent : 0;
+        return -1;
+    }
+    default:
+        return -1;  // game mode
+    }
+}

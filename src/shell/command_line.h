@@ -1,0 +1,14 @@
+// The command line of the screensaver program: which of its four ways of
+// running (settings dialog, screensaver, preview, game) was asked for.
+#pragma once
+
+#include <cstdint>
+
+// Returns the settings dialog's result (>= 0) when the program is finished,
+// or -1 when start-up is to continue; sets screensaverMode, previewMode and
+// previewParent.
+int ParseCommandLine(const char* commandLine);
+
+// Decimal digits from the start of text, up to the first non-digit; 0 when
+// the text does not start with a digit. Wraps silently on overflow.
+uint32_t ParseDecimal(const char* text);

@@ -1,0 +1,137 @@
+// Entry and main loop.
+//
+// The outer loop runs one window lifetime per pass: create the window,
+// initialise, pump messages and draw while the window is visible, then
+// tear down. Only a quit request ends the loop; the full-screen toggle ends
+// one pass and starts the next in the other mode.
+#include "shell/entry.h"
+
+#include <cstring>
+
+#include "shell/base/app_globals.h"
+#include "shell/base/settings.h"
+#include "shell/command_line.h"
+#include "shell/frame.h"
+#include "shell/gl_window.h"
+#include "shell/lifecycle.h"
+#include "shell/run_probe.h"
+
+namespace {
+
+uint32_t keyArray[256];
+
+void ShowStartError(const char* text) { PlatformMessageBox(nullptr, text, "Error", MessageBoxExclamation); }
+
+// Width and height of the window to create, after the mode decisions.
+bool DecideMode(Application* application, GlWindow* window) {
+    window->width = screenWidth;
+    window->height = screenHeight;
+    window->bitsPerPixel = screenBits;
+
+    if (previewMode) {
+        if (previewParent == 0) return false;
+        settings.videoModeIndex = 0;
+        settings.fullscreen = false;
+        settings.soundEffects = false;  // for this run only
+        settings.playMusic = false;
+        PlatformGetForeignWindowSize(previewParent, &window->width, &window->height);
+        application->className = kScreensaverClassName;
+        window->title = kPreviewTitle;
+        window->isFullScreen = 0;
+        return true;
+    }
+
+    if (screensaverMode) {
+        settings.fullscreen = true;
+        application->className = kScreensaverClassName;
+    } else {
+        if (!settings.fullscreen) settings.videoModeIndex = 0;  // no display-mode change
+        application->className = kGameClassName;
+    }
+    window->title = kWindowTitle;
+    if (settings.fullscreen) {
+        window->isFullScreen = 1;
+        if (settings.videoModeIndex <= 0) PlatformGetDesktopSize(&window->width, &window->height);
+    }
+    return true;
+}
+
+void PumpMessages(GlWindow* window) {
+    for (;;) {
+        PlatformMessage message;
+        if (PlatformPeekMessage(window->window, &message)) {
+            if (message.message == MsgQuit) return;
+            PlatformDispatchMessage(&message);
+        } else if (window->isVisible) {
+            RunProbeFrameBegin();
+            Update();
+            Draw();
+            RunProbeFrameDrawn();
+            PlatformSwapBuffers(window->window);
+            RunProbeFrameEnd(window);
+        } else {
+            PlatformWaitMessage(window->window);  // a minimised game uses no CPU
+        }
+    }
+}
+
+}  // namespace
+
+void JoinArguments(int argc, char** argv, char* out, int size) {
+    if (size <= 0) return;
+    out[0] = '\0';
+    size_t used = 0;
+    for (int i = 1; i < argc; ++i) {
+        size_t length = strlen(argv[i]);
+        size_t needed = length + (i > 1 ? 1 : 0);
+        if (used + needed >= static_cast<size_t>(size)) break;  // a longer line is cut at an argument
+        if (i > 1) out[used++] = ' ';
+        memcpy(out + used, argv[i], length);
+        used += length;
+        out[used] = '\0';
+    }
+}
+
+int WinMain(const char* commandLine) {
+    RunProbeStart();
+    int result = ParseCommandLine(commandLine);
+    if (result >= 0) return result;
+
+    ReadSettings(screensaverMode);
+
+    Application application;
+    application.module = PlatformProgramModule();
+    GlWindow window;
+    window.keys = keyArray;
+    window.application = &application;
+    if (!DecideMode(&application, &window)) return -1;
+    memset(keyArray, 0, sizeof keyArray);
+
+    if (!previewMode && PlatformRaiseExistingWindow(application.className, window.title)) return 0;
+
+    if (!RegisterWindowClass(&application)) {
+        ShowStartError("Error Registering Window Class!");
+        return -1;
+    }
+
+    isProgramLooping = true;
+    startFullscreen = window.isFullScreen != 0;
+    while (isProgramLooping) {
+        window.isFullScreen = startFullscreen ? 1 : 0;
+        if (!CreateGlWindow(&window)) {
+            ShowStartError("Error Creating OpenGL Window");
+            isProgramLooping = false;
+            break;
+        }
+        if (Initialize(&window, keyArray)) {
+            PumpMessages(&window);
+        } else {
+            RequestQuit(&window);
+        }
+        Deinitialize();
+        DestroyGlWindow(&window);
+    }
+    UnregisterWindowClass(&application);
+    RunProbeFinish();
+    return 0;
+}

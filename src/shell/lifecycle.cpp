@@ -1,0 +1,63 @@
+// Initialize and Deinitialize. Only the light work happens here; the rest
+// loads one step per frame in Startup so the title picture can be seen.
+//
+// The scenery catalogue and the high-score table join Initialize after the
+// character resources; fonts, scenery, sound and the high scores join
+// Deinitialize in their places below.
+#include "shell/lifecycle.h"
+
+#include <GL/gl.h>
+
+#include "assets/part_catalogue.h"
+#include "assets/texture.h"
+#include "characters/character.h"
+#include "math/random.h"
+#include "shell/app_states.h"
+#include "shell/base/frame_clock.h"
+
+namespace {
+
+bool initializedBefore = false;
+
+void SetInitialGlState() {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glShadeModel(GL_SMOOTH);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // blending itself stays off
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+}
+
+}  // namespace
+
+bool Initialize(GlWindow* window, uint32_t* keyArray) {
+    glWindow = window;
+    keys = keyArray;
+
+    // A re-created window has a fresh GL context: everything the loading
+    // steps put into the old one is gone, so they run again.
+    windowRecreated = initializedBefore;
+    initializedBefore = true;
+    appState = Startup;
+    transitionStep = 0;
+
+    SeedRandom(PlatformTickCount());
+    StartTimer();
+    SetInitialGlState();
+
+    if (!LoadPartPacks()) return false;
+    if (!LoadCharacterResources()) return false;
+    TextureTable[SlotTitle] = LoadTexture(PlatformProgramModule(), 138);
+    return true;
+}
+
+void Deinitialize() {
+    LeaveState();
+    FreeCharacterResources();
+    DeleteTextureTable();
+    FreePartPacks();
+}

@@ -1,0 +1,96 @@
+// Overlay drawing: 2D set-up, splash, fade quad and loading pictures.
+#include "shell/overlay.h"
+
+#include <GL/gl.h>
+
+#include "assets/texture.h"
+#include "shell/base/app_globals.h"
+#include "shell/base/frame_clock.h"
+#include "shell/gl_window.h"
+
+namespace {
+
+constexpr float kFadeInRate = 2.0f;  // the fade clears at twice real time
+
+// A textured rectangle centred at (x, y); texture row 1 at the top.
+void DrawPicture(uint32_t texture, float x, float y, float width, float height) {
+    float left = x - width / 2, right = x + width / 2;
+    float bottom = y - height / 2, top = y + height / 2;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1); glVertex2f(left, top);
+    glTexCoord2f(0, 0); glVertex2f(left, bottom);
+    glTexCoord2f(1, 0); glVertex2f(right, bottom);
+    glTexCoord2f(1, 1); glVertex2f(right, top);
+    glEnd();
+}
+
+void AdvanceFade() {
+    float delta = static_cast<float>(frameDelta);
+    if (fadeOut) {
+        if (fadeAlpha < 1.0f) fadeAlpha += delta;
+        if (fadeAlpha > 1.0f) fadeAlpha = 1.0f;
+    } else {
+        if (fadeAlpha > 0.0f) fadeAlpha -= kFadeInRate * delta;
+        if (fadeAlpha < 0.0f) fadeAlpha = 0.0f;
+    }
+}
+
+void Begin2D() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, viewportWidth, 0, viewportHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScalef(viewportWidth / kOverlayWidth, viewportHeight / kOverlayHeight, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+}
+
+void End2D() {
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    ReshapeViewport(viewportWidth, viewportHeight);
+}
+
+void DrawFadeQuad() {
+    if (fadeAlpha <= 0.0f) return;
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0, 0, 0, fadeAlpha);
+    glEnable(GL_BLEND);
+    glBegin(GL_QUADS);
+    glVertex2f(0, 0);
+    glVertex2f(kOverlayWidth, 0);
+    glVertex2f(kOverlayWidth, kOverlayHeight);
+    glVertex2f(0, kOverlayHeight);
+    glEnd();
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+}
+
+void DrawLoadingPictures() {
+    bool showTitle = appState == Startup || (appState == Transition && pendingState == Splash);
+    if (showTitle) {
+        DrawPicture(TextureTable[SlotTitle], 512, 576, 600, 300);
+    } else if (appState == Transition) {
+        DrawLoadingText();
+    }
+}
+
+}  // namespace
+
+void DrawLoadingText() {}
+
+void DrawOverlay() {
+    AdvanceFade();
+
+    // The screensaver's fight stays clean while there is nothing to show.
+    if (appState == ScreensaverDemo && fadeAlpha <= 0.0f) return;
+
+    Begin2D();
+    if (!previewMode && appState == Splash) DrawPicture(TextureTable[SlotSplash], 512, 384, 600, 600);
+    DrawFadeQuad();
+    DrawLoadingPictures();
+    End2D();
+}

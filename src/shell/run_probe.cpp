@@ -1,0 +1,181 @@
+// Run probe: frame limits, per-state frame timing and frame capture.
+#include "shell/run_probe.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kStateCount = 6;           // Startup .. Splash
+constexpr int kMaxSamples = 4096;        // per state; later frames are not timed
+constexpr double kCaptureDelay = 1.0;    // seconds into a state
+constexpr int kMaxCaptureSize = 4096;
+
+struct StateTiming {
+    int frames = 0;
+    float work[kMaxSamples];
+    float period[kMaxSamples];
+};
+
+struct StateCapture {
+    bool seen = false;
+    bool written = false;
+    double firstSeen = 0;
+    int width = 0, height = 0;
+    unsigned char* pixels = nullptr;
+};
+
+struct Probe {
+    bool enabled = false;
+    long frameLimit = 0;
+    double secondsLimit = 0;
+    const char* captureFolder = nullptr;
+    double start = 0;
+    double firstFrameAt = -1;
+    double frameBegin = 0;
+    double previousFrameEnd = -1;
+    long frames = 0;
+    int previousState = -1;
+    StateTiming timing[kStateCount];
+    StateCapture capture[kStateCount];
+};
+
+Probe probeState;
+Probe* probe = nullptr;  // points at probeState while the probe runs
+
+double Now() {
+    return static_cast<double>(PlatformCounter()) / static_cast<double>(PlatformCounterFrequency());
+}
+
+int StateIndex(AppState state) { return static_cast<int>(state) + 1; }
+
+void WriteCapture(int index) {
+    StateCapture& c = probe->capture[index];
+    c.written = true;
+    if (c.pixels == nullptr) return;
+    char path[kMaxPath + 64];
+    snprintf(path, sizeof path, "%s/%s.ppm", probe->captureFolder, AppStateName(static_cast<AppState>(index - 1)));
+    FILE* file = fopen(path, "wb");
+    if (file == nullptr) return;
+    fprintf(file, "P6\n%d %d\n255\n", c.width, c.height);
+    for (int row = c.height - 1; row >= 0; --row) fwrite(c.pixels + row * c.width * 3, 1, c.width * 3, file);
+    fclose(file);
+    free(c.pixels);
+    c.pixels = nullptr;
+}
+
+void CaptureFrame(int index, double now) {
+    StateCapture& c = probe->capture[index];
+    if (c.written) return;
+    if (!c.seen) {
+        c.seen = true;
+        c.firstSeen = now;
+    }
+    int width = std::min(viewportWidth, kMaxCaptureSize), height = std::min(viewportHeight, kMaxCaptureSize);
+    if (c.pixels == nullptr || c.width != width || c.height != height) {
+        free(c.pixels);
+        c.pixels = static_cast<unsigned char*>(malloc(static_cast<size_t>(width) * height * 3));
+        c.width = width;
+        c.height = height;
+        if (c.pixels == nullptr) return;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, c.pixels);
+    if (now - c.firstSeen >= kCaptureDelay) WriteCapture(index);
+}
+
+float Median(float* values, int count) {
+    if (count == 0) return 0;
+    std::sort(values, values + count);
+    return count % 2 ? values[count / 2] : (values[count / 2 - 1] + values[count / 2]) / 2;
+}
+
+}  // namespace
+
+const char* AppStateName(AppState state) {
+    switch (state) {
+    case Startup: return "Startup";
+    case Transition: return "Transition";
+    case FrontEnd: return "FrontEnd";
+    case Match: return "Match";
+    case ScreensaverDemo: return "ScreensaverDemo";
+    case Splash: return "Splash";
+    }
+    return "Unknown";
+}
+
+void RunProbeStart() {
+    const char* frames = getenv("SCUFFLER_EXIT_AFTER_FRAMES");
+    const char* seconds = getenv("SCUFFLER_EXIT_AFTER_SECONDS");
+    const char* capture = getenv("SCUFFLER_CAPTURE");
+    if (frames == nullptr && seconds == nullptr && capture == nullptr) return;
+    probe = &probeState;
+    probe->enabled = frames != nullptr || seconds != nullptr;
+    probe->frameLimit = frames != nullptr ? atol(frames) : 0;
+    probe->secondsLimit = seconds != nullptr ? atof(seconds) : 0;
+    probe->captureFolder = capture != nullptr && capture[0] != '\0' ? capture : nullptr;
+    probe->start = Now();
+}
+
+void RunProbeFrameBegin() {
+    if (probe != nullptr) probe->frameBegin = Now();
+}
+
+void RunProbeFrameDrawn() {
+    if (probe == nullptr) return;
+    glFinish();  // count the GL work in the frame it belongs to
+    double now = Now();
+    int index = StateIndex(appState);
+    if (index < 0 || index >= kStateCount) return;
+
+    StateTiming& t = probe->timing[index];
+    if (t.frames < kMaxSamples) {
+        t.work[t.frames] = static_cast<float>((now - probe->frameBegin) * 1000.0);
+        t.period[t.frames] = probe->previousFrameEnd < 0
+                                 ? t.work[t.frames]
+                                 : static_cast<float>((now - probe->previousFrameEnd) * 1000.0);
+    }
+    ++t.frames;
+
+    if (probe->captureFolder != nullptr) {
+        int previous = probe->previousState;
+        if (previous >= 0 && previous != index && !probe->capture[previous].written) WriteCapture(previous);
+        CaptureFrame(index, now);
+    }
+    probe->previousState = index;
+}
+
+void RunProbeFrameEnd(GlWindow* window) {
+    if (probe == nullptr) return;
+    double now = Now();
+    probe->previousFrameEnd = now;
+    ++probe->frames;
+    if (probe->firstFrameAt < 0) {
+        probe->firstFrameAt = now;
+        if (probe->enabled) {
+            printf("scuffler-probe first-frame %.1f ms\n", (now - probe->start) * 1000.0);
+            fflush(stdout);
+        }
+    }
+    bool framesDone = probe->frameLimit > 0 && probe->frames >= probe->frameLimit;
+    bool timeDone = probe->secondsLimit > 0 && now - probe->firstFrameAt >= probe->secondsLimit;
+    if (framesDone || timeDone) RequestQuit(window);
+}
+
+void RunProbeFinish() {
+    if (probe == nullptr) return;
+    for (int i = 0; i < kStateCount; ++i) {
+        if (probe->captureFolder != nullptr && probe->capture[i].seen && !probe->capture[i].written) WriteCapture(i);
+        StateTiming& t = probe->timing[i];
+        if (!probe->enabled || t.frames == 0) continue;
+        int samples = std::min(t.frames, kMaxSamples);
+        printf("scuffler-probe state %s frames %d work-median %.2f ms period-median %.2f ms\n",
+               AppStateName(static_cast<AppState>(i - 1)), t.frames, Median(t.work, samples),
+               Median(t.period, samples));
+    }
+    fflush(stdout);
+    probe = nullptr;
+}

@@ -1,0 +1,26 @@
+// Run probe: lets tests and benchmarks drive the real program without a
+// special build. It does nothing unless one of these is set:
+//
+//   SCUFFLER_EXIT_AFTER_FRAMES=N     quit after N drawn frames
+//   SCUFFLER_EXIT_AFTER_SECONDS=T    quit after T seconds of drawing
+//   SCUFFLER_CAPTURE=<folder>        save one frame of each state as
+//                                    <folder>/<State>.ppm: the frame drawn
+//                                    1 s into the state, or its last frame
+//                                    when the state ends sooner
+//
+// With a limit set, the program prints on standard output a line
+// "scuffler-probe first-frame <ms>" after its first frame and, at the end,
+// one line per state "scuffler-probe state <State> frames <n> work-median
+// <ms> period-median <ms>": work is update, draw and GL completion; period
+// is the time between frames, paced by the display.
+#pragma once
+
+#include "shell/base/app_globals.h"
+
+void RunProbeStart();
+void RunProbeFrameBegin();
+void RunProbeFrameDrawn();  // before the buffers are swapped
+void RunProbeFrameEnd(GlWindow* window);
+void RunProbeFinish();
+
+const char* AppStateName(AppState state);

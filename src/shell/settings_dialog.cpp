@@ -1,0 +1,234 @@
+// The screensaver's settings dialog: the template, the video-mode list and
+// the dialog procedure. Everything it edits goes through ReadSettings and
+// WriteSettings in screensaver mode; Cancel writes nothing.
+#include "shell/settings_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "assets/bitmap_reader.h"
+#include "shell/base/settings.h"
+
+// ---------------------------------------------------------------------------
+// The template
+// ---------------------------------------------------------------------------
+
+namespace {
+
+enum SettingsControlId {
+    IdVideoMode = 1001,
+    IdSoundEffects = 1002,
+    IdShadowDetail = 1003,
+    IdPlayMusic = 1004,
+    IdMusicFolder = 1005,
+    IdGore = 1006,
+    IdSlowMotion = 1007,
+    IdWobbles = 1008,
+    IdHelp = 1009,
+    IdCpuPriority = 1010,
+};
+
+constexpr int kPictureResource = 199;
+
+constexpr DialogControl kSettingsControls[] = {
+    {kDialogStatic, DialogPicture, nullptr, 18, 7, 236, 95},
+    {kDialogStatic, DialogGroupBox, "Sound Options", 13, 104, 245, 74},
+    {IdSoundEffects, DialogCheckBox, "Play Sound FX", 21, 116, 63, 10},
+    {IdPlayMusic, DialogCheckBox, "Play MP3s As Background Music", 21, 131, 121, 10},
+    {kDialogStatic, DialogLabel, "Path to folder containing MP3 files: (Click to change)", 21, 145, 166, 8},
+    {IdMusicFolder, DialogPushButton, "", 21, 156, 228, 14},
+    {kDialogStatic, DialogGroupBox, "Game Options", 13, 181, 119, 95},
+    {IdGore, DialogCheckBox, "Blood n Guts Allowed", 21, 193, 83, 10},
+    {IdWobbles, DialogCheckBox, "Hair and body physics", 21, 207, 85, 10},
+    {kDialogStatic, DialogLabel, "Shadow Detail:", 21, 220, 49, 8},
+    {IdShadowDetail, DialogDropDownList, nullptr, 21, 230, 102, 63},
+    {kDialogStatic, DialogLabel, "Stop Time On Kill:", 21, 246, 57, 8},
+    {IdSlowMotion, DialogDropDownList, nullptr, 21, 256, 102, 74},
+    {kDialogStatic, DialogGroupBox, "Video Mode", 139, 181, 119, 29},
+    {IdVideoMode, DialogDropDownList, nullptr, 148, 192, 101, 84},
+    {kDialogStatic, DialogGroupBox, "CPU Priority", 139, 213, 119, 29},
+    {IdCpuPriority, DialogDropDownList, nullptr, 148, 224, 101, 84},
+    {DialogIdOk, DialogDefaultPushButton, "OK", 149, 245, 100, 14},
+    {DialogIdCancel, DialogPushButton, "Cancel", 149, 260, 50, 14},
+    {IdHelp, DialogPushButton, "Help", 199, 260, 50, 14},
+};
+
+constexpr DialogTemplate kSettingsDialog = {
+    "Scuffler 3D Screensaver Settings", 271, 358, "MS Sans Serif", 8,
+    kSettingsControls, static_cast<int>(sizeof kSettingsControls / sizeof kSettingsControls[0]),
+};
+
+// The list position is the stored value.
+constexpr const char* kShadowEntries[] = {"Low", "Medium (Recommended)", "High"};
+constexpr const char* kSlowMotionEntries[] = {"Never", "Always", "Random"};
+constexpr const char* kCpuPriorityEntries[] = {"Low", "Below Normal", "Normal"};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Video modes
+// ---------------------------------------------------------------------------
+
+namespace {
+
+bool IsUsableMode(const DisplayMode& mode) { return mode.bitsPerPixel > 8 && mode.width >= 640; }
+
+void ReleaseVideoModeList()
+{
+    delete[] videoModeList;
+    videoModeList = nullptr;
+    videoModeCount = 0;
+}
+
+}  // namespace
+
+void EnumerateVideoModes()
+{
+    ReleaseVideoModeList();
+    int usable = 0;
+    DisplayMode mode;
+    for (int index = 0; PlatformGetDisplayMode(index, &mode); ++index)
+        if (IsUsableMode(mode)) ++usable;
+
+    videoModeList = new (std::nothrow) int[usable + 1];
+    if (!videoModeList) return;  // the list then offers "No Change" only
+    videoModeList[0] = 0;
+    videoModeCount = 1;
+    for (int index = 0; videoModeCount <= usable && PlatformGetDisplayMode(index, &mode); ++index)
+        if (IsUsableMode(mode)) videoModeList[videoModeCount++] = index;
+    videoModeListPosition = 0;
+}
+
+void FillVideoModeList(PlatformDialog* dialog, int controlId)
+{
+    PlatformDialogAddListEntry(dialog, controlId, "No Change");
+    for (int position = 1; position < videoModeCount; ++position) {
+        DisplayMode mode = {0, 0, 0, 0};
+        PlatformGetDisplayMode(videoModeList[position], &mode);
+        char text[64];
+        snprintf(text, sizeof text, "%dx%d %dbits %dHz", mode.width, mode.height, mode.bitsPerPixel,
+                 mode.refreshRate);
+        PlatformDialogAddListEntry(dialog, controlId, text);
+    }
+    PlatformDialogSelectListEntry(dialog, controlId, videoModeListPosition);
+}
+
+// ---------------------------------------------------------------------------
+// The dialog procedure
+// ---------------------------------------------------------------------------
+
+namespace {
+
+template <size_t N>
+void FillList(PlatformDialog* dialog, int id, const char* const (&entries)[N], int selected)
+{
+    for (const char* entry : entries) PlatformDialogAddListEntry(dialog, id, entry);
+    PlatformDialogSelectListEntry(dialog, id, selected);
+}
+
+// The product picture: bitmap 199 of the program, shown when it decodes.
+void ShowPicture(PlatformDialog* dialog)
+{
+    uint32_t size = 0;
+    const void* bytes = PlatformFindResource(PlatformProgramModule(), "BITMAP", kPictureResource, &size);
+    DecodedBitmap bitmap;
+    if (!bytes || !DecodeBitmap(static_cast<const uint8_t*>(bytes), size, &bitmap)) return;
+    std::vector<uint8_t> rgb(static_cast<size_t>(bitmap.width) * bitmap.height * 3);
+    uint8_t* out = rgb.data();
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x, out += 3) BitmapPixel(bitmap, x, y, &out[0], &out[1], &out[2]);
+    PlatformDialogSetPicture(dialog, rgb.data(), bitmap.width, bitmap.height);
+}
+
+void InitDialog(PlatformDialog* dialog)
+{
+    EnumerateVideoModes();
+    ReadSettings(true);
+    FillVideoModeList(dialog, IdVideoMode);
+    PlatformDialogSetText(dialog, IdMusicFolder, settings.musicPath);
+    PlatformDialogCheck(dialog, IdSoundEffects, settings.soundEffects);
+    PlatformDialogCheck(dialog, IdPlayMusic, settings.playMusic);
+    PlatformDialogCheck(dialog, IdGore, settings.gore);
+    PlatformDialogCheck(dialog, IdWobbles, settings.wobbles);
+    PlatformDialogEnable(dialog, IdMusicFolder, settings.playMusic);
+    FillList(dialog, IdShadowDetail, kShadowEntries, settings.shadowDetail);
+    FillList(dialog, IdSlowMotion, kSlowMotionEntries, settings.slowMotion);
+    FillList(dialog, IdCpuPriority, kCpuPriorityEntries, settings.cpuPriority);
+    ShowPicture(dialog);
+}
+
+// A list without a selection keeps the value it had.
+void TakeSelection(PlatformDialog* dialog, int id, int32_t* value)
+{
+    int selection = PlatformDialogListSelection(dialog, id);
+    if (selection >= 0) *value = selection;
+}
+
+void AcceptSettings(PlatformDialog* dialog)
+{
+    int position = PlatformDialogListSelection(dialog, IdVideoMode);
+    if (position >= 0 && position < videoModeCount) videoModeListPosition = position;
+    settings.videoModeIndex = videoModeList && videoModeListPosition < videoModeCount
+                                  ? videoModeList[videoModeListPosition]
+                                  : 0;
+    TakeSelection(dialog, IdShadowDetail, &settings.shadowDetail);
+    TakeSelection(dialog, IdSlowMotion, &settings.slowMotion);
+    TakeSelection(dialog, IdCpuPriority, &settings.cpuPriority);
+    WriteSettings(true);
+    ReleaseVideoModeList();
+    PlatformEndDialog(dialog, DialogIdOk);
+}
+
+void ChooseMusicFolder(PlatformDialog* dialog)
+{
+    // Room for the separator EnsureBackslash may add.
+    char folder[sizeof settings.musicPath - 1];
+    if (!PlatformChooseFolder(nullptr, folder, sizeof folder)) return;
+    memcpy(settings.musicPath, folder, strlen(folder) + 1);
+    EnsureBackslash(settings.musicPath, sizeof settings.musicPath);
+    PlatformDialogSetText(dialog, IdMusicFolder, settings.musicPath);
+}
+
+void OpenHelp()
+{
+    char path[sizeof settings.installPath + 16];
+    snprintf(path, sizeof path, "%sreadme.htm", settings.installPath);
+    PlatformOpenDocument(path);  // a failure is not reported
+}
+
+}  // namespace
+
+intptr_t SettingsDialogProc(PlatformDialog* dialog, uint32_t message, uintptr_t wParam, intptr_t)
+{
+    if (message == DialogMsgInit) {
+        InitDialog(dialog);
+        return 0;
+    }
+    if (message != DialogMsgCommand) return 0;
+    switch (DialogCommandId(wParam)) {
+    case DialogIdOk: AcceptSettings(dialog); break;
+    case DialogIdCancel:
+        ReleaseVideoModeList();
+        PlatformEndDialog(dialog, DialogIdCancel);
+        break;
+    case IdSoundEffects: settings.soundEffects = !settings.soundEffects; break;
+    case IdPlayMusic:
+        settings.playMusic = !settings.playMusic;
+        PlatformDialogEnable(dialog, IdMusicFolder, settings.playMusic);
+        break;
+    case IdGore: settings.gore = !settings.gore; break;
+    case IdWobbles: settings.wobbles = !settings.wobbles; break;
+    case IdMusicFolder: ChooseMusicFolder(dialog); break;
+    case IdHelp: OpenHelp(); break;
+    }
+    return 0;
+}
+
+int RunSettingsDialog(bool)
+{
+    int code = PlatformRunDialog(&kSettingsDialog, SettingsDialogProc, nullptr, 0);
+    ReleaseVideoModeList();  // when the dialog could not run
+    return code;
+}

@@ -1,0 +1,68 @@
+// Start-up loading: one step per frame while the title picture shows, so
+// the picture is redrawn between steps and no frame grows long.
+//
+// The light, the fonts and the sound system (effects and music) take their
+// steps in this table when they arrive: the light after the GL set-up, the
+// fonts before the interface textures, sound after them.
+#include <GL/gl.h>
+
+#include "assets/texture.h"
+#include "shell/app_states.h"
+#include "shell/base/app_globals.h"
+#include "shell/base/settings.h"
+
+namespace {
+
+void SetUpRenderState() {
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    // Only the mode is set here; whoever draws with sphere maps enables it.
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glCullFace(GL_BACK);
+    // Shadow volumes need stencil bits; without them the run uses the
+    // flattened silhouettes. The stored setting stays as it is.
+    if (settings.shadowDetail == ShadowHigh && !hasStencil) settings.shadowDetail = ShadowMedium;
+}
+
+void LoadSplatAndStarTextures() {
+    LoadAlphaTexture(106, SlotSplat);
+    LoadAlphaTexture(128, SlotStar);
+}
+
+void LoadSunTexture() { LoadAlphaTexture(126, SlotSun); }
+void LoadMoonTexture() { LoadAlphaTexture(127, SlotMoon); }
+void LoadShadowBlobTexture() { LoadAlphaTexture(129, SlotShadowBlob); }
+
+void LeaveStartup() {
+    if (previewMode) {
+        RequestState(ScreensaverDemo);
+    } else if (windowRecreated) {
+        RequestState(screensaverMode ? ScreensaverDemo : FrontEnd);  // the logo was seen already
+    } else {
+        RequestState(Splash);
+    }
+}
+
+typedef void (*StartupStep)();
+
+const StartupStep kStartupSteps[] = {
+    SetUpRenderState,
+    LoadSplatAndStarTextures,
+    LoadSunTexture,
+    LoadMoonTexture,
+    LoadShadowBlobTexture,
+    LeaveStartup,
+};
+
+constexpr int kStartupStepCount = sizeof kStartupSteps / sizeof kStartupSteps[0];
+
+}  // namespace
+
+int StartupStepCount() { return kStartupStepCount; }
+
+void RunStartupStep() {
+    if (transitionStep < 0 || transitionStep >= kStartupStepCount) return;
+    StartupStep step = kStartupSteps[transitionStep];
+    ++transitionStep;  // before the step: the last one changes the state
+    step();
+}

@@ -1,0 +1,173 @@
+// Window procedures, one table of messages each.
+//
+// The game procedure records keys and swallows the desktop screensaver; in
+// screensaver mode every message goes to the screensaver procedure, which
+// ends the run on input (after the quit, messages only get default
+// handling) and turns the screensaver into the game on Space.
+#include "shell/window_procs.h"
+
+#include <cstdlib>
+
+#include "shell/app_states.h"
+#include "shell/base/app_globals.h"
+#include "shell/base/settings.h"
+#include "shell/gl_window.h"
+
+int lastCursorX = 0, lastCursorY = 0;
+
+namespace {
+
+GlWindow* WindowRecord(PlatformWindow* window) {
+    return static_cast<GlWindow*>(PlatformGetWindowUserData(window));
+}
+
+int LowWord(intptr_t value) { return static_cast<int16_t>(value & 0xFFFF); }
+int HighWord(intptr_t value) { return static_cast<int16_t>((value >> 16) & 0xFFFF); }
+
+void RequestQuitFor(PlatformWindow* window) {
+    GlWindow* record = WindowRecord(window);
+    if (record != nullptr) RequestQuit(record);
+}
+
+void SetThreadPriorityFromSettings() {
+    switch (settings.cpuPriority) {
+    case 0: PlatformSetThreadPriority(PriorityLowest); break;
+    case 1: PlatformSetThreadPriority(PriorityBelowNormal); break;
+    default: PlatformSetThreadPriority(PriorityNormal); break;
+    }
+}
+
+// The screensaver becomes the game in the same window.
+void SwitchToGame() {
+    screensaverMode = false;
+    LeaveState();
+    RequestState(FrontEnd);
+}
+
+bool IsInputMessage(uint32_t message) {
+    switch (message) {
+    case MsgKeyDown:
+    case MsgSysKeyDown:
+    case MsgMouseMove:
+    case MsgLButtonDown:
+    case MsgRButtonDown:
+    case MsgMButtonDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+intptr_t GameWindowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (screensaverMode) return ScreensaverWindowProc(window, message, wParam, lParam);
+
+    GlWindow* record = WindowRecord(window);
+    switch (message) {
+    case MsgCreate:
+        PlatformSetWindowUserData(window, reinterpret_cast<void*>(lParam));
+        return 0;
+    case MsgSize:
+        if (record == nullptr) break;
+        if (wParam == SizeMinimised) {
+            record->isVisible = 0;
+        } else {
+            record->isVisible = 1;
+            ReshapeViewport(LowWord(lParam), HighWord(lParam));
+        }
+        return 0;
+    case MsgClose:
+        if (record != nullptr) RequestQuit(record);
+        return 0;
+    case MsgKeyDown:
+        if (record == nullptr || wParam >= 256) break;
+        record->keys[wParam] = 1;
+        // A demo match's high-score name entry takes the key here as well,
+        // once the high-score table exists.
+        return 0;
+    case MsgKeyUp:
+        if (record == nullptr || wParam >= 256) break;
+        record->keys[wParam] = 0;
+        return 0;
+    case MsgSysCommand:
+        if (wParam == SysCommandScreensave || wParam == SysCommandMonitorPower) return 0;
+        break;
+    case MsgToggleFullscreen:
+        // The outer loop re-creates the window in the other mode.
+        startFullscreen = !startFullscreen;
+        PlatformPostMessage(window, MsgQuit, 0, 0);
+        break;
+    default:
+        break;
+    }
+    return PlatformDefaultWindowProc(window, message, wParam, lParam);
+}
+
+intptr_t ScreensaverWindowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+    case MsgCreate:
+        PlatformSetWindowUserData(window, reinterpret_cast<void*>(lParam));
+        PlatformGetCursorPosition(window, &lastCursorX, &lastCursorY);
+        if (!previewMode) PlatformShowCursor(false);
+        SetThreadPriorityFromSettings();
+        break;
+    case MsgDestroy:
+        // The preview's host closing or switching screensaver ends here.
+        RequestQuitFor(window);
+        break;
+    case MsgSysCommand:
+        if (!previewMode && (wParam == SysCommandNextWindow || wParam == SysCommandPrevWindow ||
+                             wParam == SysCommandScreensave)) {
+            return 0;
+        }
+        break;
+    case MsgKeyDown:
+        if (!previewMode && wParam == VkSpace) {
+            SwitchToGame();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    if (IsInputMessage(message) && quitPosted) return PlatformDefaultWindowProc(window, message, wParam, lParam);
+    return ScreensaverDefaultProc(window, message, wParam, lParam);
+}
+
+intptr_t ScreensaverDefaultProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (previewMode || quitPosted) return PlatformDefaultWindowProc(window, message, wParam, lParam);
+
+    switch (message) {
+    case MsgClose:
+    case MsgKeyDown:
+    case MsgSysKeyDown:
+    case MsgLButtonDown:
+    case MsgRButtonDown:
+    case MsgMButtonDown:
+        RequestQuitFor(window);
+        break;
+    case MsgActivateApp:
+        if (wParam == 0) RequestQuitFor(window);  // another application became active
+        break;
+    case MsgMouseMove: {
+        // The last position follows every small step, so a mouse creeping
+        // a few pixels per message never closes the screensaver.
+        int x = LowWord(lParam), y = HighWord(lParam);
+        if (std::abs(lastCursorX - x) + std::abs(lastCursorY - y) > kMouseMoveTolerance) {
+            RequestQuitFor(window);
+        } else {
+            lastCursorX = x;
+            lastCursorY = y;
+        }
+        break;
+    }
+    case MsgSetCursor:
+        PlatformShowCursor(false);
+        return 1;
+    default:
+        if (wParam != 0) PlatformShowCursor(false);
+        break;
+    }
+    return PlatformDefaultWindowProc(window, message, wParam, lParam);
+}
