@@ -186,7 +186,9 @@ bool StoreSetting(SettingsTable* table, const SettingValue& value) {
     if (value.type == SettingString && value.bytes.size() > kMaxSettingBytes) return false;
     for (SettingValue& v : table->values) {
         if (SameName(v.name, value.name.c_str())) {
+            std::string keptName = v.name;  // the first spelling of a name stays
             v = value;
+            v.name = keptName;
             return true;
         }
     }

@@ -1,0 +1,148 @@
+// Folder search, standard folders and time.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+std::string MakeTempFolder() {
+    std::string pattern = std::string(::testing::TempDir()) + "platform-files-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    EXPECT_NE(mkdtemp(name.data()), nullptr);
+    return std::string(name.data()) + "/";
+}
+
+void Touch(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+}
+
+std::vector<std::string> Find(const std::string& folder, const char* pattern) {
+    char names[16][kMaxPath];
+    int count = PlatformFindFiles(folder.c_str(), pattern, names, 16);
+    std::vector<std::string> out;
+    for (int i = 0; i < count && i < 16; ++i) out.push_back(names[i]);
+    return out;
+}
+
+TEST(FindFiles, MatchesPatternsCaseInsensitivelyInByteOrder) {
+    std::string folder = MakeTempFolder();
+    for (const char* name : {"b.pk0", "A.pk0", "a2.PK0", "_c.pk0", "Zed.pk1", "song.mp3", "song.mp3.bak", "x.pk0x"})
+        Touch(folder + name);
+    mkdir((folder + "folder.pk0").c_str(), 0700);  // folders never match
+
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"*.pk0", {"A.pk0", "_c.pk0", "a2.PK0", "b.pk0"}},  // byte-wise: upper case, '_', lower case
+        {"*.PK?", {"A.pk0", "Zed.pk1", "_c.pk0", "a2.PK0", "b.pk0"}},
+        {"?.pk0", {"A.pk0", "b.pk0"}},
+        {"*.mp3", {"song.mp3"}},
+        {"*mp3*", {"song.mp3", "song.mp3.bak"}},
+        {"*", {"A.pk0", "Zed.pk1", "_c.pk0", "a2.PK0", "b.pk0", "song.mp3", "song.mp3.bak", "x.pk0x"}},
+        {"*.pk4", {}},
+        {"zed.pk1", {"Zed.pk1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(Find(folder, c.pattern), c.expected);
+    }
+}
+
+TEST(FindFiles, CountsEveryMatchButWritesOnlyWhatFits) {
+    std::string folder = MakeTempFolder();
+    for (const char* name : {"c.wav", "a.wav", "b.wav"}) Touch(folder + name);
+    char names[2][kMaxPath];
+    EXPECT_EQ(PlatformFindFiles(folder.c_str(), "*.wav", names, 2), 3);
+    EXPECT_STREQ(names[0], "a.wav");
+    EXPECT_STREQ(names[1], "b.wav");
+    EXPECT_EQ(PlatformFindFiles(folder.c_str(), "*.wav", nullptr, 0), 3);
+    // Without a trailing separator too.
+    std::string noSlash = folder.substr(0, folder.size() - 1);
+    EXPECT_EQ(PlatformFindFiles(noSlash.c_str(), "*.wav", names, 2), 3);
+    EXPECT_EQ(PlatformFindFiles((folder + "missing/").c_str(), "*", names, 2), 0);
+}
+
+TEST(Folders, StandardFoldersEndInSeparator) {
+    char path[kMaxPath];
+    void (*getters[])(char*, size_t) = {PlatformCurrentDirectory, PlatformDefaultDataFolder,
+                                        PlatformDefaultInstallFolder, PlatformExecutableFolder,
+                                        PlatformUserDataFolder};
+    for (auto get : getters) {
+        get(path, sizeof path);
+        std::string p = path;
+        ASSERT_FALSE(p.empty());
+        EXPECT_EQ(p.back(), '/') << p;
+        EXPECT_EQ(p.front(), '/') << p;
+    }
+    EXPECT_EQ(PlatformPathSeparator(), '/');
+}
+
+TEST(Folders, ExecutableFolderAndDataFolderBesideIt) {
+    char exe[kMaxPath];
+    PlatformExecutableFolder(exe, sizeof exe);
+    EXPECT_EQ(std::string(exe), std::string(SCUFFLER_BUILD_DIR) + "/tests/");
+    // Tests live one below the build folder, whose gamedata/ is not beside
+    // them: the installed location is the answer.
+    char data[kMaxPath];
+    PlatformDefaultDataFolder(data, sizeof data);
+    EXPECT_EQ(std::string(data), std::string(SCUFFLER_BUILD_DIR) + "/share/scuffler/gamedata/");
+}
+
+TEST(Folders, UserDataFolderFollowsXdg) {
+    char path[kMaxPath];
+    setenv("XDG_DATA_HOME", "/srv/data", 1);
+    PlatformUserDataFolder(path, sizeof path);
+    EXPECT_STREQ(path, "/srv/data/scuffler/");
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    setenv("HOME", "/home/tester", 1);
+    PlatformUserDataFolder(path, sizeof path);
+    EXPECT_STREQ(path, "/home/tester/.local/share/scuffler/");
+    unsetenv("XDG_DATA_HOME");
+    PlatformUserDataFolder(path, sizeof path);
+    EXPECT_STREQ(path, "/home/tester/.local/share/scuffler/");
+}
+
+TEST(Folders, WritableTestMakesNoFileAndRefusesWhatCannotHoldOne) {
+    std::string folder = MakeTempFolder();
+    EXPECT_TRUE(PlatformIsFolderWritable(folder.c_str()));
+    EXPECT_TRUE(Find(folder, "*").empty());  // the probe file is gone
+    EXPECT_FALSE(PlatformIsFolderWritable((folder + "missing/").c_str()));
+    EXPECT_FALSE(PlatformIsFolderWritable("/proc/"));  // even root cannot make files here
+    Touch(folder + "plain");
+    EXPECT_FALSE(PlatformIsFolderWritable((folder + "plain").c_str()));
+}
+
+TEST(Time, CounterAndTicksAdvanceWithSleep) {
+    uint64_t start = PlatformCounter();
+    uint32_t startTicks = PlatformTickCount();
+    PlatformSleep(0.02);
+    double elapsed = double(PlatformCounter() - start) / double(PlatformCounterFrequency());
+    EXPECT_GE(elapsed, 0.02);
+    EXPECT_GE(PlatformTickCount() - startTicks, 19u);
+}
+
+TEST(Threads, PriorityFollowsNiceValues) {
+    struct Case {
+        int priority;
+        int nice;
+    } cases[] = {{PriorityLowest, 19}, {PriorityBelowNormal, 10}, {PriorityNormal, 0}};
+    for (const Case& c : cases) {
+        PlatformSetThreadPriority(c.priority);
+        errno = 0;
+        EXPECT_EQ(nice(0), c.nice) << c.priority;
+    }
+}
+
+}  // namespace
