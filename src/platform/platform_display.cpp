@@ -1,0 +1,176 @@
+// GL contexts, buffer swaps, the cursor, display modes, the desktop's
+// screensaver and message boxes, on SDL2.
+#include <cstdio>
+
+#include "platform/platform_local.h"
+
+namespace {
+
+constexpr int kFallbackRefreshHz = 60;
+
+// A mode chosen before the full-screen window existed; applied to it.
+int pendingModeIndex = -1;
+
+int RefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    if (window != nullptr && SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return kFallbackRefreshHz;
+}
+
+bool ApplyMode(PlatformWindow* window, int index) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, index, &mode) != 0) return false;
+    if (SDL_SetWindowDisplayMode(window->sdl, &mode) != 0) return false;
+    return SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+}  // namespace
+
+void ApplyPendingDisplayMode(PlatformWindow* window) {
+    if (pendingModeIndex < 0) return;
+    // A refusal now leaves the window full screen at the desktop's mode.
+    if (window->style == WindowStyleGameFullscreen || window->style == WindowStyleScreensaver)
+        ApplyMode(window, pendingModeIndex);
+    pendingModeIndex = -1;
+}
+
+// ---------------------------------------------------------------------------
+// GL context
+// ---------------------------------------------------------------------------
+
+bool PlatformCreateGlContext(PlatformWindow* window, bool* hasStencil) {
+    if (window == nullptr || window->sdl == nullptr) return false;
+    if (window->gl == nullptr) {
+        window->gl = SDL_GL_CreateContext(window->sdl);
+        if (window->gl == nullptr) return false;
+    }
+    if (SDL_GL_MakeCurrent(window->sdl, window->gl) != 0) {
+        PlatformDestroyGlContext(window);
+        return false;
+    }
+    // The window's visual was picked with stencil when the server had one;
+    // report what the context really has.
+    int stencilBits = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits) != 0) stencilBits = 0;
+    if (hasStencil != nullptr) *hasStencil = stencilBits > 0;
+    SDL_GL_SetSwapInterval(1);  // where refused, PlatformSwapBuffers paces by sleeping
+    window->lastSwap = PlatformCounter();
+    return true;
+}
+
+void PlatformDestroyGlContext(PlatformWindow* window) {
+    if (window == nullptr || window->gl == nullptr) return;
+    if (SDL_GL_GetCurrentContext() == window->gl) SDL_GL_MakeCurrent(window->sdl, nullptr);
+    SDL_GL_DeleteContext(window->gl);
+    window->gl = nullptr;
+}
+
+void PlatformSwapBuffers(PlatformWindow* window) {
+    if (window == nullptr || window->gl == nullptr) return;
+    SDL_GL_SwapWindow(window->sdl);
+    // A swap that waited for the display took about a refresh period; one
+    // that came back at once (no vsync, offscreen, a hidden window) is
+    // followed by a sleep for the rest of the period, so a screensaver never
+    // keeps a core busy.
+    double period = 1.0 / double(RefreshRate(window->sdl));
+    double elapsed = double(PlatformCounter() - window->lastSwap) / double(PlatformCounterFrequency());
+    if (elapsed < period) PlatformSleep(period - elapsed);
+    window->lastSwap = PlatformCounter();
+}
+
+// ---------------------------------------------------------------------------
+// Cursor
+// ---------------------------------------------------------------------------
+
+void PlatformShowCursor(bool show) {
+    if (EnsureVideo()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y) {
+    int cx = 0, cy = 0;
+    if (EnsureVideo()) {
+        if (window != nullptr && SDL_GetMouseFocus() == window->sdl) {
+            SDL_GetMouseState(&cx, &cy);
+        } else {
+            SDL_GetGlobalMouseState(&cx, &cy);
+            if (window != nullptr) {
+                int wx = 0, wy = 0;
+                SDL_GetWindowPosition(window->sdl, &wx, &wy);
+                cx -= wx;
+                cy -= wy;
+            }
+        }
+    }
+    if (x != nullptr) *x = cx;
+    if (y != nullptr) *y = cy;
+}
+
+// ---------------------------------------------------------------------------
+// Desktop and display modes
+// ---------------------------------------------------------------------------
+
+void PlatformGetDesktopSize(int* width, int* height) {
+    SDL_DisplayMode mode{};
+    if (!EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
+        mode.w = 1024;  // the game's own window size when nothing better is known
+        mode.h = 768;
+    }
+    if (width != nullptr) *width = mode.w;
+    if (height != nullptr) *height = mode.h;
+}
+
+bool PlatformGetDisplayMode(int index, DisplayMode* mode) {
+    SDL_DisplayMode m;
+    if (index < 0 || !EnsureVideo() || SDL_GetDisplayMode(0, index, &m) != 0) return false;
+    if (mode != nullptr) *mode = DisplayMode{m.w, m.h, int(SDL_BITSPERPIXEL(m.format)), m.refresh_rate};
+    return true;
+}
+
+bool PlatformChangeDisplayMode(PlatformWindow* window, int index) {
+    if (!EnsureVideo()) return false;
+    SDL_DisplayMode mode;
+    if (index < 0 || SDL_GetDisplayMode(0, index, &mode) != 0) return false;
+    if (window == nullptr) {
+        // Asked before the window exists: the full-screen window takes the
+        // mode when its GL context is made.
+        pendingModeIndex = index;
+        return true;
+    }
+    return ApplyMode(window, index);
+}
+
+void PlatformRestoreDisplayMode(PlatformWindow* window) {
+    pendingModeIndex = -1;
+    if (window == nullptr || window->sdl == nullptr) return;
+    // Back to the desktop's own mode; a full-screen window stays full screen.
+    bool fullScreenStyle = window->style == WindowStyleGameFullscreen || window->style == WindowStyleScreensaver;
+    SDL_SetWindowFullscreen(window->sdl, fullScreenStyle ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void PlatformInhibitScreensaver(bool inhibit) {
+    if (!EnsureVideo()) return;
+    if (inhibit) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+// ---------------------------------------------------------------------------
+// Message boxes
+// ---------------------------------------------------------------------------
+
+void PlatformMessageBox(PlatformWindow* owner, const char* text, const char* caption, MessageBoxIcon icon) {
+    if (text == nullptr) text = "";
+    if (caption == nullptr) caption = "";
+    uint32_t flags = icon == MessageBoxError         ? SDL_MESSAGEBOX_ERROR
+                     : icon == MessageBoxExclamation ? SDL_MESSAGEBOX_WARNING
+                                                     : SDL_MESSAGEBOX_INFORMATION;
+    // No video driver with a screen (no X display, the offscreen driver):
+    // the text still reaches whoever started the program.
+    const char* driver = VideoIsUp() ? SDL_GetCurrentVideoDriver() : nullptr;
+    bool hasScreen = (driver != nullptr && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0) ||
+                     (driver == nullptr && SDL_getenv("DISPLAY") != nullptr);
+    if (hasScreen && SDL_ShowSimpleMessageBox(flags, caption, text, owner != nullptr ? owner->sdl : nullptr) == 0)
+        return;
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+}

@@ -1,0 +1,45 @@
+// What the Linux files of the platform layer share among themselves. Nothing
+// outside src/platform/ includes this.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+struct PlatformWindow {
+    SDL_Window* sdl;
+    uint32_t sdlId;
+    WindowProc proc;
+    WindowStyle style;
+    void* userData;
+    SDL_GLContext gl;
+    uint64_t lastSwap;          // PlatformCounter at the last swap, for pacing
+    // Preview only: the foreign parent and the child made inside it.
+    uint64_t parentId;
+    unsigned long childId;
+    uint64_t lastParentCheck;   // PlatformCounter at the last look at the parent
+    bool destroyDelivered;      // MsgDestroy already went to the procedure
+};
+
+// platform_window.cpp
+bool EnsureVideo();                   // SDL video up (false: no display at all)
+bool VideoIsUp();
+
+// platform_display.cpp: a mode asked for before the window existed.
+void ApplyPendingDisplayMode(PlatformWindow* window);
+
+// platform_keys.cpp: SDL keycode -> virtual-key code, 0 when the key has none.
+uint32_t VirtualKeyFromSdl(SDL_Keycode key);
+
+// platform_x11.cpp
+bool X11UsedBySdl();
+// Makes the child window inside parentId for a preview; 0 on failure.
+unsigned long X11CreatePreviewChild(uint64_t parentId, int* width, int* height);
+void X11DestroyPreviewChild(unsigned long child);
+// True while the parent still exists; its size when it does.
+bool X11ParentAlive(uint64_t parentId, int* width, int* height);
+void X11ResizeChild(unsigned long child, int width, int height);
+// Sets WM_CLASS on an SDL window that lives on X11.
+void X11SetWindowClass(SDL_Window* window, const char* className);

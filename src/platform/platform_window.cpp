@@ -1,0 +1,420 @@
+// Windows and messages on SDL2.
+//
+// Each window belongs to a registered class, whose procedure receives the
+// window's messages. SDL events are turned into those messages (Windows
+// numbering, virtual-key codes) when the queue is pumped; messages posted by
+// the program travel through SDL's own queue as user events, so they keep
+// their order with input and may be posted from any thread.
+#include <cstring>
+#include <deque>
+
+#include "platform/platform_local.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Types and state
+// ---------------------------------------------------------------------------
+
+constexpr int kMaxClasses = 8;
+constexpr int kMaxWindows = 8;
+constexpr int kClassNameLength = 64;
+// How often a preview looks whether its parent window still exists.
+constexpr double kParentCheckSeconds = 0.25;
+// Longest single wait, so previews notice a vanished parent.
+constexpr int kWaitSliceMs = 100;
+
+struct WindowClass {
+    char name[kClassNameLength];
+    WindowProc proc;
+};
+
+struct WindowState {
+    WindowClass classes[kMaxClasses];
+    PlatformWindow* windows[kMaxWindows];
+    std::deque<PlatformMessage> queue;  // translated and waiting to be peeked
+    uint32_t postedEventType;           // SDL user event type of posted messages
+    bool videoUp;
+    bool videoFailed;
+};
+
+WindowState state;
+
+// A posted message rides in an SDL user event: code = message, data1 =
+// wParam, data2 = lParam, windowID = the window (0 for none).
+static_assert(sizeof(void*) >= sizeof(uintptr_t), "a pointer holds a message parameter");
+
+// ---------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------
+
+WindowClass* FindClass(const char* name) {
+    for (WindowClass& c : state.classes)
+        if (c.proc != nullptr && std::strcmp(c.name, name) == 0) return &c;
+    return nullptr;
+}
+
+PlatformWindow* WindowFromSdlId(uint32_t id) {
+    for (PlatformWindow* w : state.windows)
+        if (w != nullptr && w->sdlId == id) return w;
+    return nullptr;
+}
+
+bool IsLiveWindow(const PlatformWindow* window) {
+    if (window == nullptr) return false;
+    for (PlatformWindow* w : state.windows)
+        if (w == window) return true;
+    return false;
+}
+
+intptr_t PackPoint(int x, int y) { return intptr_t((uint32_t(x) & 0xFFFFu) | ((uint32_t(y) & 0xFFFFu) << 16)); }
+
+void Queue(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    state.queue.push_back(PlatformMessage{window, message, wParam, lParam});
+}
+
+void QueueSize(PlatformWindow* window, uintptr_t kind) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    Queue(window, MsgSize, kind, PackPoint(width, height));
+}
+
+// MK_LBUTTON, MK_RBUTTON and MK_MBUTTON of the mouse messages' wParam.
+uintptr_t ButtonFlags(uint32_t sdlButtons) {
+    uintptr_t flags = 0;
+    if (sdlButtons & SDL_BUTTON_LMASK) flags |= 0x0001;
+    if (sdlButtons & SDL_BUTTON_RMASK) flags |= 0x0002;
+    if (sdlButtons & SDL_BUTTON_MMASK) flags |= 0x0010;
+    return flags;
+}
+
+void TranslateWindowEvent(PlatformWindow* w, const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            QueueSize(w, (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MAXIMIZED) ? SizeMaximised : SizeRestored);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED: Queue(w, MsgSize, SizeMinimised, 0); break;
+        case SDL_WINDOWEVENT_MAXIMIZED: QueueSize(w, SizeMaximised); break;
+        case SDL_WINDOWEVENT_RESTORED: QueueSize(w, SizeRestored); break;
+        case SDL_WINDOWEVENT_CLOSE: Queue(w, MsgClose, 0, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Queue(w, MsgActivateApp, 1, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Queue(w, MsgActivateApp, 0, 0); break;
+        default: break;
+    }
+}
+
+void TranslateKey(PlatformWindow* w, const SDL_KeyboardEvent& e) {
+    uint32_t vk = VirtualKeyFromSdl(e.keysym.sym);
+    if (vk == 0) return;  // a key the game has no code for
+    // Keys pressed with Alt held, and Alt itself, are system keys, as on
+    // Windows; Alt+Enter and friends arrive as MsgSysKeyDown.
+    bool system = vk == VkMenu || (e.keysym.mod & KMOD_ALT) != 0;
+    uint32_t message = e.type == SDL_KEYUP ? MsgKeyUp : system ? MsgSysKeyDown : MsgKeyDown;
+    // lParam: repeat count 1, bit 30 set for a repeat of a held key.
+    intptr_t lParam = 1 | (e.repeat ? intptr_t(1) << 30 : 0);
+    Queue(w, message, vk, lParam);
+}
+
+void TranslateEvent(const SDL_Event& e) {
+    if (e.type == state.postedEventType) {
+        PlatformWindow* w = e.user.windowID == 0 ? nullptr : WindowFromSdlId(e.user.windowID);
+        if (e.user.windowID != 0 && w == nullptr) return;  // posted to a window that is gone
+        Queue(w, uint32_t(e.user.code), uintptr_t(e.user.data1), intptr_t(uintptr_t(e.user.data2)));
+        return;
+    }
+    switch (e.type) {
+        case SDL_QUIT:
+            // A signal (the screensaver host's SIGTERM) or the desktop
+            // ending the session: every window is asked to close.
+            for (PlatformWindow* w : state.windows)
+                if (w != nullptr) Queue(w, MsgClose, 0, 0);
+            break;
+        case SDL_WINDOWEVENT:
+            if (PlatformWindow* w = WindowFromSdlId(e.window.windowID)) TranslateWindowEvent(w, e.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (PlatformWindow* w = WindowFromSdlId(e.key.windowID)) TranslateKey(w, e.key);
+            break;
+        case SDL_MOUSEMOTION:
+            if (PlatformWindow* w = WindowFromSdlId(e.motion.windowID)) {
+                // HTCLIENT in the low word, the mouse message in the high word.
+                Queue(w, MsgSetCursor, uintptr_t(w->sdlId), intptr_t(1 | (MsgMouseMove << 16)));
+                Queue(w, MsgMouseMove, ButtonFlags(e.motion.state), PackPoint(e.motion.x, e.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (PlatformWindow* w = WindowFromSdlId(e.button.windowID)) {
+                uint32_t message = e.button.button == SDL_BUTTON_LEFT    ? MsgLButtonDown
+                                   : e.button.button == SDL_BUTTON_RIGHT ? MsgRButtonDown
+                                   : e.button.button == SDL_BUTTON_MIDDLE ? MsgMButtonDown
+                                                                          : 0u;
+                if (message != 0) Queue(w, message, ButtonFlags(SDL_BUTTON(e.button.button)), PackPoint(e.button.x, e.button.y));
+            }
+            break;
+        default: break;
+    }
+}
+
+// A preview ends when the program that owns its parent closes that window.
+// Looking costs a round trip to the X server, so it happens a few times a
+// second at most.
+void CheckPreviewParents() {
+    uint64_t now = PlatformCounter();
+    uint64_t interval = uint64_t(kParentCheckSeconds * double(PlatformCounterFrequency()));
+    for (PlatformWindow* w : state.windows) {
+        if (w == nullptr || w->style != WindowStylePreview || w->destroyDelivered) continue;
+        if (now - w->lastParentCheck < interval) continue;
+        w->lastParentCheck = now;
+        int width = 0, height = 0;
+        if (!X11ParentAlive(w->parentId, &width, &height)) {
+            Queue(w, MsgDestroy, 0, 0);
+            w->destroyDelivered = true;
+            continue;
+        }
+        int ourWidth = 0, ourHeight = 0;
+        SDL_GetWindowSize(w->sdl, &ourWidth, &ourHeight);
+        if (width != ourWidth || height != ourHeight) {
+            X11ResizeChild(w->childId, width, height);
+            SDL_SetWindowSize(w->sdl, width, height);
+            Queue(w, MsgSize, SizeRestored, PackPoint(width, height));
+        }
+    }
+}
+
+void Pump() {
+    if (!state.videoUp) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) TranslateEvent(e);
+    CheckPreviewParents();
+}
+
+bool TakeQueued(PlatformWindow* window, PlatformMessage* message) {
+    for (auto it = state.queue.begin(); it != state.queue.end(); ++it) {
+        if (window != nullptr && it->window != nullptr && it->window != window) continue;
+        *message = *it;
+        state.queue.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void Unlist(PlatformWindow* window) {
+    for (PlatformWindow*& w : state.windows)
+        if (w == window) w = nullptr;
+    for (auto it = state.queue.begin(); it != state.queue.end();)
+        it = it->window == window ? state.queue.erase(it) : it + 1;
+}
+
+// ---------------------------------------------------------------------------
+// Creation by style
+// ---------------------------------------------------------------------------
+
+void SetGlAttributes(int stencilBits) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, stencilBits);
+}
+
+SDL_Window* CreateSdlWindow(const char* title, WindowStyle style, int width, int height) {
+    uint32_t flags = SDL_WINDOW_OPENGL;
+    switch (style) {
+        case WindowStyleGame: flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN; break;
+        case WindowStyleGameFullscreen:
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP;
+            break;
+        case WindowStyleScreensaver:
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+            break;
+        case WindowStylePreview: return nullptr;
+    }
+    if (style != WindowStyleGame) PlatformGetDesktopSize(&width, &height);
+    // A visual with stencil first; some servers have none.
+    for (int stencilBits : {8, 0}) {
+        SetGlAttributes(stencilBits);
+        SDL_Window* w = SDL_CreateWindow(title, 0, 0, width, height, flags);
+        if (w != nullptr) return w;
+    }
+    return nullptr;
+}
+
+SDL_Window* CreatePreviewWindow(PlatformWindow* window, uint64_t parentId) {
+    int width = 0, height = 0;
+    window->childId = X11CreatePreviewChild(parentId, &width, &height);
+    if (window->childId == 0) return nullptr;
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    SDL_Window* w = SDL_CreateWindowFrom(reinterpret_cast<void*>(uintptr_t(window->childId)));
+    if (w == nullptr) {
+        X11DestroyPreviewChild(window->childId);
+        window->childId = 0;
+        return nullptr;
+    }
+    SDL_SetWindowSize(w, width, height);
+    return w;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Video start-up (shared with the other files)
+// ---------------------------------------------------------------------------
+
+bool EnsureVideo() {
+    if (state.videoUp) return true;
+    if (state.videoFailed) return false;
+    // The desktop's screensaver stays allowed unless the game asks
+    // otherwise (PlatformInhibitScreensaver); closing a window is the
+    // program's business, not a reason to quit.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.videoFailed = true;
+        return false;
+    }
+    state.postedEventType = SDL_RegisterEvents(1);
+    state.videoUp = true;
+    return true;
+}
+
+bool VideoIsUp() { return state.videoUp; }
+
+// ---------------------------------------------------------------------------
+// Classes and windows
+// ---------------------------------------------------------------------------
+
+bool PlatformRegisterWindowClass(const char* className, WindowProc proc) {
+    if (className == nullptr || proc == nullptr || std::strlen(className) >= size_t(kClassNameLength)) return false;
+    if (FindClass(className) != nullptr) return false;  // already registered, as on Windows
+    for (WindowClass& c : state.classes) {
+        if (c.proc != nullptr) continue;
+        std::strcpy(c.name, className);
+        c.proc = proc;
+        // SDL reads the X11 class of its windows once, when video starts.
+        if (!state.videoUp) setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
+        return true;
+    }
+    return false;
+}
+
+void PlatformUnregisterWindowClass(const char* className) {
+    if (className == nullptr) return;
+    if (WindowClass* c = FindClass(className)) *c = WindowClass{};
+}
+
+PlatformWindow* PlatformCreateWindow(const char* className, const char* title, WindowStyle style, int width,
+                                     int height, uint64_t parentWindowId, void* createParam) {
+    WindowClass* windowClass = className != nullptr ? FindClass(className) : nullptr;
+    if (windowClass == nullptr || !EnsureVideo()) return nullptr;
+    int slot = 0;
+    while (slot < kMaxWindows && state.windows[slot] != nullptr) ++slot;
+    if (slot == kMaxWindows) return nullptr;
+
+    PlatformWindow* window = new PlatformWindow{};
+    window->proc = windowClass->proc;
+    window->style = style;
+    window->parentId = parentWindowId;
+    window->sdl = style == WindowStylePreview ? CreatePreviewWindow(window, parentWindowId)
+                                              : CreateSdlWindow(title != nullptr ? title : "", style, width, height);
+    if (window->sdl == nullptr) {
+        delete window;
+        return nullptr;
+    }
+    window->sdlId = SDL_GetWindowID(window->sdl);
+    window->lastParentCheck = PlatformCounter();
+    if (style != WindowStylePreview) X11SetWindowClass(window->sdl, className);
+    ApplyPendingDisplayMode(window);
+    state.windows[slot] = window;
+    // Sent, not posted: the procedure sees its window before creation returns.
+    window->proc(window, MsgCreate, 0, intptr_t(createParam));
+    return window;
+}
+
+void PlatformDestroyWindow(PlatformWindow* window) {
+    if (!IsLiveWindow(window)) return;
+    if (!window->destroyDelivered) {
+        window->destroyDelivered = true;
+        window->proc(window, MsgDestroy, 0, 0);
+    }
+    PlatformDestroyGlContext(window);
+    Unlist(window);
+    SDL_DestroyWindow(window->sdl);
+    if (window->childId != 0) X11DestroyPreviewChild(window->childId);
+    delete window;
+}
+
+void PlatformAdjustWindowSize(WindowStyle, int*, int*) {
+    // SDL sizes the client area and the window manager adds its frame
+    // outside it, so client and window sizes are the same here.
+}
+
+void PlatformShowWindow(PlatformWindow* window) {
+    if (IsLiveWindow(window)) SDL_ShowWindow(window->sdl);
+}
+
+void PlatformSetForegroundWindow(PlatformWindow* window) {
+    if (IsLiveWindow(window)) SDL_RaiseWindow(window->sdl);
+}
+
+void PlatformSetWindowUserData(PlatformWindow* window, void* data) {
+    if (window != nullptr) window->userData = data;
+}
+
+void* PlatformGetWindowUserData(PlatformWindow* window) { return window != nullptr ? window->userData : nullptr; }
+
+void PlatformGetClientSize(PlatformWindow* window, int* width, int* height) {
+    int w = 0, h = 0;
+    if (IsLiveWindow(window)) SDL_GetWindowSize(window->sdl, &w, &h);
+    if (width != nullptr) *width = w;
+    if (height != nullptr) *height = h;
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+// ---------------------------------------------------------------------------
+
+bool PlatformPeekMessage(PlatformWindow* window, PlatformMessage* message) {
+    Pump();
+    return TakeQueued(window, message);
+}
+
+void PlatformWaitMessage(PlatformWindow* window) {
+    for (;;) {
+        Pump();
+        for (const PlatformMessage& m : state.queue)
+            if (window == nullptr || m.window == nullptr || m.window == window) return;
+        if (!state.videoUp) return;  // nothing could ever arrive
+        SDL_WaitEventTimeout(nullptr, kWaitSliceMs);
+    }
+}
+
+intptr_t PlatformDispatchMessage(const PlatformMessage* message) {
+    if (message == nullptr || !IsLiveWindow(message->window)) return 0;
+    return message->window->proc(message->window, message->message, message->wParam, message->lParam);
+}
+
+void PlatformPostMessage(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (!EnsureVideo()) {
+        // No video at all: the message can still be peeked on this thread.
+        Queue(window, message, wParam, lParam);
+        return;
+    }
+    SDL_Event e{};
+    e.type = state.postedEventType;
+    e.user.windowID = window != nullptr ? window->sdlId : 0;
+    e.user.code = int32_t(message);
+    e.user.data1 = reinterpret_cast<void*>(wParam);
+    e.user.data2 = reinterpret_cast<void*>(uintptr_t(lParam));
+    SDL_PushEvent(&e);
+}
+
+intptr_t PlatformDefaultWindowProc(PlatformWindow*, uint32_t message, uintptr_t, intptr_t) {
+    // Closing is the program's decision (it destroys the window itself), so
+    // MsgClose does nothing here. MsgSetCursor answers "not handled".
+    (void)message;
+    return 0;
+}
