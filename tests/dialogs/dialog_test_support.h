@@ -1,0 +1,130 @@
+// Helpers for the dialog tests: run a dialog with a function that acts on
+// it once it is shown, and look at the settings store the way the programs
+// do.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/platform.h"
+
+namespace dialog_test {
+
+using DialogAction = std::function<void(PlatformDialog*)>;
+
+// Every dialog shown while `action` is installed is handed to it; nested
+// dialogs (message boxes) arrive while the outer action is still running.
+inline DialogAction& CurrentAction()
+{
+    static DialogAction action;
+    return action;
+}
+
+inline void CallAction(PlatformDialog* dialog, void*)
+{
+    if (CurrentAction()) CurrentAction()(dialog);
+}
+
+struct ScopedDialogAction {
+    explicit ScopedDialogAction(DialogAction action)
+    {
+        CurrentAction() = std::move(action);
+        PlatformSetDialogShownHook(CallAction, nullptr);
+    }
+    ~ScopedDialogAction()
+    {
+        PlatformSetDialogShownHook(nullptr, nullptr);
+        CurrentAction() = nullptr;
+    }
+};
+
+constexpr const char* kProduct = "Scuffler3D";
+
+inline std::string SettingsFile()
+{
+    char path[1024];
+    PlatformSettingsPath(kProduct, path, sizeof path);
+    return path;
+}
+
+inline void RemoveSettings() { std::remove(SettingsFile().c_str()); }
+
+inline std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct StoredNumber {
+    const char* name;
+    uint32_t value;
+};
+
+inline void StoreValues(const std::vector<StoredNumber>& numbers, const std::vector<std::pair<const char*, const char*>>& strings = {})
+{
+    ASSERT_TRUE(PlatformSettingsOpenWrite(kProduct));
+    for (const StoredNumber& number : numbers) PlatformSettingsWriteDword(number.name, number.value);
+    for (const auto& text : strings) PlatformSettingsWriteString(text.first, text.second);
+    ASSERT_TRUE(PlatformSettingsClose());
+}
+
+// The stored number, or `missing` when there is none.
+inline int64_t StoredDword(const char* name, int64_t missing = -999)
+{
+    uint32_t value = 0;
+    bool found = PlatformSettingsOpenRead(kProduct) && PlatformSettingsReadDword(name, &value);
+    PlatformSettingsClose();
+    return found ? static_cast<int64_t>(static_cast<int32_t>(value)) : missing;
+}
+
+inline std::string StoredString(const char* name)
+{
+    char buffer[1024];
+    size_t length = 0;
+    bool found = PlatformSettingsOpenRead(kProduct) && PlatformSettingsReadString(name, buffer, sizeof buffer, &length);
+    PlatformSettingsClose();
+    if (!found) return "<missing>";
+    return std::string(buffer, length > 0 && buffer[length - 1] == '\0' ? length - 1 : length);
+}
+
+// Value names in file order: the text of each line between its first pair
+// of quotes.
+inline std::vector<std::string> StoredNames()
+{
+    std::vector<std::string> names;
+    std::istringstream lines(FileBytes(SettingsFile()));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] != '"') continue;
+        size_t end = line.find('"', 1);
+        if (end != std::string::npos) names.push_back(line.substr(1, end - 1));
+    }
+    return names;
+}
+
+// Saves the screen around the dialog when SCUFFLER_DIALOG_SCREENSHOT names
+// a PNG file, for looking at the layout.
+inline void ScreenshotIfAsked(PlatformDialog* dialog)
+{
+    const char* file = std::getenv("SCUFFLER_DIALOG_SCREENSHOT");
+    if (!file || !*file) return;
+    PlatformDialogPump(0.3);
+    int x, y, w, h;
+    PlatformDialogScreenRect(dialog, &x, &y, &w, &h);
+    std::string command = "import -window root -crop " + std::to_string(w + 16) + "x" + std::to_string(h + 16) +
+                          "+" + std::to_string(x > 8 ? x - 8 : 0) + "+" + std::to_string(y > 8 ? y - 8 : 0) +
+                          " '" + file + "'";
+    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "screenshot failed: " << command;
+}
+
+}  // namespace dialog_test

@@ -1,0 +1,244 @@
+// The launcher dialog, driven through its real widgets under a private X
+// server: what it reads and writes in the settings store, and how it starts
+// the game.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "dialog_test_support.h"
+#include "launcher_dialog.h"
+#include "launcher_settings.h"
+
+using namespace dialog_test;
+
+namespace {
+
+constexpr int kFullscreen = 1000, kVideoMode = 1001, kSound = 1002, kShadow = 1003, kPlayMusic = 1004;
+constexpr int kMusicFolder = 1005, kGore = 1006, kSlowMotion = 1007, kWobbles = 1008, kHelp = 1009;
+
+const char* const kGameSetInWriteOrder[] = {"Fullscreen", "VideoMode", "Sound", "Shadow", "Music Path",
+                                            "Play Music", "Gore", "SlowMo", "Want Wobbles"};
+
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RemoveSettings();
+        launcherSettings = LauncherSettings();
+        const char* base = getenv("XDG_CONFIG_HOME");
+        // One folder per test: a game started by an earlier test may still
+        // be writing into its own.
+        gameFolder = std::string(base ? base : "/tmp") + "/" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        argumentsFile = gameFolder + "arguments";
+        mkdir(base ? base : "/tmp", 0700);
+        mkdir(gameFolder.c_str(), 0700);
+        std::remove(argumentsFile.c_str());
+        // A stand-in for the game that records its arguments.
+        std::string script = gameFolder + "scuffler";
+        FILE* file = fopen(script.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        fprintf(file, "#!/bin/sh\nprintf '%%s\\n' \"$#\" \"$@\" > '%s.part'\nmv '%s.part' '%s'\n",
+                argumentsFile.c_str(), argumentsFile.c_str(), argumentsFile.c_str());
+        fclose(file);
+        chmod(script.c_str(), 0755);
+    }
+
+    int Run(DialogAction action)
+    {
+        ScopedDialogAction scoped(std::move(action));
+        return RunLauncherDialog();
+    }
+
+    // The arguments the stand-in game was started with, one per line after
+    // their count; empty when it has not run within a few seconds.
+    std::string GameArguments()
+    {
+        for (int i = 0; i < 100; ++i) {
+            std::string text = FileBytes(argumentsFile);
+            if (!text.empty()) return text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return "";
+    }
+
+    std::string gameFolder;
+    std::string argumentsFile;
+};
+
+TEST_F(LauncherTest, OpensWithDefaultsWhenNothingIsStored)
+{
+    int code = Run([](PlatformDialog* dialog) {
+        EXPECT_STREQ(PlatformDialogCaption(dialog), "Scuffler 3D Game Launcher");
+        ScreenshotIfAsked(dialog);
+        for (int id : {kFullscreen, kSound, kGore, kWobbles}) EXPECT_TRUE(PlatformDialogIsChecked(dialog, id)) << id;
+        EXPECT_FALSE(PlatformDialogIsChecked(dialog, kPlayMusic));
+        EXPECT_TRUE(PlatformDialogIsEnabled(dialog, kVideoMode));
+        EXPECT_FALSE(PlatformDialogIsEnabled(dialog, kMusicFolder));
+        EXPECT_STREQ(PlatformDialogListEntry(dialog, kVideoMode, 0), "Use Current Resolution");
+        EXPECT_EQ(PlatformDialogListSelection(dialog, kVideoMode), 0);
+        EXPECT_EQ(PlatformDialogListSelection(dialog, kShadow), 1);
+        EXPECT_EQ(PlatformDialogListSelection(dialog, kSlowMotion), 2);
+        EXPECT_STREQ(PlatformDialogListEntry(dialog, kShadow, 1), "Medium (Recommended)");
+        EXPECT_STREQ(PlatformDialogListEntry(dialog, kSlowMotion, 2), "Random");
+        EXPECT_STREQ(PlatformDialogText(dialog, 1), "Play Game");
+        EXPECT_STREQ(PlatformDialogText(dialog, 2), "Quit");
+        EXPECT_STREQ(PlatformDialogText(dialog, kHelp), "Help");
+        PlatformDialogPress(dialog, 2);
+    });
+    EXPECT_EQ(code, 2);
+    // Without "EXE Path" the game is looked for beside the launcher.
+    char folder[kMaxPath];
+    PlatformExecutableFolder(folder, sizeof folder);
+    EXPECT_EQ(std::string(programPath), std::string(folder) + "scuffler");
+    char current[kMaxPath];
+    PlatformCurrentDirectory(current, sizeof current);
+    EXPECT_STREQ(launcherSettings.musicPath, current);
+}
+
+TEST_F(LauncherTest, PlayGameSavesTheGameSetInOrderAndStartsTheGame)
+{
+    StoreValues({}, {{"EXE Path", gameFolder.substr(0, gameFolder.size() - 1).c_str()}});
+    int code = Run([](PlatformDialog* dialog) {
+        PlatformDialogChoose(dialog, kShadow, 2);
+        PlatformDialogChoose(dialog, kSlowMotion, 0);
+        PlatformDialogPress(dialog, kGore);
+        PlatformDialogPress(dialog, 1);
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(GameArguments(), "1\n/R\n");
+
+    std::vector<std::string> expected = {"EXE Path"};
+    expected.insert(expected.end(), std::begin(kGameSetInWriteOrder), std::end(kGameSetInWriteOrder));
+    EXPECT_EQ(StoredNames(), expected);
+    EXPECT_EQ(StoredDword("Fullscreen"), 1);
+    EXPECT_EQ(StoredDword("VideoMode"), 0);  // "Use Current Resolution"
+    EXPECT_EQ(StoredDword("Shadow"), 2);
+    EXPECT_EQ(StoredDword("SlowMo"), 0);
+    EXPECT_EQ(StoredDword("Gore"), 0);
+    EXPECT_EQ(StoredDword("Sound"), 1);
+    EXPECT_EQ(StoredDword("Want Wobbles"), 1);
+    EXPECT_EQ(StoredDword("Play Music"), 0);
+}
+
+TEST_F(LauncherTest, EachCheckBoxFlipsItsOwnValue)
+{
+    struct ToggleCase {
+        int id;
+        const char* flipped;
+    };
+    const ToggleCase cases[] = {{kFullscreen, "Fullscreen"}, {kSound, "Sound"}, {kPlayMusic, "Play Music"},
+                                {kGore, "Gore"},             {kWobbles, "Want Wobbles"}};
+    const StoredNumber defaults[] = {
+        {"Fullscreen", 1}, {"Sound", 1}, {"Play Music", 0}, {"Gore", 1}, {"Want Wobbles", 1}};
+    for (const ToggleCase& toggle : cases) {
+        SCOPED_TRACE(toggle.flipped);
+        RemoveSettings();
+        StoreValues({}, {{"EXE Path", gameFolder.c_str()}});
+        Run([&](PlatformDialog* dialog) {
+            PlatformDialogPress(dialog, toggle.id);
+            PlatformDialogPress(dialog, 1);
+        });
+        for (const StoredNumber& value : defaults) {
+            int64_t expected = strcmp(value.name, toggle.flipped) == 0 ? 1 - value.value : value.value;
+            EXPECT_EQ(StoredDword(value.name), expected) << value.name;
+        }
+    }
+}
+
+TEST_F(LauncherTest, FullscreenAndMusicEnableTheirControls)
+{
+    Run([](PlatformDialog* dialog) {
+        PlatformDialogPress(dialog, kFullscreen);
+        EXPECT_FALSE(PlatformDialogIsEnabled(dialog, kVideoMode));
+        EXPECT_FALSE(PlatformDialogChoose(dialog, kVideoMode, 0));
+        PlatformDialogPress(dialog, kFullscreen);
+        EXPECT_TRUE(PlatformDialogIsEnabled(dialog, kVideoMode));
+        PlatformDialogPress(dialog, kPlayMusic);
+        EXPECT_TRUE(PlatformDialogIsEnabled(dialog, kMusicFolder));
+        PlatformDialogPress(dialog, 2);
+    });
+}
+
+TEST_F(LauncherTest, StartFailureShowsTheBoxAndStillSaves)
+{
+    StoreValues({}, {{"EXE Path", "/nonexistent/folder/"}});
+    std::string boxCaption, boxText;
+    int boxes = 0;
+    int code = Run([&](PlatformDialog* dialog) {
+        if (std::string(PlatformDialogCaption(dialog)) == "Error!") {
+            ++boxes;
+            boxCaption = PlatformDialogCaption(dialog);
+            boxText = PlatformDialogText(dialog, kMessageBoxTextId);
+            ScreenshotIfAsked(dialog);
+            EXPECT_TRUE(PlatformDialogPress(dialog, 1));
+            return;
+        }
+        PlatformDialogPress(dialog, kSound);
+        PlatformDialogPress(dialog, 1);
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(boxText,
+              "Unable to launch the game! You may need to re-install!\n"
+              "Visit www.quernwick.example for more info or to ask for help!");
+    EXPECT_EQ(StoredDword("Sound"), 0);
+    EXPECT_EQ(StoredNames().size(), 1 + std::size(kGameSetInWriteOrder));
+}
+
+TEST_F(LauncherTest, NeverTouchesTheScreensaverSet)
+{
+    StoreValues({{"SS CPU Priority", 0}, {"SS Sound", 0}, {"SS VideoMode", 3}, {"Sound", 0}},
+                {{"EXE Path", gameFolder.c_str()}});
+    auto screensaverLines = [] {
+        std::string kept;
+        std::istringstream lines(FileBytes(SettingsFile()));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("\"SS ", 0) == 0) kept += line + "\n";
+        return kept;
+    };
+    const std::string before = screensaverLines();
+    ASSERT_FALSE(before.empty());
+    Run([](PlatformDialog* dialog) {
+        // The game set reads its own value, not the screensaver's.
+        EXPECT_FALSE(PlatformDialogIsChecked(dialog, kSound));
+        PlatformDialogPress(dialog, 1);
+    });
+    EXPECT_EQ(screensaverLines(), before);
+    EXPECT_EQ(StoredDword("SS CPU Priority"), 0);
+}
+
+TEST_F(LauncherTest, QuitWritesNothing)
+{
+    StoreValues({{"Gore", 0}}, {{"EXE Path", gameFolder.c_str()}});
+    const std::string before = FileBytes(SettingsFile());
+    int code = Run([](PlatformDialog* dialog) {
+        for (int id : {kFullscreen, kSound, kPlayMusic, kGore, kWobbles}) PlatformDialogPress(dialog, id);
+        PlatformDialogChoose(dialog, kShadow, 0);
+        PlatformDialogPress(dialog, 2);
+    });
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(FileBytes(SettingsFile()), before);
+    EXPECT_EQ(FileBytes(argumentsFile), "");
+}
+
+TEST_F(LauncherTest, ShowsItsPictureAndIcon)
+{
+    uint32_t size = 0;
+    bool picture = PlatformFindResource(PlatformProgramModule(), "BITMAP", 103, &size) != nullptr;
+    bool icon = PlatformFindResource(PlatformProgramModule(), "ICON", 102, &size) != nullptr;
+    if (!picture && !icon) GTEST_SKIP() << "the launcher has no pictures yet";
+    Run([&](PlatformDialog* dialog) {
+        int width = 0, height = 0;
+        EXPECT_EQ(PlatformDialogHasPicture(dialog, &width, &height), picture);
+        if (picture) {
+            EXPECT_EQ(width, 354);
+        }
+        EXPECT_EQ(PlatformDialogHasIcon(dialog), icon);
+        PlatformDialogPress(dialog, 2);
+    });
+}
+
+}  // namespace
