@@ -142,4 +142,7 @@ class Ms3dModel {
 constexpr const char* kErrorResourceMissing = "Failed to load resource!";
 constexpr const char* kErrorNotMs3d = "Not a valid MS3D file!";
 constexpr const char* kErrorWrongVersion = "Wrong Version!";
+// A count that runs past the end of the resource, or an index that names
+// no vertex, triangle, material or joint.
 constexpr const char* kErrorTruncatedMs3d = "Damaged MS3D file!";
+constexpr const char* kErrorMs3dNoMemory = "Unable to allocate memory!";

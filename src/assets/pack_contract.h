@@ -16,6 +16,25 @@
 #define PACK_EXPORT extern "C"
 #endif
 
+// For pack authors: exports one getter body under a second name, as packs
+// do where two getters return the same constant.
+//     PACK_EXPORT int32_t GetNumTexDark() PACK_ALIAS(GetNumTexLight);
+#define PACK_ALIAS(target) __attribute__((alias(#target)))
+
+// For pack authors: fills a caller's id array from a pack's fixed list. A
+// null destination (a list the caller did not allocate) receives nothing.
+template <int N>
+inline void PackCopyIds(int32_t* out, const int32_t (&ids)[N]) {
+    if (out == nullptr) return;
+    for (int i = 0; i < N; ++i) out[i] = ids[i];
+}
+
+// For pack authors: the length of a fixed id list, as a getter returns it.
+template <int N>
+constexpr int32_t PackCount(const int32_t (&)[N]) {
+    return N;
+}
+
 // Vec3 results cross the boundary as a plain struct of three floats.
 struct PackVec3 {
     float x, y, z;

@@ -1,0 +1,1 @@
+scuffler_pack(Armory1 pk3)

@@ -1,0 +1,1 @@
+scuffler_pack(Faces1 pk0)

@@ -1,0 +1,1 @@
+scuffler_pack(Lowers1 pk2)

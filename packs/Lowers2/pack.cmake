@@ -1,0 +1,1 @@
+scuffler_pack(Lowers2 pk2)

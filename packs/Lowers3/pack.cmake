@@ -1,0 +1,1 @@
+scuffler_pack(Lowers3 pk2)

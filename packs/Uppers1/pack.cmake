@@ -1,0 +1,1 @@
+scuffler_pack(Uppers1 pk1)

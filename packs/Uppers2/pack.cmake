@@ -1,0 +1,1 @@
+scuffler_pack(Uppers2 pk1)

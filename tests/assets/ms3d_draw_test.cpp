@@ -1,0 +1,73 @@
+// Group drawing, read back through GL feedback: what reaches GL is exactly
+// the group's triangles, corner by corner, with t negated.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "assets/ms3d_model.h"
+#include "ms3d_fixture.h"
+
+namespace {
+
+class Ms3dDraw : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+        window = SDL_CreateWindow("ms3d", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window != nullptr) context = SDL_GL_CreateContext(window);
+        if (context == nullptr) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+        Ms3dFile file = SmallModel();
+        std::vector<uint8_t> bytes = EncodeMs3d(file);
+        ASSERT_TRUE(model.LoadFromMemory(bytes.data(), uint32_t(bytes.size()), nullptr));
+    }
+    void TearDown() override {
+        if (context != nullptr) SDL_GL_DeleteContext(context);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Feedback values of one draw call: per polygon a token, a vertex count
+    // and per vertex x, y, z, r, g, b, a, s, t, r, q.
+    std::vector<float> Feedback(void (*draw)(const Ms3dModel&, int), int argument) {
+        std::vector<float> buffer(4096);
+        glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR_TEXTURE, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        draw(model, argument);
+        GLint used = glRenderMode(GL_RENDER);
+        buffer.resize(used < 0 ? 0 : size_t(used));
+        return buffer;
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    Ms3dModel model;
+};
+
+constexpr int kValuesPerVertex = 11;
+constexpr int kValuesPerTriangle = 2 + 3 * kValuesPerVertex;
+
+void DrawOne(const Ms3dModel& m, int group) { m.DrawGroup(group); }
+void DrawEverything(const Ms3dModel& m, int) { m.DrawAll(); }
+
+}  // namespace
+
+TEST_F(Ms3dDraw, GroupsOutsideTheModelDrawNothing) {
+    EXPECT_TRUE(Feedback(DrawOne, -1).empty());
+    EXPECT_TRUE(Feedback(DrawOne, model.groupCount).empty());
+}
+
+TEST_F(Ms3dDraw, AGroupSendsItsTrianglesWithTNegated) {
+    std::vector<float> out = Feedback(DrawOne, 1);
+    ASSERT_EQ(out.size(), size_t(kValuesPerTriangle));
+    EXPECT_EQ(out[0], float(GL_POLYGON_TOKEN));
+    EXPECT_EQ(out[1], 3.0f);
+    const Ms3dTriangle& triangle = model.triangles[model.groups[1].triangleIndices[0]];
+    for (int c = 0; c < 3; ++c) {
+        const float* vertex = &out[2 + c * kValuesPerVertex];
+        EXPECT_FLOAT_EQ(vertex[7], triangle.s[c]) << c;
+        EXPECT_FLOAT_EQ(vertex[8], -triangle.t[c]) << c;
+    }
+    EXPECT_EQ(Feedback(DrawEverything, 0).size(), size_t(2 * kValuesPerTriangle));
+}
