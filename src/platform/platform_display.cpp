@@ -21,7 +21,7 @@ int RefreshRate(SDL_Window* window) {
 
 bool ApplyMode(PlatformWindow* window, int index) {
     SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(0, index, &mode) != 0) return false;
+    if (SDL_GetDisplayMode(0, index, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
     if (SDL_SetWindowDisplayMode(window->sdl, &mode) != 0) return false;
     return SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN) == 0;
 }
@@ -124,14 +124,13 @@ void PlatformGetDesktopSize(int* width, int* height) {
 bool PlatformGetDisplayMode(int index, DisplayMode* mode) {
     SDL_DisplayMode m;
     if (index < 0 || !EnsureVideo() || SDL_GetDisplayMode(0, index, &m) != 0) return false;
+    if (m.w <= 0 || m.h <= 0) return false;  // drivers without a screen list an empty mode
     if (mode != nullptr) *mode = DisplayMode{m.w, m.h, int(SDL_BITSPERPIXEL(m.format)), m.refresh_rate};
     return true;
 }
 
 bool PlatformChangeDisplayMode(PlatformWindow* window, int index) {
-    if (!EnsureVideo()) return false;
-    SDL_DisplayMode mode;
-    if (index < 0 || SDL_GetDisplayMode(0, index, &mode) != 0) return false;
+    if (!PlatformGetDisplayMode(index, nullptr)) return false;
     if (window == nullptr) {
         // Asked before the window exists: the full-screen window takes the
         // mode when its GL context is made.

@@ -1,0 +1,306 @@
+// Windows, messages and GL on SDL's offscreen driver.
+#include <gtest/gtest.h>
+#include <SDL2/SDL.h>
+#include <GL/gl.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+struct Received {
+    PlatformWindow* window;
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+std::vector<Received> sent;  // messages the procedure saw outside dispatch
+
+intptr_t RecordingProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    sent.push_back({window, message, wParam, lParam});
+    return PlatformDefaultWindowProc(window, message, wParam, lParam);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(PlatformRegisterWindowClass("PlatformTestClass", RecordingProc)); }
+    static void TearDownTestSuite() { PlatformUnregisterWindowClass("PlatformTestClass"); }
+
+    void SetUp() override {
+        sent.clear();
+        window = PlatformCreateWindow("PlatformTestClass", "Test", WindowStyleGame, 320, 240, 0, &createParam);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        sdlWindow = SDL_GetWindowFromID(WindowId());
+        Drain();
+    }
+    void TearDown() override { PlatformDestroyWindow(window); }
+
+    uint32_t WindowId() {
+        // The only SDL window of the test is ours.
+        for (uint32_t id = 1; id < 64; ++id)
+            if (SDL_GetWindowFromID(id) != nullptr) return id;
+        return 0;
+    }
+    void Drain() {
+        PlatformMessage m;
+        while (PlatformPeekMessage(window, &m)) {
+        }
+    }
+    std::vector<PlatformMessage> Messages() {
+        std::vector<PlatformMessage> out;
+        PlatformMessage m;
+        while (PlatformPeekMessage(window, &m)) out.push_back(m);
+        return out;
+    }
+    void PushKey(uint32_t type, SDL_Keycode key, uint16_t mod = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = WindowId();
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+
+    int createParam = 0;
+    PlatformWindow* window = nullptr;
+    SDL_Window* sdlWindow = nullptr;
+};
+
+TEST_F(WindowTest, CreateIsSentWithTheCreationParameter) {
+    sent.clear();
+    PlatformWindow* second = PlatformCreateWindow("PlatformTestClass", "Second", WindowStyleGame, 64, 64, 0, &sent);
+    ASSERT_NE(second, nullptr);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0].message, uint32_t(MsgCreate));
+    EXPECT_EQ(sent[0].window, second);
+    EXPECT_EQ(sent[0].lParam, intptr_t(&sent));
+    PlatformSetWindowUserData(second, &createParam);
+    EXPECT_EQ(PlatformGetWindowUserData(second), &createParam);
+    sent.clear();
+    PlatformDestroyWindow(second);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].message, uint32_t(MsgDestroy));
+    EXPECT_EQ(PlatformCreateWindow("NoSuchClass", "x", WindowStyleGame, 64, 64, 0, nullptr), nullptr);
+    EXPECT_FALSE(PlatformRegisterWindowClass("PlatformTestClass", RecordingProc));  // taken
+}
+
+TEST_F(WindowTest, KeysArriveAsVirtualKeyCodes) {
+    struct Case {
+        SDL_Keycode key;
+        uint32_t virtualKey;
+    } cases[] = {
+        {SDLK_RETURN, VkReturn}, {SDLK_KP_ENTER, VkReturn}, {SDLK_ESCAPE, VkEscape}, {SDLK_SPACE, VkSpace},
+        {SDLK_LEFT, VkLeft},     {SDLK_UP, VkUp},           {SDLK_RIGHT, VkRight},   {SDLK_DOWN, VkDown},
+        {SDLK_0, '0'},           {SDLK_9, '9'},             {SDLK_a, 'A'},           {SDLK_m, 'M'},
+        {SDLK_z, 'Z'},           {SDLK_F1, VkF1},           {SDLK_F12, VkF1 + 11},   {SDLK_KP_0, VkNumpad0},
+        {SDLK_KP_9, VkNumpad0 + 9}, {SDLK_LSHIFT, VkShift}, {SDLK_RSHIFT, VkShift},  {SDLK_RCTRL, VkControl},
+        {SDLK_BACKSPACE, VkBack}, {SDLK_TAB, VkTab},        {SDLK_PAUSE, VkPause},   {SDLK_PAGEUP, VkPrior},
+        {SDLK_PAGEDOWN, VkNext}, {SDLK_HOME, VkHome},       {SDLK_END, VkEnd},       {SDLK_INSERT, VkInsert},
+        {SDLK_DELETE, VkDelete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        PushKey(SDL_KEYDOWN, c.key);
+        PushKey(SDL_KEYUP, c.key);
+        std::vector<PlatformMessage> m = Messages();
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(m[0].message, uint32_t(MsgKeyDown));
+        EXPECT_EQ(m[0].wParam, c.virtualKey);
+        EXPECT_EQ(m[0].window, window);
+        EXPECT_EQ(m[1].message, uint32_t(MsgKeyUp));
+        EXPECT_EQ(m[1].wParam, c.virtualKey);
+    }
+    // Keys without a code send nothing.
+    PushKey(SDL_KEYDOWN, SDLK_AUDIOPLAY);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(WindowTest, AltMakesSystemKeys) {
+    PushKey(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT);
+    PushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    PushKey(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+    PushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_LCTRL);
+    std::vector<PlatformMessage> m = Messages();
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_EQ(m[0].message, uint32_t(MsgSysKeyDown));
+    EXPECT_EQ(m[0].wParam, uintptr_t(VkMenu));
+    EXPECT_EQ(m[1].message, uint32_t(MsgSysKeyDown));
+    EXPECT_EQ(m[1].wParam, uintptr_t(VkReturn));
+    EXPECT_EQ(m[2].message, uint32_t(MsgKeyUp));
+    EXPECT_EQ(m[3].message, uint32_t(MsgKeyDown));
+}
+
+TEST_F(WindowTest, MouseWindowAndFocusEvents) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = WindowId();
+    e.motion.x = 300;
+    e.motion.y = 7;
+    SDL_PushEvent(&e);
+    for (uint8_t button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1}) {
+        e = SDL_Event{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.windowID = WindowId();
+        e.button.button = button;
+        SDL_PushEvent(&e);
+    }
+    for (uint8_t windowEvent : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_CLOSE}) {
+        e = SDL_Event{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = WindowId();
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    }
+    struct Expected {
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+    } expected[] = {
+        {MsgSetCursor, uintptr_t(WindowId()), 1 | (MsgMouseMove << 16)},  // before the move, as on Windows
+        {MsgMouseMove, 0, 300 | (7 << 16)},
+        {MsgLButtonDown, 0x0001, 0},
+        {MsgRButtonDown, 0x0002, 0},
+        {MsgMButtonDown, 0x0010, 0},
+        {MsgActivateApp, 0, 0},  // another application became active
+        {MsgSize, SizeMinimised, 0},
+        {MsgClose, 0, 0},
+    };
+    std::vector<PlatformMessage> m = Messages();
+    ASSERT_EQ(m.size(), std::size(expected));
+    for (size_t i = 0; i < m.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m[i].message, expected[i].message);
+        EXPECT_EQ(m[i].wParam, expected[i].wParam);
+        EXPECT_EQ(m[i].lParam, expected[i].lParam);
+    }
+}
+
+TEST_F(WindowTest, ResizeReportsTheNewClientSize) {
+    SDL_SetWindowSize(sdlWindow, 400, 300);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = WindowId();
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_PushEvent(&e);
+    bool seen = false;
+    for (const PlatformMessage& m : Messages()) {
+        if (m.message != MsgSize) continue;
+        seen = true;
+        EXPECT_EQ(m.wParam, uintptr_t(SizeRestored));
+        EXPECT_EQ(m.lParam, intptr_t(400 | (300 << 16)));
+    }
+    EXPECT_TRUE(seen);
+    int width = 0, height = 0;
+    PlatformGetClientSize(window, &width, &height);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 300);
+}
+
+TEST_F(WindowTest, PostedMessagesKeepTheirOrderAndDispatchToTheProcedure) {
+    PushKey(SDL_KEYDOWN, SDLK_a);
+    PlatformPostMessage(window, MsgToggleFullscreen, 5, -6);
+    PushKey(SDL_KEYDOWN, SDLK_b);
+    PlatformPostMessage(window, MsgQuit, 0, 0);
+    std::vector<PlatformMessage> m = Messages();
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_EQ(m[0].wParam, uintptr_t('A'));
+    EXPECT_EQ(m[1].message, uint32_t(MsgToggleFullscreen));
+    EXPECT_EQ(m[1].wParam, 5u);
+    EXPECT_EQ(m[1].lParam, -6);
+    EXPECT_EQ(m[2].wParam, uintptr_t('B'));
+    EXPECT_EQ(m[3].message, uint32_t(MsgQuit));
+
+    sent.clear();
+    EXPECT_EQ(PlatformDispatchMessage(&m[1]), 0);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].message, uint32_t(MsgToggleFullscreen));
+}
+
+TEST_F(WindowTest, MessagesForADestroyedWindowAreDropped) {
+    PlatformWindow* other = PlatformCreateWindow("PlatformTestClass", "Other", WindowStyleGame, 64, 64, 0, nullptr);
+    ASSERT_NE(other, nullptr);
+    PlatformPostMessage(other, MsgQuit, 0, 0);
+    PlatformDestroyWindow(other);
+    PlatformMessage m;
+    EXPECT_FALSE(PlatformPeekMessage(nullptr, &m));
+}
+
+TEST_F(WindowTest, WaitReturnsWhenAnotherThreadPosts) {
+    std::thread poster([this] {
+        PlatformSleep(0.05);
+        PlatformPostMessage(window, MsgUser + 7, 0, 0);
+    });
+    PlatformWaitMessage(window);
+    poster.join();
+    PlatformMessage m;
+    ASSERT_TRUE(PlatformPeekMessage(window, &m));
+    EXPECT_EQ(m.message, uint32_t(MsgUser + 7));
+}
+
+TEST_F(WindowTest, GlContextClearsAndReadsBack) {
+    bool hasStencil = false;
+    ASSERT_TRUE(PlatformCreateGlContext(window, &hasStencil));
+    GLint stencilBits = -1;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    EXPECT_EQ(hasStencil, stencilBits > 0);
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    EXPECT_GE(depthBits, 24);
+
+    glViewport(0, 0, 320, 240);
+    glClearColor(1.0f, 0.5f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_NEAR(pixel[1], 128, 1);
+    EXPECT_EQ(pixel[2], 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // The offscreen driver has no vertical sync: swaps are paced by sleeping
+    // so that a loop of swaps cannot spin a core.
+    uint64_t start = PlatformCounter();
+    for (int i = 0; i < 6; ++i) PlatformSwapBuffers(window);
+    double elapsed = double(PlatformCounter() - start) / double(PlatformCounterFrequency());
+    EXPECT_GE(elapsed, 5.0 / 60.0);
+    PlatformDestroyGlContext(window);
+    PlatformDestroyGlContext(window);  // twice is harmless
+}
+
+TEST(Display, ModesAndDesktop) {
+    int width = 0, height = 0;
+    PlatformGetDesktopSize(&width, &height);
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    // The offscreen driver may list no usable mode at all; whatever is
+    // listed must be a real one.
+    DisplayMode mode{};
+    int count = 0;
+    for (; PlatformGetDisplayMode(count, &mode); ++count) {
+        EXPECT_GT(mode.width, 0);
+        EXPECT_GT(mode.height, 0);
+        EXPECT_GE(mode.bitsPerPixel, 15);
+    }
+    EXPECT_FALSE(PlatformGetDisplayMode(-1, &mode));
+    EXPECT_FALSE(PlatformChangeDisplayMode(nullptr, count));  // past the last mode
+}
+
+TEST(MessageBox, WithoutAScreenTheTextGoesToStandardError) {
+    ::testing::internal::CaptureStderr();
+    PlatformMessageBox(nullptr, "Error Creating OpenGL Window", "Error", MessageBoxError);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: Error Creating OpenGL Window\n");
+}
+
+TEST(ForeignWindows, NoneWithoutX) {
+    // Under the offscreen driver there may still be an X server around;
+    // an id that cannot name a window is never one.
+    EXPECT_FALSE(PlatformIsWindow(0));
+    int width = 0, height = 0;
+    EXPECT_FALSE(PlatformGetForeignWindowSize(0, &width, &height));
+}
+
+}  // namespace
