@@ -11,7 +11,10 @@
 
 void Update() {
     AdvanceFrameClock(ReadTimer());
+    UpdateState();
+}
 
+void UpdateState() {
     switch (appState) {
     case Startup: RunStartupStep(); break;
     case Transition: RunTransitionStep(); break;

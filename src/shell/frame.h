@@ -3,4 +3,6 @@
 #pragma once
 
 void Update();
+// The state's part of Update, on the clock as it stands.
+void UpdateState();
 void Draw();

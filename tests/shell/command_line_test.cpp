@@ -1,0 +1,108 @@
+// Command-line modes. The settings dialog is replaced by a recorder here;
+// preview numbers are real X windows of the test's own server.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+#include "shell/base/app_globals.h"
+#include "shell/command_line.h"
+#include "shell/entry.h"
+
+namespace {
+
+int dialogRuns = 0;
+bool dialogOwned = false;
+constexpr int kDialogResult = 7;
+
+void ResetModes() {
+    screensaverMode = previewMode = false;
+    previewParent = 0;
+    dialogRuns = 0;
+    dialogOwned = false;
+}
+
+}  // namespace
+
+int RunSettingsDialog(bool ownedByForeground) {
+    ++dialogRuns;
+    dialogOwned = ownedByForeground;
+    return kDialogResult;
+}
+
+TEST(CommandLine, LettersChooseTheMode) {
+    enum Mode { Dialog, OwnedDialog, Saver, Game };
+    struct Case {
+        const char* text;
+        Mode mode;
+    } cases[] = {
+        {"", Dialog},          {"   ", Dialog},      {"/", Dialog},       {"/c", OwnedDialog},
+        {"-C", OwnedDialog},   {"/c:1234", OwnedDialog}, {"/s", Saver},    {"-S", Saver},
+        {"s", Saver},          {"/R", Game},         {"/a", Game},        {"- /x 5", Game},
+    };
+    for (const Case& c : cases) {
+        ResetModes();
+        int result = ParseCommandLine(c.text);
+        bool dialog = c.mode == Dialog || c.mode == OwnedDialog;
+        EXPECT_EQ(result, dialog ? kDialogResult : -1) << '"' << c.text << '"';
+        EXPECT_EQ(dialogRuns, dialog ? 1 : 0) << c.text;
+        EXPECT_EQ(dialogOwned, c.mode == OwnedDialog) << c.text;
+        EXPECT_EQ(screensaverMode, c.mode == Saver) << c.text;
+        EXPECT_FALSE(previewMode) << c.text;
+    }
+}
+
+TEST(CommandLine, DecimalStopsAtTheFirstNonDigit) {
+    struct Case {
+        const char* text;
+        uint32_t value;
+    } cases[] = {{"1234", 1234}, {"56x7", 56}, {"", 0}, {":12", 0}, {" 12", 0}, {"4294967295", 4294967295u}};
+    for (const Case& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
+}
+
+TEST(CommandLine, PreviewTakesAnExistingWindowOnly) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "needs an X server";
+    Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 152, 112, 0, 0, 0);
+    XMapWindow(display, host);
+    XSync(display, False);
+    const std::string id = std::to_string(host);
+
+    struct Case {
+        std::string text;
+        uint64_t parent;
+    } cases[] = {
+        {"/p " + id, host}, {"/p" + id, host}, {"/P  " + id, host}, {"-p\t" + id, host},
+        {"/p:" + id, 0},    {"/p", 0},         {"/p junk", 0},
+    };
+    for (const Case& c : cases) {
+        ResetModes();
+        EXPECT_EQ(ParseCommandLine(c.text.c_str()), -1) << c.text;
+        EXPECT_TRUE(screensaverMode) << c.text;
+        EXPECT_TRUE(previewMode) << c.text;
+        EXPECT_EQ(previewParent, c.parent) << c.text;
+    }
+
+    XDestroyWindow(display, host);
+    XCloseDisplay(display);
+}
+
+TEST(CommandLine, PreviewWithoutAWindowExitsWithMinusOne) {
+    for (const char* text : {"/p:1234", "/p", "/p 0"}) {
+        ResetModes();
+        EXPECT_EQ(WinMain(text), -1) << text;
+    }
+}
+
+TEST(CommandLine, ArgumentsJoinWithBlanks) {
+    char one[] = "scuffler", two[] = "/p", three[] = "1234";
+    char* argv[] = {one, two, three};
+    char line[64];
+    JoinArguments(3, argv, line, sizeof line);
+    EXPECT_STREQ(line, "/p 1234");
+    JoinArguments(1, argv, line, sizeof line);
+    EXPECT_STREQ(line, "");
+    JoinArguments(3, argv, line, 6);  // too long: cut at an argument
+    EXPECT_STREQ(line, "/p");
+}
