@@ -296,9 +296,11 @@ TEST(MessageBox, WithoutAScreenTheTextGoesToStandardError) {
 }
 
 TEST(ForeignWindows, NoneWithoutX) {
-    // Under the offscreen driver there may still be an X server around;
-    // an id that cannot name a window is never one.
-    EXPECT_FALSE(PlatformIsWindow(0));
+    // The layer's X connection opens on first use; without a display there
+    // is no window to find and no running copy to raise.
+    unsetenv("DISPLAY");
+    EXPECT_FALSE(PlatformRaiseExistingWindow("Scuffler3D", "Scuffler 3D"));
+    EXPECT_FALSE(PlatformIsWindow(0x200001));
     int width = 0, height = 0;
     EXPECT_FALSE(PlatformGetForeignWindowSize(0, &width, &height));
 }
