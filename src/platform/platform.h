@@ -113,12 +113,17 @@ void PlatformSetWindowUserData(PlatformWindow* window, void* data);
 void* PlatformGetWindowUserData(PlatformWindow* window);
 void PlatformGetClientSize(PlatformWindow* window, int* width, int* height);
 
-// Message queue. Peek removes the next message for the window (false when
-// none is waiting). Dispatch calls the window's procedure.
+// Message queue. Peek removes the next message for the window (a null
+// window takes any message; messages posted to no window match every
+// window), false when none is waiting. Dispatch calls the window's
+// procedure. Post may be called from any thread. A preview whose parent
+// window goes away receives MsgDestroy through the queue.
 bool PlatformPeekMessage(PlatformWindow* window, PlatformMessage* message);
 void PlatformWaitMessage(PlatformWindow* window);
 intptr_t PlatformDispatchMessage(const PlatformMessage* message);
 void PlatformPostMessage(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Default handling does nothing and returns 0; in particular MsgClose does
+// not destroy the window (the program destroys its window itself).
 intptr_t PlatformDefaultWindowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Cursor.
@@ -131,6 +136,8 @@ struct DisplayMode {
     int width, height, bitsPerPixel, refreshRate;
 };
 bool PlatformGetDisplayMode(int index, DisplayMode* mode);  // false past the last mode
+// Switches the full-screen window to mode `index`; false when refused. With
+// no window yet, the mode is remembered for the next full-screen window.
 bool PlatformChangeDisplayMode(PlatformWindow* window, int index);
 void PlatformRestoreDisplayMode(PlatformWindow* window);
 
