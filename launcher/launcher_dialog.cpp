@@ -60,8 +60,13 @@ constexpr DialogControl kLauncherControls[] = {
     {IdHelp, DialogPushButton, "Help", 199, 260, 50, 14},
 };
 
+// The controls end 276 units down; the window closes 7 units below them,
+// the margin the picture keeps at the top, instead of leaving a blank band
+// to 358.
+constexpr int kDialogHeight = 283;
+
 constexpr DialogTemplate kLauncherDialog = {
-    "Scuffler 3D Game Launcher", 271, 358, "MS Sans Serif", 8,
+    "Scuffler 3D Game Launcher", 271, kDialogHeight, "MS Sans Serif", 8,
     kLauncherControls, static_cast<int>(sizeof kLauncherControls / sizeof kLauncherControls[0]),
 };
 

@@ -2,11 +2,12 @@
 // it modally and turns widget callbacks into the dialog procedure's
 // commands. Also the message box owned by a dialog and the folder chooser.
 //
-// Fonts: the template names a Windows dialog font. FLTK's Helvetica stands
-// in for it, at the size whose line height matches the Windows font at
-// 96 dpi (8 pt MS Sans Serif: 13 pixels). The base units are measured from
-// that font the way Windows measures them, so texts that fit their
-// controls on Windows fit here too.
+// Fonts: the template names a Windows dialog font. Its base units are the
+// ones Windows uses at 96 dpi (8 pt MS Sans Serif: 6 x 13 pixels), so the
+// layout keeps its proportions. The text is drawn in the Helvetica-metric
+// face fontconfig offers (Nimbus Sans, Liberation Sans, Arial, or its
+// default sans), at the largest size whose average letter is no wider than
+// the base unit, so every text still fits the control made for it.
 #include "platform/dialog.h"
 
 #include <FL/Fl.H>
@@ -41,7 +42,11 @@ struct DialogItem {
     int id;
     DialogControlKind kind;
     Fl_Widget* widget;
-    std::vector<std::string> entries;  // list entries as given, for reading back
+    // A drop-down list's entries as given, the labels shown for them and
+    // the widget's item table, built here so no text is read as a menu path.
+    std::vector<std::string> entries;
+    std::vector<std::string> labels;
+    std::vector<Fl_Menu_Item> menu;
 };
 
 struct PlatformDialog {
@@ -70,15 +75,20 @@ constexpr int kComboBoxHeight = 21;    // pixels: a closed drop-down list with t
 constexpr int kGroupTextIndent = 8;    // pixels from a group box's left edge to its text
 constexpr const char* kBaseUnitSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-struct FontMapping {
+// The stand-in face, asked of fontconfig by a name its metric aliases know.
+constexpr Fl_Font kDialogFace = FL_FREE_FONT;
+constexpr const char* kDialogFaceName = " Helvetica";
+
+// Base units of Windows dialog fonts at 96 dpi.
+struct KnownDialogFont {
     const char* windowsName;
-    Fl_Font face;
+    int points;
+    int baseX, baseY;
 };
 
-constexpr FontMapping kFontMappings[] = {
-    {"MS Sans Serif", FL_HELVETICA},
-    {"MS Shell Dlg", FL_HELVETICA},
-    {"Courier", FL_COURIER},
+constexpr KnownDialogFont kKnownFonts[] = {
+    {"MS Sans Serif", 8, 6, 13},
+    {"MS Shell Dlg", 8, 6, 13},
 };
 
 DialogShownHook shownHook = nullptr;
@@ -117,6 +127,7 @@ bool OpenDisplay()
         if (display) {
             fl_open_display(display);
             Fl::set_labeltype(kPlainLabel, DrawPlainLabel, MeasurePlainLabel);
+            Fl::set_font(kDialogFace, kDialogFaceName);
             Fl::visible_focus(1);
             displayOpen = true;
         }
@@ -124,21 +135,34 @@ bool OpenDisplay()
     return displayOpen;
 }
 
-// Windows measures base units as the rounded average width of the 52
-// letters and the font's full height.
+int AverageLetterWidth(Fl_Font face, int size)
+{
+    fl_font(face, size);
+    return static_cast<int>(fl_width(kBaseUnitSample) + 0.5);  // of 52 letters
+}
+
+// Fonts Windows knows keep its base units. Others are measured as Windows
+// measures them: the rounded average width of the 52 letters and the
+// font's full height, at 4/3 pixels per point.
 DialogFont MakeDialogFont(const char* name, int points)
 {
-    DialogFont font = {FL_HELVETICA, 0, 0, 0};
-    for (const FontMapping& mapping : kFontMappings)
-        if (name && strcmp(name, mapping.windowsName) == 0) font.face = mapping.face;
-    // FLTK sizes are pixel heights of the em; 8 pt at 96 dpi lands on 10.
-    font.size = points * 5 / 4;
-    fl_font(font.face, font.size);
-    int sampleWidth = static_cast<int>(fl_width(kBaseUnitSample) + 0.5);
-    font.baseX = (sampleWidth / 26 + 1) / 2;
-    font.baseY = fl_height();
-    if (font.baseX < 1) font.baseX = 1;
-    if (font.baseY < 1) font.baseY = 1;
+    DialogFont font = {kDialogFace, 0, 0, 0};
+    for (const KnownDialogFont& known : kKnownFonts) {
+        if (name && strcmp(name, known.windowsName) == 0 && points == known.points) {
+            font.baseX = known.baseX;
+            font.baseY = known.baseY;
+        }
+    }
+    if (font.baseX == 0) {
+        font.size = points * 4 / 3;
+        font.baseX = (AverageLetterWidth(font.face, font.size) / 26 + 1) / 2;
+        font.baseY = fl_height();
+        if (font.baseX < 1) font.baseX = 1;
+        if (font.baseY < 1) font.baseY = 1;
+        return font;
+    }
+    font.size = points * 2;
+    while (font.size > 6 && AverageLetterWidth(font.face, font.size) > font.baseX * 52) --font.size;
     return font;
 }
 
@@ -172,7 +196,7 @@ public:
     CheckBox(int x, int y, int w, int h) : Fl_Check_Button(x, y, w, h) { clear_flag(SHORTCUT_LABEL); }
 };
 
-// Static text: left aligned, wrapped at words, no inset.
+// Static text: left aligned, no inset, lines split only at '\n'.
 class Label : public Fl_Box {
 public:
     Label(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
@@ -180,8 +204,7 @@ public:
     {
         fl_font(labelfont(), labelsize());
         fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
-        fl_draw(label(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP | FL_ALIGN_CLIP,
-                nullptr, 0);
+        fl_draw(label(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
     }
 };
 
@@ -313,7 +336,6 @@ Fl_Widget* MakeWidget(const DialogControl& control, int x, int y, int w, int h, 
     widget->labelfont(font.face);
     widget->labelsize(font.size);
     widget->labeltype(kPlainLabel);
-    if (control.kind == DialogCheckBox) widget->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
     if (control.kind == DialogPushButton || control.kind == DialogDefaultPushButton)
         widget->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
     if (control.text && control.kind != DialogDropDownList && control.kind != DialogPicture)
@@ -332,7 +354,10 @@ void BuildWindow(PlatformDialog* dialog)
         const DialogControl& control = t->controls[i];
         int x = UnitsToPixelsX(font, control.x), y = UnitsToPixelsY(font, control.y);
         int w = UnitsToPixelsX(font, control.width), h = UnitsToPixelsY(font, control.height);
-        DialogItem* item = new DialogItem{dialog, control.id, control.kind, nullptr, {}};
+        DialogItem* item = new DialogItem();
+        item->dialog = dialog;
+        item->id = control.id;
+        item->kind = control.kind;
         item->widget = MakeWidget(control, x, y, w, h, font);
         if (control.id != kDialogStatic) item->widget->callback(ControlCallback, item);
         dialog->items.push_back(item);
@@ -514,51 +539,85 @@ const char* PlatformDialogText(PlatformDialog* dialog, int id)
     return item->widget->label();
 }
 
-void PlatformDialogAddListEntry(PlatformDialog* dialog, int id, const char* text)
+namespace {
+
+// Points the widget at a fresh item table for the entries, keeping the
+// selection.
+void RebuildList(DialogItem* item)
+{
+    Fl_Choice* choice = static_cast<Fl_Choice*>(item->widget);
+    int selected = choice->value();
+    item->menu.clear();
+    for (const std::string& label : item->labels) {
+        Fl_Menu_Item entry = {label.c_str(), 0, nullptr, nullptr, 0, kPlainLabel, choice->textfont(),
+                              choice->textsize(), FL_FOREGROUND_COLOR};
+        item->menu.push_back(entry);
+    }
+    item->menu.push_back(Fl_Menu_Item{nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0});
+    choice->menu(item->menu.data());
+    if (selected >= 0 && selected < static_cast<int>(item->entries.size()))
+        choice->value(selected);
+    else
+        choice->value(static_cast<const Fl_Menu_Item*>(nullptr));
+    choice->redraw();
+}
+
+DialogItem* FindList(PlatformDialog* dialog, int id)
 {
     DialogItem* item = FindItem(dialog, id);
-    if (!item || item->kind != DialogDropDownList) return;
-    // FLTK's menu labels treat '/', '\\', '_' and '&' specially; escape them
-    // so the entry shows as given.
-    std::string escaped;
-    for (const char* c = text ? text : ""; *c; ++c) {
-        if (*c == '&') escaped += '&';
-        if (*c == '/' || *c == '\\' || *c == '_') escaped += '\\';
-        escaped += *c;
+    return item && item->kind == DialogDropDownList ? item : nullptr;
+}
+
+}  // namespace
+
+void PlatformDialogAddListEntry(PlatformDialog* dialog, int id, const char* text)
+{
+    DialogItem* item = FindList(dialog, id);
+    if (!item) return;
+    std::string entry = text ? text : "";
+    // Menu items underline the letter after '&'; "&&" shows one.
+    std::string label;
+    for (char c : entry) {
+        if (c == '&') label += '&';
+        label += c;
     }
-    Fl_Choice* choice = static_cast<Fl_Choice*>(item->widget);
-    choice->add(escaped.c_str(), 0, nullptr, nullptr, 0);
-    item->entries.push_back(text ? text : "");
+    item->entries.push_back(entry);
+    item->labels.push_back(label);
+    RebuildList(item);
 }
 
 void PlatformDialogClearList(PlatformDialog* dialog, int id)
 {
-    DialogItem* item = FindItem(dialog, id);
-    if (!item || item->kind != DialogDropDownList) return;
-    static_cast<Fl_Choice*>(item->widget)->clear();
+    DialogItem* item = FindList(dialog, id);
+    if (!item) return;
+    Fl_Choice* choice = static_cast<Fl_Choice*>(item->widget);
+    choice->menu(nullptr);
     item->entries.clear();
+    item->labels.clear();
+    item->menu.clear();
+    choice->redraw();
 }
 
 void PlatformDialogSelectListEntry(PlatformDialog* dialog, int id, int position)
 {
-    DialogItem* item = FindItem(dialog, id);
-    if (!item || item->kind != DialogDropDownList) return;
-    if (position < 0 || position >= static_cast<int>(item->entries.size())) return;
+    DialogItem* item = FindList(dialog, id);
+    if (!item || position < 0 || position >= static_cast<int>(item->entries.size())) return;
     static_cast<Fl_Choice*>(item->widget)->value(position);
 }
 
 int PlatformDialogListSelection(PlatformDialog* dialog, int id)
 {
-    DialogItem* item = FindItem(dialog, id);
-    if (!item || item->kind != DialogDropDownList || item->entries.empty()) return -1;
-    return static_cast<Fl_Choice*>(item->widget)->value();
+    DialogItem* item = FindList(dialog, id);
+    return item ? static_cast<Fl_Choice*>(item->widget)->value() : -1;
 }
 
+// Counted in the widget, so a list shows exactly the entries it was given.
 int PlatformDialogListCount(PlatformDialog* dialog, int id)
 {
-    DialogItem* item = FindItem(dialog, id);
-    if (!item || item->kind != DialogDropDownList) return 0;
-    return static_cast<int>(item->entries.size());
+    DialogItem* item = FindList(dialog, id);
+    if (!item) return 0;
+    int size = static_cast<Fl_Choice*>(item->widget)->size();  // with the terminator
+    return size > 0 ? size - 1 : 0;
 }
 
 const char* PlatformDialogListEntry(PlatformDialog* dialog, int id, int position)
