@@ -1,0 +1,41 @@
+// Lettering for the pictures: text rasterised with FreeType from the DejaVu
+// fonts that Debian installs, into coverage masks that the painting kit then
+// outlines, bevels and shades. Glyphs are placed at sub-pixel positions with
+// the font's kerning plus optional extra tracking.
+#pragma once
+
+#include <string>
+
+#include "pictures/raster.h"
+
+// Font files in the DejaVu folder.
+constexpr const char* kFontSansBold = "DejaVuSans-Bold.ttf";
+constexpr const char* kFontSansBoldOblique = "DejaVuSans-BoldOblique.ttf";
+constexpr const char* kFontCondensedBold = "DejaVuSansCondensed-Bold.ttf";
+constexpr const char* kFontCondensedBoldOblique = "DejaVuSansCondensed-BoldOblique.ttf";
+constexpr const char* kFontSerifBold = "DejaVuSerif-Bold.ttf";
+constexpr const char* kFontSans = "DejaVuSans.ttf";
+
+struct TextStyle {
+    const char* font = kFontSansBold;
+    float pixelSize = 32;   // em size in pixels
+    float tracking = 0;     // extra pixels between letters
+};
+
+// Ink bounds of a text set with its pen starting at x = 0 on baseline y = 0
+// (y grows downwards, so the top is negative).
+struct InkBox {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    float Width() const { return right - left; }
+    float Height() const { return bottom - top; }
+};
+
+// False when the font cannot be opened; the generator then fails loudly
+// rather than ship a picture without its lettering.
+bool MeasureText(const std::string& text, const TextStyle& style, InkBox* ink);
+// Adds the text's coverage to the mask with the pen at (x, baseline).
+bool DrawText(Mask& mask, const std::string& text, const TextStyle& style, float x, float baseline);
+// Adds the text with its ink box centred on (cx, cy).
+bool DrawTextCentred(Mask& mask, const std::string& text, const TextStyle& style, float cx, float cy);
+// The largest pixel size at most `maxSize` whose ink fits `width` pixels.
+float FitTextSize(const std::string& text, TextStyle style, float width, float maxSize);
