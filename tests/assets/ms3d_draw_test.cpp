@@ -19,7 +19,7 @@ class Ms3dDraw : public ::testing::Test {
         if (window != nullptr) context = SDL_GL_CreateContext(window);
         if (context == nullptr) GTEST_SKIP() << "no GL context: " << SDL_GetError();
         Ms3dFile file = SmallModel();
-        std::vector<uint8_t> bytes = EncodeMs3d(file);
+        std::vector<uint8_t> bytes = Encode(file);
         ASSERT_TRUE(model.LoadFromMemory(bytes.data(), uint32_t(bytes.size()), nullptr));
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 #include "ms3d_fixture.h"
 
 #include <cmath>
+#include <cstring>
 
 Ms3dFile SmallModel(int32_t version) {
     Ms3dFile f;
@@ -73,6 +74,12 @@ Ms3dFile SmallModel(int32_t version) {
     loose.parent = "nobody";
     loose.position[2] = 2;
     return f;
+}
+
+std::vector<uint8_t> Encode(Ms3dFile& file) {
+    std::vector<uint8_t> bytes = EncodeMs3d(file);
+    std::memcpy(bytes.data(), "MS3D000000", 10);
+    return bytes;
 }
 
 Ms3dOffsets OffsetsOf(const Ms3dFile& file) {

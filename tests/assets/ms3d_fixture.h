@@ -12,6 +12,11 @@
 // does not exist). 24 frames per second, 48 frames.
 Ms3dFile SmallModel(int32_t version = 4);
 
+// The file image (fills reference counts and group indices of the file,
+// as the writer does). The shared writer ends the ten-byte "MS3D000000"
+// identifier with a terminator, so the last byte is put right here.
+std::vector<uint8_t> Encode(Ms3dFile& file);
+
 // Where fields of an encoded file sit.
 struct Ms3dOffsets {
     size_t vertexCount, triangleCount, groupCount, materialCount, animation, jointCount;

@@ -130,7 +130,7 @@ TEST(Ms3dLoader, VersionsThreeAndFourReadEveryFieldAlike) {
     for (int version : {3, 4}) {
         SCOPED_TRACE(version);
         Ms3dFile file = SmallModel(version);
-        std::vector<uint8_t> bytes = EncodeMs3d(file);
+        std::vector<uint8_t> bytes = Encode(file);
         Ms3dModel m;
         const char* error = "unset";
         ASSERT_TRUE(LoadExact(m, bytes, &error));
@@ -146,7 +146,7 @@ TEST(Ms3dLoader, OtherVersionsAreRefused) {
         Ms3dFile file = SmallModel(version);
         Ms3dModel m;
         const char* error = nullptr;
-        EXPECT_FALSE(LoadExact(m, EncodeMs3d(file), &error));
+        EXPECT_FALSE(LoadExact(m, Encode(file), &error));
         EXPECT_STREQ(error, "Wrong Version!");
         ExpectEmpty(m);
     }
@@ -154,7 +154,7 @@ TEST(Ms3dLoader, OtherVersionsAreRefused) {
 
 TEST(Ms3dLoader, DataAfterTheJointsIsIgnored) {
     Ms3dFile file = SmallModel();
-    std::vector<uint8_t> bytes = EncodeMs3d(file);
+    std::vector<uint8_t> bytes = Encode(file);
     bytes.insert(bytes.end(), {1, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 9});  // a later revision's comment section
     Ms3dModel m;
     ASSERT_TRUE(LoadExact(m, bytes, nullptr));
@@ -165,7 +165,7 @@ TEST(Ms3dLoader, DataAfterTheJointsIsIgnored) {
 // file is read as a model.
 TEST(Ms3dLoader, EveryTruncationIsRefused) {
     Ms3dFile file = SmallModel();
-    std::vector<uint8_t> bytes = EncodeMs3d(file);
+    std::vector<uint8_t> bytes = Encode(file);
     for (size_t size = 0; size < bytes.size(); ++size) {
         SCOPED_TRACE(size);
         Ms3dModel m;
@@ -209,7 +209,7 @@ const Spoilt kSpoilt[] = {
 
 TEST(Ms3dLoader, BadCountsAndIndicesAreRefused) {
     Ms3dFile file = SmallModel();
-    const std::vector<uint8_t> good = EncodeMs3d(file);
+    const std::vector<uint8_t> good = Encode(file);
     const Ms3dOffsets at = OffsetsOf(file);
     ASSERT_EQ(at.joint[2] + 93, good.size());  // the offsets describe this image
     for (const Spoilt& c : kSpoilt) {
@@ -231,7 +231,7 @@ TEST(Ms3dLoader, FullLengthNamesAreTerminated) {
     Ms3dFile file = SmallModel();
     file.groups[0].name = std::string(40, 'g');
     file.joints[0].name = std::string(40, 'j');
-    std::vector<uint8_t> bytes = EncodeMs3d(file);
+    std::vector<uint8_t> bytes = Encode(file);
     const Ms3dOffsets at = OffsetsOf(file);
     bytes[at.group[0] + 32] = 'g';  // the writer ends every name with a NUL; make it run to the edge
     bytes[at.joint[0] + 32] = 'j';

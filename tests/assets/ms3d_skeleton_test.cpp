@@ -13,7 +13,7 @@ constexpr float kTolerance = 1e-5f;
 
 void LoadSmall(Ms3dModel& m, const Ms3dFile& file = SmallModel()) {
     Ms3dFile copy = file;
-    std::vector<uint8_t> bytes = EncodeMs3d(copy);
+    std::vector<uint8_t> bytes = Encode(copy);
     ASSERT_TRUE(m.LoadFromMemory(bytes.data(), uint32_t(bytes.size()), nullptr));
 }
 
