@@ -47,6 +47,7 @@ TEST(ResourceScript, RefusesMalformedLines) {
         "106 BITMAP",              // no file
         "106 BITMAP a.bmp extra",  // extra words
         "106 BITMAP \"unterminated",
+        "106 BITMAP \"\"",          // empty quoted name
         "include",
         "include a.rc b.rc",
     };

@@ -26,6 +26,10 @@ bool ReadWord(Cursor& c, std::string* word, std::string* error) {
             return false;
         }
         ++c.p;
+        if (word->empty()) {
+            *error = "empty quoted name";
+            return false;
+        }
         return true;
     }
     while (!c.AtEnd() && *c.p != ' ' && *c.p != '\t' && *c.p != '\r') word->push_back(*c.p++);
