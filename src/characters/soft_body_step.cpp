@@ -64,7 +64,10 @@ void ComputeForces(SoftBody& body) {
         if (length < kShortestSpring) continue;
         const double closing = (a.velocity.x - b.velocity.x) * dx + (a.velocity.y - b.velocity.y) * dy +
                                (a.velocity.z - b.velocity.z) * dz;
-        const double magnitude = -(spring.stiffness * (length - spring.restLength) + spring.damping * closing / length);
+        // The stretch is measured at the precision the rest length is kept
+        // in, so an untouched spring is exactly at rest.
+        const double stretch = static_cast<float>(length) - spring.restLength;
+        const double magnitude = -(spring.stiffness * stretch + spring.damping * closing / length);
         const double fx = magnitude * dx / length, fy = magnitude * dy / length, fz = magnitude * dz / length;
         a.force = Vec3(static_cast<float>(a.force.x + fx), static_cast<float>(a.force.y + fy),
                        static_cast<float>(a.force.z + fz));

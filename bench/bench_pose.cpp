@@ -1,0 +1,122 @@
+// The per-frame pose update of a real fighter (skeleton 0 and the shipped
+// parts), with hair and body physics on and off: time per call, and heap
+// allocations per frame counted by a malloc hook that is live only while a
+// benchmark loop runs.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "assets/part_catalogue.h"
+#include "characters/character.h"
+#include "characters/pose.h"
+#include "characters/soft_body.h"
+#include "shell/base/frame_clock.h"
+#include "shell/base/settings.h"
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+}
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void Count() {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+extern "C" void* malloc(size_t size) {
+    Count();
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(size_t n, size_t size) {
+    Count();
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, size_t size) {
+    Count();
+    return __libc_realloc(p, size);
+}
+extern "C" void* memalign(size_t alignment, size_t size) {
+    Count();
+    return __libc_memalign(alignment, size);
+}
+
+namespace {
+
+bool worldReady = false;
+
+// A GL context for the textures, the catalogues over the build's packs and
+// the program's skeletons, as the game's start-up makes them.
+bool PrepareWorld() {
+    static bool tried = false;
+    if (tried) return worldReady;
+    tried = true;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window || !SDL_GL_CreateContext(window)) return false;
+    std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", SCUFFLER_DATA_DIR);
+    worldReady = LoadPartPacks() && LoadCharacterResources();
+    return worldReady;
+}
+
+// A fighter as the fight sets one up, then walking (a looping clip).
+bool SetUpFighter(CharacterModel& fighter, bool physics) {
+    settings.wobbles = physics;
+    fighter.spec = CharacterSpec();
+    if (!BuildCharacter(fighter, &skeletons[kFightSkeleton], kCharacterScale)) return false;
+    SetAnimation(fighter, 16, 17, 650, false, true);
+    scaledDelta = 1.0 / 60;
+    UpdatePose(fighter);
+    if (!CreateCharacterSoftBodies(fighter)) return false;
+    SetAnimation(fighter, 157, 169, 450, true, false);
+    fighter.softBodySnap = false;
+    return true;
+}
+
+void BM_UpdatePose(benchmark::State& state) {
+    const bool physics = state.range(0) != 0;
+    if (!PrepareWorld()) {
+        state.SkipWithError("no GL context or no content in " SCUFFLER_DATA_DIR);
+        return;
+    }
+    CharacterModel fighter;
+    if (!SetUpFighter(fighter, physics)) {
+        FreeCharacter(fighter);
+        state.SkipWithError("the fighter could not be built");
+        return;
+    }
+    scaledDelta = 1.0 / 60;
+    long frames = 0;
+    allocations = 0;
+    counting = true;
+    for (auto _ : state) {
+        UpdatePose(fighter);
+        benchmark::DoNotOptimize(fighter.head->vertices);
+        ++frames;
+    }
+    counting = false;
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations.load()) / frames : 0;
+    int softBodies = (fighter.chestLeft ? 1 : 0) + (fighter.chestRight ? 1 : 0);
+    for (PartMesh* mesh : {fighter.head, fighter.top, fighter.bottom})
+        for (int k = 0; k < mesh->softJointCount; ++k) softBodies += mesh->softJoints[k].body ? 1 : 0;
+    state.counters["soft_bodies"] = softBodies;
+    state.counters["vertices"] = fighter.head->vertexCount + fighter.top->vertexCount + fighter.bottom->vertexCount;
+    FreeCharacter(fighter);
+}
+BENCHMARK(BM_UpdatePose)->Arg(1)->Arg(0)->ArgName("physics")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,110 @@
+// The review sheets: every head, top, bottom and weapon in every skin tone
+// on a contact sheet, and every clip as a strip of frames.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "characters/character_draw.h"
+#include "characters/pose.h"
+#include "shell/base/frame_clock.h"
+#include "viewer.h"
+
+namespace {
+
+constexpr int kTileWidth = 128, kTileHeight = 192;
+constexpr int kSheetColumns = 12;
+constexpr int kStripFrames = 10;
+constexpr double kSettleSeconds = 0.5;  // stance before the picture, so the hair hangs
+
+const Vec3 kBodyEye(2.2f, 2.6f, 6.5f), kBodyTarget(0, 2.0f, 0);
+const Vec3 kHeadEye(0.6f, 3.8f, 1.6f), kHeadTarget(0, 3.6f, 0);
+
+RgbImage DrawTile(const CharacterModel& model, bool closeUp) {
+    BeginPicture(kTileWidth, kTileHeight, closeUp ? kHeadEye : kBodyEye, closeUp ? kHeadTarget : kBodyTarget);
+    DrawCharacter(model);
+    return ReadPicture(kTileWidth, kTileHeight);
+}
+
+bool WriteContactSheet(const std::string& folder) {
+    struct Tile {
+        RgbImage image;
+        std::string label;
+    };
+    std::vector<Tile> tiles;
+    for (int kind = PartHead; kind <= PartWeapon; ++kind)
+        for (int tone = 0; tone < 3; ++tone)
+            for (int choice = 0; choice < CountChoices(PartKind(kind), tone); ++choice) {
+                const CharacterSpec spec = ChoiceSpec(PartKind(kind), tone, choice);
+                CharacterModel model;
+                if (!BuildViewerCharacter(model, spec, 0, true)) {
+                    FreeCharacter(model);
+                    return false;
+                }
+                PlayClipFor(model, kViewerClips[0], kSettleSeconds);
+                // Heads twice: the whole fighter and a close-up of the face.
+                tiles.push_back({DrawTile(model, false), ""});
+                if (kind == PartHead) tiles.push_back({DrawTile(model, true), ""});
+                char label[160];
+                std::snprintf(label, sizeof label, "%s tone %d choice %d: spec %d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d",
+                              PartKindName(PartKind(kind)), tone, choice, spec.skinTone, spec.eyeColour, spec.lipColour,
+                              spec.headPack, spec.headModel, spec.headTexture, spec.topPack, spec.topModel,
+                              spec.topTexture, spec.bottomPack, spec.bottomModel, spec.bottomTexture, spec.weaponPack,
+                              spec.weaponModel, spec.weaponTexture);
+                tiles.back().label = label;
+                FreeCharacter(model);
+            }
+    const int rows = (static_cast<int>(tiles.size()) + kSheetColumns - 1) / kSheetColumns;
+    RgbImage sheet(kTileWidth * kSheetColumns, kTileHeight * (rows ? rows : 1));
+    FILE* index = std::fopen((folder + "/contact_sheet.txt").c_str(), "w");
+    for (size_t t = 0; t < tiles.size(); ++t) {
+        const int x = static_cast<int>(t % kSheetColumns) * kTileWidth, y = static_cast<int>(t / kSheetColumns) * kTileHeight;
+        Blit(sheet, tiles[t].image, x, y);
+        if (index && !tiles[t].label.empty()) std::fprintf(index, "tile %zu (row %d, column %d): %s\n", t, y / kTileHeight, x / kTileWidth, tiles[t].label.c_str());
+    }
+    if (index) std::fclose(index);
+    std::printf("contact sheet: %zu tiles\n", tiles.size());
+    return SavePng(folder + "/contact_sheet.png", sheet);
+}
+
+// One row per clip: frames evenly spaced from start to end, played in real
+// time so the soft bodies swing as they would in a fight.
+bool WriteClipStrip(const std::string& folder) {
+    RgbImage strip(kTileWidth * kStripFrames, kTileHeight * kViewerClipCount);
+    for (int c = 0; c < kViewerClipCount; ++c) {
+        const ViewerClip& clip = kViewerClips[c];
+        CharacterModel model;
+        if (!BuildViewerCharacter(model, CharacterSpec(), clip.skeleton, true)) {
+            FreeCharacter(model);
+            return false;
+        }
+        PlayClipFor(model, kViewerClips[0], kSettleSeconds);
+        SetAnimation(model, clip.firstFrame, clip.lastFrame, clip.rate, false, false);
+        const double length = ClipSeconds(clip);
+        double t = 0;
+        scaledDelta = 1.0 / 60;
+        for (int f = 0; f < kStripFrames; ++f) {
+            for (const double at = length * f / (kStripFrames - 1); t < at; t += scaledDelta) UpdatePose(model);
+            BeginPicture(kTileWidth, kTileHeight, kBodyEye, kBodyTarget);
+            DrawCharacter(model);
+            Blit(strip, ReadPicture(kTileWidth, kTileHeight), f * kTileWidth, c * kTileHeight);
+        }
+        FreeCharacter(model);
+    }
+    FILE* index = std::fopen((folder + "/clip_strip.txt").c_str(), "w");
+    for (int c = 0; index && c < kViewerClipCount; ++c)
+        std::fprintf(index, "row %d: %s (skeleton %d, frames %g..%g at %g)\n", c, kViewerClips[c].name,
+                     kViewerClips[c].skeleton, kViewerClips[c].firstFrame, kViewerClips[c].lastFrame, kViewerClips[c].rate);
+    if (index) std::fclose(index);
+    return SavePng(folder + "/clip_strip.png", strip);
+}
+
+}  // namespace
+
+int RunBatch(const std::string& folder) {
+    mkdir(folder.c_str(), 0755);
+    const bool ok = WriteContactSheet(folder) && WriteClipStrip(folder);
+    if (ok) std::printf("wrote %s/contact_sheet.png and %s/clip_strip.png\n", folder.c_str(), folder.c_str());
+    return ok ? 0 : 1;
+}
