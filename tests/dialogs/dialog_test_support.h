@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dialog.h"
@@ -110,6 +114,53 @@ inline std::vector<std::string> StoredNames()
         if (end != std::string::npos) names.push_back(line.substr(1, end - 1));
     }
     return names;
+}
+
+// A stand-in program at `path` that writes its argument count and then its
+// arguments, one a line, to `record` (whole, so a reader never sees half).
+inline bool WriteRecordingScript(const std::string& path, const std::string& record)
+{
+    std::ofstream script(path);
+    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record << ".part'\nmv '" << record << ".part' '"
+           << record << "'\n";
+    script.close();
+    return script.good() && chmod(path.c_str(), 0755) == 0;
+}
+
+// The record of a stand-in program; empty when it has not run within a few
+// seconds.
+inline std::string WaitForRecord(const std::string& record)
+{
+    for (int i = 0; i < 100; ++i) {
+        std::string text = FileBytes(record);
+        if (!text.empty()) return text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return "";
+}
+
+// Puts a folder first on PATH while it lives, so programs started by name
+// are looked for there.
+struct ScopedPathPrefix {
+    explicit ScopedPathPrefix(const std::string& folder)
+    {
+        const char* path = std::getenv("PATH");
+        saved = path ? path : "";
+        setenv("PATH", (folder + ":" + saved).c_str(), 1);
+    }
+    ~ScopedPathPrefix() { setenv("PATH", saved.c_str(), 1); }
+    std::string saved;
+};
+
+// A fresh folder for this test under the test's own config folder.
+inline std::string TestFolder()
+{
+    const char* base = std::getenv("XDG_CONFIG_HOME");
+    std::string root = base ? base : "/tmp";
+    mkdir(root.c_str(), 0700);
+    std::string folder = root + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    mkdir(folder.c_str(), 0700);
+    return folder;
 }
 
 // Saves the screen around the dialog when SCUFFLER_DIALOG_SCREENSHOT names

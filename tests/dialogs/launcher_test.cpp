@@ -1,12 +1,6 @@
 // The launcher dialog, driven through its real widgets under a private X
 // server: what it reads and writes in the settings store, and how it starts
 // the game.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
-
 #include "dialog_test_support.h"
 #include "launcher_dialog.h"
 #include "launcher_settings.h"
@@ -27,23 +21,12 @@ protected:
     {
         RemoveSettings();
         launcherSettings = LauncherSettings();
-        const char* base = getenv("XDG_CONFIG_HOME");
         // One folder per test: a game started by an earlier test may still
         // be writing into its own.
-        gameFolder = std::string(base ? base : "/tmp") + "/" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        gameFolder = TestFolder();
         argumentsFile = gameFolder + "arguments";
-        mkdir(base ? base : "/tmp", 0700);
-        mkdir(gameFolder.c_str(), 0700);
         std::remove(argumentsFile.c_str());
-        // A stand-in for the game that records its arguments.
-        std::string script = gameFolder + "scuffler";
-        FILE* file = fopen(script.c_str(), "w");
-        ASSERT_NE(file, nullptr);
-        fprintf(file, "#!/bin/sh\nprintf '%%s\\n' \"$#\" \"$@\" > '%s.part'\nmv '%s.part' '%s'\n",
-                argumentsFile.c_str(), argumentsFile.c_str(), argumentsFile.c_str());
-        fclose(file);
-        chmod(script.c_str(), 0755);
+        ASSERT_TRUE(WriteRecordingScript(gameFolder + "scuffler", argumentsFile));
     }
 
     int Run(DialogAction action)
@@ -52,17 +35,7 @@ protected:
         return RunLauncherDialog();
     }
 
-    // The arguments the stand-in game was started with, one per line after
-    // their count; empty when it has not run within a few seconds.
-    std::string GameArguments()
-    {
-        for (int i = 0; i < 100; ++i) {
-            std::string text = FileBytes(argumentsFile);
-            if (!text.empty()) return text;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return "";
-    }
+    std::string GameArguments() { return WaitForRecord(argumentsFile); }
 
     std::string gameFolder;
     std::string argumentsFile;
@@ -222,6 +195,19 @@ TEST_F(LauncherTest, QuitWritesNothing)
     EXPECT_EQ(code, 2);
     EXPECT_EQ(FileBytes(SettingsFile()), before);
     EXPECT_EQ(FileBytes(argumentsFile), "");
+}
+
+TEST_F(LauncherTest, HelpOpensTheReadmeOfTheInstallFolder)
+{
+    std::string opened = gameFolder + "opened";
+    ASSERT_TRUE(WriteRecordingScript(gameFolder + "xdg-open", opened));
+    ScopedPathPrefix path(gameFolder);
+    StoreValues({}, {{"Install Path", "/opt/scuffler/doc"}});
+    Run([](PlatformDialog* dialog) {
+        EXPECT_TRUE(PlatformDialogPress(dialog, kHelp));
+        PlatformDialogPress(dialog, 2);
+    });
+    EXPECT_EQ(WaitForRecord(opened), "1\n/opt/scuffler/doc/readme.htm\n");
 }
 
 TEST_F(LauncherTest, ShowsItsPictureAndIcon)

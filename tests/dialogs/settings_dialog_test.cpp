@@ -199,6 +199,15 @@ TEST_F(SettingsDialogTest, NoChangeStoresVideoModeZero)
         PlatformDialogPress(dialog, 1);
     });
     EXPECT_EQ(StoredDword("SS VideoMode"), 0);
+
+    // 0 is also the enumeration index of the first mode: when that mode is
+    // usable, the dialog re-opens on its entry rather than on "No Change".
+    DisplayMode first;
+    bool firstUsable = PlatformGetDisplayMode(0, &first) && first.bitsPerPixel > 8 && first.width >= 640;
+    Run([&](PlatformDialog* dialog) {
+        EXPECT_EQ(PlatformDialogListSelection(dialog, kVideoMode), firstUsable ? 1 : 0);
+        PlatformDialogPress(dialog, 2);
+    });
 }
 
 TEST_F(SettingsDialogTest, ChosenModeStoresItsEnumerationIndexAndReopensOnIt)
@@ -267,6 +276,21 @@ TEST_F(SettingsDialogTest, FolderChoicesAndCancels)
         });
         EXPECT_EQ(StoredString("Music Path"), folder.stored);
     }
+}
+
+TEST_F(SettingsDialogTest, HelpOpensTheReadmeOfTheInstallFolder)
+{
+    std::string folder = TestFolder();
+    std::string opened = folder + "opened";
+    std::remove(opened.c_str());
+    ASSERT_TRUE(WriteRecordingScript(folder + "xdg-open", opened));
+    ScopedPathPrefix path(folder);
+    StoreValues({}, {{"Install Path", "/opt/scuffler/doc"}});
+    Run([](PlatformDialog* dialog) {
+        EXPECT_TRUE(PlatformDialogPress(dialog, kHelp));
+        PlatformDialogPress(dialog, 2);
+    });
+    EXPECT_EQ(WaitForRecord(opened), "1\n/opt/scuffler/doc/readme.htm\n");
 }
 
 TEST_F(SettingsDialogTest, ShowsTheProductPictureAtTheControlSize)
