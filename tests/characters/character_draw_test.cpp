@@ -3,12 +3,15 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "characters/character.h"
 #include "characters/character_draw.h"
 #include "characters/pose.h"
+#include "formats/png_writer.h"
 #include "gl_fixture.h"
 #include "shell/base/settings.h"
 
@@ -52,7 +55,16 @@ class CharacterPicture : public ::testing::Test {
         std::vector<uint8_t> pixels(kSize * kSize * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kSize, kSize, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        SaveForReview(pixels);
         return pixels;
+    }
+    // SCUFFLER_TEST_PICTURES=<folder> keeps what the test drew, to look at.
+    static void SaveForReview(const std::vector<uint8_t>& pixels) {
+        const char* folder = std::getenv("SCUFFLER_TEST_PICTURES");
+        if (!folder) return;
+        RgbImage image(kSize, kSize);
+        for (int y = 0; y < kSize; ++y) std::memcpy(image.At(0, y), &pixels[(kSize - 1 - y) * kSize * 3], kSize * 3);
+        WritePng(std::string(folder) + "/character_picture.png", image);
     }
     static Rgb At(const std::vector<uint8_t>& pixels, float worldZ, float worldY) {
         const int x = static_cast<int>((worldZ + 3) * 40), y = static_cast<int>((worldY + 0.5f) * 40);
