@@ -180,9 +180,10 @@ TEST_F(AnimationTest, SkinningFromTheCopyMatchesSkinningInPlace) {
         UpdatePoseMatrices(model);
         SkinMesh(copy, model.poses);
         SkinMesh(inPlace, model.poses);
-        if (frame == 0)  // the first frame is the same to the bit
+        if (frame == 0) {  // the first frame is the same to the bit
             for (int v = 0; v < copy.vertexCount; ++v)
                 for (int a = 0; a < 3; ++a) EXPECT_EQ(copy.vertices[v].position[a], inPlace.vertices[v].position[a]) << v;
+        }
     }
     for (int v = 0; v < copy.vertexCount; ++v) {
         const Vec3 exact = TransformPoint(model.poses[copy.vertices[v].jointIndex].absolute, copy.restPositions[v]);

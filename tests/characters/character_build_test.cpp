@@ -206,7 +206,9 @@ TEST_F(CharacterBuild, PosedHairFollowsTheHeadAndSettles) {
     const SoftBody& body = *model.head->softJoints[2].body;
     for (int p = 0; p + 1 < body.pointCount; ++p) {
         const Vec3& v = body.current[p].velocity;
-        if (!body.current[p].pinned) EXPECT_LT(Length(v), 0.05) << p;
+        if (!body.current[p].pinned) {
+            EXPECT_LT(Length(v), 0.05) << p;
+        }
     }
 }
 

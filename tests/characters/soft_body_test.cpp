@@ -178,7 +178,9 @@ TEST(SoftBodyDeform, WeightsFollowTheLatticeAndFlatBoxesStayFinite) {
         SoftBody* body = Create(kHair, mesh, 57, c.ny);
         // A corner at the box maximum rides entirely on lattice point 0 (a
         // flat axis puts every vertex on the far layer of that axis).
-        if (c.size.x > 0 && c.size.z > 0) EXPECT_FLOAT_EQ(body->bindings[7].weights[0], 1.0f);
+        if (c.size.x > 0 && c.size.z > 0) {
+            EXPECT_FLOAT_EQ(body->bindings[7].weights[0], 1.0f);
+        }
         for (int b = 0; b < body->bindingCount; ++b) {
             double sum = 0;
             for (int q = 0; q < body->pointCount; ++q) sum += body->bindings[b].weights[q];
