@@ -6,13 +6,18 @@
 #include "platform/platform.h"
 #include "shell/base/app_globals.h"
 
-#if __has_include("shell/settings_dialog.h")
 #include "shell/settings_dialog.h"
-#else
-int RunSettingsDialog(bool ownedByForeground);
-#endif
 
 namespace {
+
+// A dialog that could not be shown must still end the configuration run:
+// -1 would start the game instead. It ends like Cancel, nothing written.
+constexpr int kDialogCancelled = 2;
+
+int RunDialog(bool ownedByForeground) {
+    int result = RunSettingsDialog(ownedByForeground);
+    return result >= 0 ? result : kDialogCancelled;
+}
 
 bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '-' || c == '/'; }
 
@@ -30,10 +35,10 @@ int ParseCommandLine(const char* commandLine) {
 
     switch (*p) {
     case '\0':
-        return RunSettingsDialog(false);
+        return RunDialog(false);
     case 'c':
     case 'C':
-        return RunSettingsDialog(true);  // a window number after the letter is ignored
+        return RunDialog(true);  // a window number after the letter is ignored
     case 's':
     case 'S':
         screensaverMode = true;

@@ -15,6 +15,7 @@ namespace {
 int dialogRuns = 0;
 bool dialogOwned = false;
 constexpr int kDialogResult = 7;
+int dialogResult = kDialogResult;
 
 void ResetModes() {
     screensaverMode = previewMode = false;
@@ -28,7 +29,7 @@ void ResetModes() {
 int RunSettingsDialog(bool ownedByForeground) {
     ++dialogRuns;
     dialogOwned = ownedByForeground;
-    return kDialogResult;
+    return dialogResult;
 }
 
 TEST(CommandLine, LettersChooseTheMode) {
@@ -51,6 +52,14 @@ TEST(CommandLine, LettersChooseTheMode) {
         EXPECT_EQ(screensaverMode, c.mode == Saver) << c.text;
         EXPECT_FALSE(previewMode) << c.text;
     }
+}
+
+TEST(CommandLine, ADialogThatCannotShowStillEndsTheRun) {
+    ResetModes();
+    dialogResult = -1;
+    EXPECT_GE(ParseCommandLine("/c"), 0);
+    EXPECT_FALSE(screensaverMode);
+    dialogResult = kDialogResult;
 }
 
 TEST(CommandLine, DecimalStopsAtTheFirstNonDigit) {

@@ -286,7 +286,8 @@ TEST_F(ShellTest, SplashFadesOutAndMovesOn) {
     for (const Case& c : cases) {
         screensaverMode = c.screensaver;
         RequestState(Splash);
-        RunFrames(1);
+        RunFrames(2);  // the enter routine, then the state itself
+        ASSERT_EQ(appState, Splash);
         EXPECT_GT(fadeAlpha, 0.9f) << "starts black";
         EXPECT_NE(TextureTable[SlotSplash], 0u);
 
