@@ -25,6 +25,18 @@ int KeyAtOrAfter(const Ms3dKeyframe* keys, int count, float time) {
     return count - 1;
 }
 
+// a·b for the joint matrices, which are all affine (bottom row 0, 0, 0, 1):
+// the terms Multiply would add for that row are zeros, so the same sums in
+// the same order give the same values with half the work.
+void MultiplyInto(const Matrix4& a, const Matrix4& b, Matrix4& r) {
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            r.m[i + 4 * j] = a.m[i] * b.m[4 * j] + a.m[i + 4] * b.m[1 + 4 * j] + a.m[i + 8] * b.m[2 + 4 * j];
+    for (int i = 0; i < 3; ++i) r.m[i + 12] = a.m[i] * b.m[12] + a.m[i + 4] * b.m[13] + a.m[i + 8] * b.m[14] + a.m[i + 12];
+    r.m[3] = r.m[7] = r.m[11] = 0;
+    r.m[15] = 1;
+}
+
 void SetRotation(JointPose& pose, const Quaternion& q) {
     pose.animQuaternion = q;
     pose.animMatrix = MatrixFromQuaternion(q);
@@ -179,11 +191,11 @@ void UpdatePoseMatrices(CharacterModel& model) {
         JointPose& pose = model.poses[j];
         Matrix4 animated = pose.animMatrix;
         SetTranslation(animated, pose.animTranslation.x, pose.animTranslation.y, pose.animTranslation.z);
-        pose.relative = Multiply(skeleton.joints[j].bindMatrix, animated);
+        MultiplyInto(skeleton.joints[j].bindMatrix, animated, pose.relative);
         // Parents come first in the shipped skeletons; a later parent would
         // only give a stale matrix, never a read outside the array.
         if (pose.parent >= 0 && pose.parent < skeleton.jointCount)
-            pose.absolute = Multiply(model.poses[pose.parent].absolute, pose.relative);
+            MultiplyInto(model.poses[pose.parent].absolute, pose.relative, pose.absolute);
         else
             pose.absolute = pose.relative;
     }

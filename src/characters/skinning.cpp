@@ -29,7 +29,18 @@ int VertexSkinJoint(const PartMesh& mesh, int v) {
     return mesh.skinJoints ? mesh.skinJoints[v] : SkinJointOf(mesh, mesh.vertices[v].jointIndex);
 }
 
-Vec3 ToModel(const Matrix4& absolute, const Vec3& p) { return AddTranslation(absolute, RotateVector(absolute, p)); }
+// rotate then add-translation, each rounded to float as the matrix
+// operations round them, written out here so the per-vertex loop inlines.
+Vec3 Rotate(const Matrix4& m, const Vec3& v) {
+    return Vec3(static_cast<float>(m.m[0] * v.x + m.m[4] * v.y + m.m[8] * v.z),
+                static_cast<float>(m.m[1] * v.x + m.m[5] * v.y + m.m[9] * v.z),
+                static_cast<float>(m.m[2] * v.x + m.m[6] * v.y + m.m[10] * v.z));
+}
+
+Vec3 ToModel(const Matrix4& m, const Vec3& p) {
+    const Vec3 r = Rotate(m, p);
+    return Vec3(static_cast<float>(r.x + m.m[12]), static_cast<float>(r.y + m.m[13]), static_cast<float>(r.z + m.m[14]));
+}
 
 Vec3 ToJoint(const Matrix4& absolute, const Vec3& p) {
     return InverseRotateVector(absolute, SubtractTranslation(absolute, p));
@@ -67,7 +78,7 @@ void SkinMesh(PartMesh& mesh, const JointPose* poses) {
             const int k = VertexSkinJoint(mesh, triangle.vertexIndices[c]);
             if (k < 0) continue;
             const Vec3 n = fromCopy ? mesh.restNormals[3 * t + c] : Normal(triangle, c);
-            StoreNormal(triangle, c, RotateVector(poses[k].absolute, n));
+            StoreNormal(triangle, c, Rotate(poses[k].absolute, n));
         }
     }
 }
