@@ -20,6 +20,8 @@ struct Writer {
         std::memcpy(&v, &f, 4);
         U32(v);
     }
+    void Bytes(const char* s, size_t size) { out.insert(out.end(), s, s + size); }
+    // A NUL-terminated name in a fixed field (always leaves room for the NUL).
     void Text(const std::string& s, size_t size) {
         for (size_t i = 0; i < size; ++i) U8(i < s.size() && i + 1 < size ? uint8_t(s[i]) : 0);
     }
@@ -36,7 +38,7 @@ std::vector<uint8_t> EncodeMs3d(Ms3dFile& file) {
             if (file.vertices[v].referenceCount < 255) file.vertices[v].referenceCount++;
 
     Writer w;
-    w.Text("MS3D000000", 10);
+    w.Bytes("MS3D000000", 10);  // the identifier has no terminator
     w.U32(uint32_t(file.version));
 
     w.U16(uint32_t(file.vertices.size()));
