@@ -1,6 +1,11 @@
 // The launcher dialog, driven through its real widgets under a private X
 // server: what it reads and writes in the settings store, and how it starts
 // the game.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "dialog_test_support.h"
 #include "launcher_dialog.h"
 #include "launcher_settings.h"
@@ -208,6 +213,34 @@ TEST_F(LauncherTest, HelpOpensTheReadmeOfTheInstallFolder)
         PlatformDialogPress(dialog, 2);
     });
     EXPECT_EQ(WaitForRecord(opened), "1\n/opt/scuffler/doc/readme.htm\n");
+}
+
+// The real program: it shows its dialog and still ends on SIGTERM (a
+// logout), though the video library catches that signal for its own loop.
+TEST_F(LauncherTest, ProgramEndsOnTerminate)
+{
+    std::string launcher = std::string(SCUFFLER_BUILD_DIR) + "/scuffler-launcher";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        execl(launcher.c_str(), "scuffler-launcher", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int found = std::system("timeout 10 xdotool search --sync --name 'Scuffler 3D Game Launcher' > /dev/null");
+    EXPECT_EQ(found, 0) << "the launcher's window did not appear";
+    kill(child, SIGTERM);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 100 && done == 0; ++i) {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the launcher ignored SIGTERM";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
 }
 
 TEST_F(LauncherTest, ShowsItsPictureAndIcon)
