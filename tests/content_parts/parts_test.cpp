@@ -1,0 +1,375 @@
+// Reads the generated part models and bitmaps as the program would find
+// them in the content folder and checks what assembly and drawing rely on:
+// material order, the rig's joints, soft joints, bound vertices, the waste
+// group, the seams between parts, the texture ids and sizes, the budget.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rig/rig.h"
+
+namespace {
+
+const std::string kContent = std::string(SCUFFLER_BUILD_DIR) + "/content";
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A small reader of the MS3D layout, independent of the program's loader.
+struct Model {
+    struct Vertex { float p[3]; int joint; };
+    struct Triangle { uint16_t v[3]; float s[3], t[3]; };
+    struct Group { std::string name; std::vector<uint16_t> triangles; int material; };
+    struct Joint { std::string name, parent; float rotation[3], position[3]; };
+    int version = 0;
+    std::vector<Vertex> vertices;
+    std::vector<Triangle> triangles;
+    std::vector<Group> groups;
+    int materials = 0;
+    std::vector<Joint> joints;
+};
+
+struct Reader {
+    const std::vector<uint8_t>& d;
+    size_t at = 0;
+    bool ok = true;
+    const uint8_t* Take(size_t n) {
+        if (at + n > d.size()) { ok = false; static uint8_t zero[512]; return zero; }
+        at += n;
+        return &d[at - n];
+    }
+    uint8_t U8() { return *Take(1); }
+    uint16_t U16() { const uint8_t* p = Take(2); return uint16_t(p[0] | p[1] << 8); }
+    int32_t I32() { int32_t v; std::memcpy(&v, Take(4), 4); return v; }
+    float F32() { float v; std::memcpy(&v, Take(4), 4); return v; }
+    std::string Text(size_t n) { const char* p = reinterpret_cast<const char*>(Take(n)); return std::string(p, strnlen(p, n)); }
+};
+
+bool LoadModel(const std::string& path, Model& m) {
+    std::vector<uint8_t> bytes = ReadFile(path);
+    Reader r{bytes};
+    if (r.Text(10) != "MS3D000000") return false;
+    m.version = r.I32();
+    m.vertices.resize(r.U16());
+    for (auto& v : m.vertices) {
+        r.U8();
+        for (float& c : v.p) c = r.F32();
+        v.joint = int8_t(r.U8());
+        r.U8();
+    }
+    m.triangles.resize(r.U16());
+    for (auto& t : m.triangles) {
+        r.U16();
+        for (auto& v : t.v) v = r.U16();
+        r.Take(36);
+        for (float& s : t.s) s = r.F32();
+        for (float& tt : t.t) tt = r.F32();
+        r.Take(2);
+    }
+    m.groups.resize(r.U16());
+    for (auto& g : m.groups) {
+        r.U8();
+        g.name = r.Text(32);
+        g.triangles.resize(r.U16());
+        for (auto& t : g.triangles) t = r.U16();
+        g.material = int8_t(r.U8());
+    }
+    m.materials = r.U16();
+    r.Take(size_t(m.materials) * 361);
+    r.Take(12);
+    m.joints.resize(r.U16());
+    for (auto& j : m.joints) {
+        r.U8();
+        j.name = r.Text(32);
+        j.parent = r.Text(32);
+        for (float& c : j.rotation) c = r.F32();
+        for (float& c : j.position) c = r.F32();
+        int keys = r.U16() + r.U16();
+        r.Take(size_t(keys) * 16);
+    }
+    return r.ok && r.at == bytes.size();
+}
+
+struct BitmapInfo { int width = 0, height = 0, bits = 0; bool ok = false; };
+
+BitmapInfo LoadBitmapInfo(const std::string& path) {
+    std::vector<uint8_t> b = ReadFile(path);
+    BitmapInfo info;
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return info;
+    std::memcpy(&info.width, &b[18], 4);
+    std::memcpy(&info.height, &b[22], 4);
+    info.bits = b[28] | b[29] << 8;
+    size_t row = (size_t(info.width) * 3 + 3) & ~size_t(3);
+    info.ok = info.width > 0 && info.height > 0 && b.size() >= 54 + row * size_t(info.height);
+    return info;
+}
+
+bool PowerOfTwoIn8To512(int v) { return v >= 8 && v <= 512 && (v & (v - 1)) == 0; }
+
+enum Kind { Head, Top, Bottom };
+
+struct PartCase {
+    const char* pack;
+    Kind kind;
+    std::vector<int> models;
+    std::vector<int> materialCounts;
+    std::vector<int> texIds[3];
+    bool twoBitmaps;
+};
+
+const std::vector<PartCase> kPacks = {
+    {"Faces1", Head, {116, 117, 118, 119, 120}, {5, 5, 5, 5, 5},
+     {{101, 102, 103, 104, 105, 106, 107}, {108, 109, 110, 111}, {112, 113, 114, 115}}, false},
+    {"Uppers1", Top, {101, 102}, {3, 3},
+     {{105, 108, 111, 114, 117, 120}, {103, 106, 109, 112, 115, 118}, {104, 107, 110, 113, 116, 119}}, false},
+    {"Uppers2", Top, {101, 102}, {3, 3}, {{103, 109, 112, 106, 115}, {104, 110, 113, 107, 116}, {105, 111, 114, 108, 117}}, false},
+    {"Lowers1", Bottom, {101}, {3},
+     {{104, 107, 110, 113, 116, 119}, {102, 105, 108, 111, 114, 117}, {103, 106, 109, 112, 115, 118}}, false},
+    {"Lowers2", Bottom, {101}, {3}, {{102, 103}, {104, 105}, {106, 107}}, false},
+    {"Lowers3", Bottom, {102, 101}, {4, 3}, {{103, 109}, {105, 111}, {107, 113}}, true},
+};
+
+std::string ModelPath(const char* pack, int id) {
+    return kContent + "/packs/" + pack + "/model_" + std::to_string(id) + ".ms3d";
+}
+
+struct Loaded {
+    const PartCase* pack;
+    int id;
+    int materials;
+    Model model;
+};
+
+const std::vector<Loaded>& AllModels() {
+    static std::vector<Loaded> all = [] {
+        std::vector<Loaded> out;
+        for (const PartCase& p : kPacks)
+            for (size_t i = 0; i < p.models.size(); ++i) {
+                Loaded l{&p, p.models[i], p.materialCounts[i], {}};
+                if (!LoadModel(ModelPath(p.pack, p.models[i]), l.model)) l.model.version = -1;
+                out.push_back(std::move(l));
+            }
+        return out;
+    }();
+    return all;
+}
+
+std::string Name(const Loaded& l) { return std::string(l.pack->pack) + " model " + std::to_string(l.id); }
+
+TEST(PartModels, ReadCompletelyWithTheMaterialsOfTheirKind) {
+    for (const Loaded& l : AllModels()) {
+        SCOPED_TRACE(Name(l));
+        ASSERT_EQ(l.model.version, 4) << "unreadable or not version 4";
+        EXPECT_EQ(l.model.materials, l.materials);
+        // Every group but the waste names a material of the model; each
+        // material the program fills (0 and 1, and 2 and 3 of heads) is used.
+        std::map<int, int> used;
+        for (size_t g = 0; g + 1 < l.model.groups.size(); ++g) {
+            EXPECT_GE(l.model.groups[g].material, 0);
+            EXPECT_LT(l.model.groups[g].material, l.materials);
+            used[l.model.groups[g].material] += int(l.model.groups[g].triangles.size());
+        }
+        for (int m = 0; m < l.materials; ++m) EXPECT_GT(used[m], 0) << "material " << m << " draws nothing";
+    }
+}
+
+TEST(PartModels, FirstJointsAreTheRigAndSoftJointsHangFromHeadOrSpine) {
+    for (const Loaded& l : AllModels()) {
+        SCOPED_TRACE(Name(l));
+        const auto& joints = l.model.joints;
+        ASSERT_GE(joints.size(), size_t(kRigJointCount));
+        for (int j = 0; j < kRigJointCount; ++j) {
+            EXPECT_EQ(joints[j].name, kRig[j].name);
+            EXPECT_EQ(joints[j].parent, kRig[j].parent >= 0 ? kRig[kRig[j].parent].name : "");
+            Vec3 local = RigLocalOffset(j);
+            const float expected[3] = {local.x / kBuildScale, local.y / kBuildScale, local.z / kBuildScale};
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(joints[j].position[c], expected[c], 1e-3) << joints[j].name;
+                EXPECT_EQ(joints[j].rotation[c], 0.0f) << joints[j].name;
+            }
+        }
+        int soft = int(joints.size()) - kRigJointCount;
+        if (l.pack->kind == Head) {
+            EXPECT_GE(soft, 1);
+            EXPECT_LE(soft, 4);
+        }
+        for (size_t j = kRigJointCount; j < joints.size(); ++j)
+            EXPECT_TRUE(joints[j].parent == "head" || joints[j].parent == "spine5") << joints[j].name;
+    }
+}
+
+TEST(PartModels, EveryVertexIsBoundToAJointOfItsModel) {
+    for (const Loaded& l : AllModels()) {
+        SCOPED_TRACE(Name(l));
+        std::map<int, int> perJoint;
+        for (const auto& v : l.model.vertices) {
+            EXPECT_GE(v.joint, 0);
+            EXPECT_LT(v.joint, int(l.model.joints.size()));
+            perJoint[v.joint]++;
+        }
+        // Soft joints carry a cluster each; tops carry the chest on 51 and 52.
+        for (size_t j = kRigJointCount; j < l.model.joints.size(); ++j) EXPECT_GE(perJoint[int(j)], 8) << j;
+        switch (l.pack->kind) {
+            case Head:
+                EXPECT_TRUE(perJoint[JEyeL] && perJoint[JEyelidLT] && perJoint[JEyelidLB] && perJoint[JEyelidRB] && perJoint[JJaw]);
+                EXPECT_EQ(perJoint[JChestL] + perJoint[JChestR], 0);
+                break;
+            case Top:
+                EXPECT_TRUE(perJoint[JChestL] > 0 && perJoint[JChestR] > 0);
+                EXPECT_TRUE(perJoint[JHandL] && perJoint[JHandR] && perJoint[JFingersL + 9] && perJoint[JArmLowerR]);
+                break;
+            case Bottom:
+                EXPECT_TRUE(perJoint[JFootL] && perJoint[JToeR] && perJoint[JLegLowerL]);
+                EXPECT_EQ(perJoint[JChestL] + perJoint[JChestR], 0);
+                break;
+        }
+    }
+}
+
+// The soft bodies fit a box around each cluster; they must stay small.
+TEST(PartModels, SoftClustersAreCompact) {
+    for (const Loaded& l : AllModels()) {
+        SCOPED_TRACE(Name(l));
+        for (size_t j = 0; j < l.model.joints.size(); ++j) {
+            if (j < kRigJointCount && j != JChestL && j != JChestR) continue;
+            float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+            int count = 0;
+            for (const auto& v : l.model.vertices)
+                if (v.joint == int(j)) {
+                    ++count;
+                    for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], v.p[c] * kBuildScale), hi[c] = std::max(hi[c], v.p[c] * kBuildScale);
+                }
+            if (count == 0) continue;
+            float limit = j < kRigJointCount ? 0.35f : 1.1f;  // chest, hair (world units)
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_GT(hi[c] - lo[c], 0.0f) << "joint " << j << " flat along axis " << c;
+                EXPECT_LT(hi[c] - lo[c], limit) << "joint " << j << " axis " << c;
+            }
+        }
+    }
+}
+
+TEST(PartModels, LastGroupIsAnUndrawnWastePiece) {
+    for (const Loaded& l : AllModels()) {
+        SCOPED_TRACE(Name(l));
+        ASSERT_GE(l.model.groups.size(), 2u);
+        const auto& waste = l.model.groups.back();
+        EXPECT_TRUE(waste.name == "waste" || waste.name == "unrenderedwaste");
+        ASSERT_FALSE(waste.triangles.empty());
+        for (uint16_t t : waste.triangles)
+            for (uint16_t v : l.model.triangles[t].v)
+                for (int c = 0; c < 3; ++c) {
+                    // Tiny and inside the body, near the pelvis.
+                    float d = l.model.vertices[v].p[c] - (c == 1 ? 100.0f : 0.0f);
+                    EXPECT_LT(std::fabs(d), 1.0f);
+                }
+    }
+}
+
+TEST(PartModels, TextureCoordinatesStayInsideTheImages) {
+    for (const Loaded& l : AllModels()) {
+        SCOPED_TRACE(Name(l));
+        for (size_t g = 0; g + 1 < l.model.groups.size(); ++g)
+            for (uint16_t t : l.model.groups[g].triangles)
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_GE(l.model.triangles[t].s[c], 0.0f);
+                    EXPECT_LE(l.model.triangles[t].s[c], 1.0f);
+                    EXPECT_GE(l.model.triangles[t].t[c], 0.0f);
+                    EXPECT_LE(l.model.triangles[t].t[c], 1.0f);
+                }
+    }
+}
+
+// Parts meet at shared rings: every seam vertex of one part has a twin at
+// the same place, on the same joint, in every part it meets.
+std::vector<std::array<float, 3>> SeamPoints(const Model& m, float y, int joint) {
+    std::vector<std::array<float, 3>> out;
+    for (const auto& v : m.vertices)
+        if (v.joint == joint && std::fabs(v.p[1] * kBuildScale - y) < 1e-4f) out.push_back({v.p[0], v.p[1], v.p[2]});
+    return out;
+}
+
+bool Covers(const std::vector<std::array<float, 3>>& a, const std::vector<std::array<float, 3>>& b) {
+    for (const auto& p : a) {
+        bool found = false;
+        for (const auto& q : b)
+            found = found || (std::fabs(p[0] - q[0]) < 1e-3f && std::fabs(p[1] - q[1]) < 1e-3f && std::fabs(p[2] - q[2]) < 1e-3f);
+        if (!found) return false;
+    }
+    return true;
+}
+
+TEST(PartModels, HeadsTopsAndBottomsShareTheirSeams) {
+    struct Seam { Kind a, b; float y; int joint; size_t points; };
+    const Seam seams[] = {{Head, Top, 3.30f, JSpine5, 12}, {Top, Bottom, 2.26f, JSpine1, 16}};
+    for (const Seam& s : seams)
+        for (const Loaded& a : AllModels())
+            for (const Loaded& b : AllModels()) {
+                if (a.pack->kind != s.a || b.pack->kind != s.b) continue;
+                SCOPED_TRACE(Name(a) + " with " + Name(b));
+                auto pa = SeamPoints(a.model, s.y, s.joint), pb = SeamPoints(b.model, s.y, s.joint);
+                EXPECT_GE(pa.size(), s.points);
+                EXPECT_GE(pb.size(), s.points);
+                EXPECT_TRUE(Covers(pa, pb) && Covers(pb, pa));
+            }
+}
+
+TEST(PartModels, AFighterStaysWithinTheTriangleBudget) {
+    int most[3] = {0, 0, 0};
+    for (const Loaded& l : AllModels()) most[l.pack->kind] = std::max(most[l.pack->kind], int(l.model.triangles.size()));
+    constexpr int kWeapon = 150, kBudget = 3100;
+    EXPECT_LE(most[Head] + most[Top] + most[Bottom] + kWeapon, kBudget)
+        << "head " << most[Head] << " top " << most[Top] << " bottom " << most[Bottom];
+}
+
+TEST(PartBitmaps, EveryListedTextureIdIsAPowerOfTwoBitmap) {
+    for (const PartCase& p : kPacks)
+        for (const auto& list : p.texIds)
+            for (int id : list)
+                for (int k = 0; k < (p.twoBitmaps ? 2 : 1); ++k) {
+                    std::string path = kContent + "/packs/" + p.pack + "/bitmap_" + std::to_string(id + k) + ".bmp";
+                    SCOPED_TRACE(path);
+                    BitmapInfo info = LoadBitmapInfo(path);
+                    ASSERT_TRUE(info.ok);
+                    EXPECT_EQ(info.bits, 24);
+                    EXPECT_TRUE(PowerOfTwoIn8To512(info.width) && PowerOfTwoIn8To512(info.height));
+                }
+}
+
+TEST(PartBitmaps, TheSkinTextureSetHasItsSizes) {
+    struct Entry { int id, size; };
+    const Entry set[] = {{112, 8},   {113, 8},   {111, 8},   {107, 64},  {108, 32},  {109, 32},
+                         {110, 32},  {114, 128}, {116, 128}, {115, 128}, {122, 128}, {117, 128},
+                         {121, 128}, {119, 128}, {120, 128}, {118, 128}};
+    for (const Entry& e : set) {
+        BitmapInfo info = LoadBitmapInfo(kContent + "/program/bitmap_" + std::to_string(e.id) + ".bmp");
+        SCOPED_TRACE(e.id);
+        ASSERT_TRUE(info.ok);
+        EXPECT_EQ(info.bits, 24);
+        EXPECT_EQ(info.width, e.size);
+        EXPECT_EQ(info.height, e.size);
+    }
+}
+
+// Distinct colourways: no two texture ids of a pack are the same image.
+TEST(PartBitmaps, ColourwaysOfAPackDiffer) {
+    for (const PartCase& p : kPacks) {
+        std::map<std::vector<uint8_t>, int> seen;
+        for (const auto& list : p.texIds)
+            for (int id : list) {
+                std::vector<uint8_t> bytes = ReadFile(kContent + "/packs/" + p.pack + "/bitmap_" + std::to_string(id) + ".bmp");
+                EXPECT_EQ(seen.count(bytes), 0u) << p.pack << " bitmap " << id << " repeats " << seen[bytes];
+                seen[bytes] = id;
+            }
+    }
+}
+
+}  // namespace

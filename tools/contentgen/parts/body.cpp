@@ -1,0 +1,341 @@
+#include "parts/body.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rig/rig.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+Vec3 Lerp(const Vec3& a, const Vec3& b, float u) { return a + (b - a) * u; }
+
+struct Profile {
+    float y, halfWidth, front, back, exponent;
+};
+
+// The torso from the waist seam to the neck seam, an athletic build.
+const Profile kTorso[] = {
+    {2.26f, 0.165f, 0.115f, 0.110f, 2.4f}, {2.40f, 0.170f, 0.118f, 0.112f, 2.4f},
+    {2.55f, 0.185f, 0.122f, 0.115f, 2.4f}, {2.70f, 0.205f, 0.128f, 0.120f, 2.5f},
+    {2.80f, 0.215f, 0.132f, 0.125f, 2.5f}, {2.91f, 0.225f, 0.135f, 0.128f, 2.5f},
+    {3.02f, 0.240f, 0.130f, 0.128f, 2.6f}, {3.12f, 0.300f, 0.118f, 0.122f, 2.8f},
+    {3.21f, 0.310f, 0.092f, 0.100f, 2.6f}, {3.27f, 0.125f, 0.082f, 0.090f, 2.2f},
+    {3.30f, 0.072f, 0.075f, 0.085f, 2.0f},
+};
+
+// Hips from the waist seam down to where the legs split.
+const Profile kHips[] = {
+    {2.26f, 0.165f, 0.115f, 0.110f, 2.4f}, {2.14f, 0.185f, 0.118f, 0.122f, 2.4f},
+    {2.02f, 0.220f, 0.125f, 0.140f, 2.5f}, {1.90f, 0.245f, 0.128f, 0.150f, 2.5f},
+    {1.80f, 0.250f, 0.120f, 0.140f, 2.4f},
+};
+
+template <size_t N>
+Profile Interpolate(const Profile (&table)[N], float y) {
+    bool ascending = table[N - 1].y > table[0].y;
+    for (size_t i = 0; i + 1 < N; ++i) {
+        float y0 = table[i].y, y1 = table[i + 1].y;
+        bool inside = ascending ? (y >= y0 && y <= y1) : (y <= y0 && y >= y1);
+        if (!inside) continue;
+        float u = (y - y0) / (y1 - y0);
+        const Profile &a = table[i], &b = table[i + 1];
+        return {y, a.halfWidth + (b.halfWidth - a.halfWidth) * u, a.front + (b.front - a.front) * u,
+                a.back + (b.back - a.back) * u, a.exponent + (b.exponent - a.exponent) * u};
+    }
+    return (ascending ? (y < table[0].y) : (y > table[0].y)) ? table[0] : table[N - 1];
+}
+
+float SignedPow(float v, float e) { return v < 0 ? -std::pow(-v, e) : std::pow(v, e); }
+
+// A modest bust on the front of the torso, centred on the chest joints.
+float BustOffset(float x, float y) {
+    float cx = kRig[JChestL].position.x, cy = kRig[JChestL].position.y - 0.01f;
+    float dx = (std::fabs(x) - cx) / 0.075f, dy = (y - cy) / 0.075f;
+    return 0.045f * std::exp(-(dx * dx + dy * dy));
+}
+
+// Leg rings follow the angles of the hip loop around the leg's centre, so
+// the tube does not twist where it leaves the hips.
+std::vector<float> LegAngles(int side) {
+    std::vector<Vec3> hip = HipRing(kHipSplitY, 0);
+    std::vector<int> loop = LegLoopIndices(side);
+    Vec3 c = LegCentre(side, kHipSplitY);
+    std::vector<float> angles;
+    for (int i : loop) {
+        Vec3 p = i >= 0 ? hip[i] : CrotchPoint();
+        angles.push_back(std::atan2(p.x - c.x, p.z - c.z));
+    }
+    return angles;
+}
+
+struct LegProfile {
+    float y, side, front, back;  // half extents around the leg centre
+};
+
+const LegProfile kLeg[] = {
+    {1.80f, 0.150f, 0.120f, 0.140f}, {1.70f, 0.128f, 0.118f, 0.128f}, {1.45f, 0.108f, 0.102f, 0.108f},
+    {1.22f, 0.088f, 0.085f, 0.088f}, {1.08f, 0.072f, 0.075f, 0.072f}, {0.98f, 0.066f, 0.070f, 0.070f},
+    {0.78f, 0.066f, 0.062f, 0.082f}, {0.55f, 0.054f, 0.054f, 0.060f}, {0.36f, 0.045f, 0.048f, 0.048f},
+    {0.24f, 0.043f, 0.048f, 0.048f},
+};
+
+}  // namespace
+
+std::vector<Vec3> Section(const Vec3& c, const Vec3& u, const Vec3& v, float w, float f, float k, float p, int n) {
+    std::vector<Vec3> out;
+    for (int i = 0; i < n; ++i) {
+        float th = 2 * kPi * i / n;
+        float sx = SignedPow(std::sin(th), 2 / p), sz = SignedPow(std::cos(th), 2 / p);
+        out.push_back(c + u * (w * sx) + v * (sz >= 0 ? f * sz : k * sz));
+    }
+    return out;
+}
+
+std::vector<Vec3> NeckSeam() { return TorsoRing(kNeckSeamY, 0); }
+std::vector<Vec3> WaistSeam() { return TorsoRing(kWaistSeamY, 0); }
+
+std::vector<Vec3> TorsoRing(float y, float inflate) {
+    Profile p = Interpolate(kTorso, y);
+    float centreZ = y > 3.24f ? -0.005f : 0.0f;
+    int n = y >= kNeckSeamY - 0.001f ? kNeckPoints : kTorsoPoints;
+    std::vector<Vec3> ring = Section({0, y, centreZ}, {1, 0, 0}, {0, 0, 1}, p.halfWidth + inflate, p.front + inflate,
+                                     p.back + inflate, p.exponent, n);
+    for (Vec3& q : ring)
+        if (q.z > 0) q.z += BustOffset(q.x, y) * std::min(1.0f, q.z / 0.08f);
+    return ring;
+}
+
+int TorsoJoint(float y) {
+    int joint = JSpine1;
+    for (int j = JSpine1; j <= JSpine5; ++j)
+        if (kRig[j].position.y <= y + 0.005f) joint = j;
+    return joint;
+}
+
+int ChestJoint(const Vec3& p) {
+    if (p.z < 0.06f || p.y < 2.78f || p.y > 3.04f || std::fabs(p.x) < 0.03f || std::fabs(p.x) > 0.22f) return -1;
+    return p.x > 0 ? JChestL : JChestR;
+}
+
+Vec3 ArmCentre(int side, float a) {
+    int upper = side == 0 ? JArmUpperL : JArmUpperR;
+    const Vec3 s = kRig[upper].position, e = kRig[upper + 2].position, w = kRig[upper + 4].position;
+    if (a <= 1) return s + (e - s) * a;
+    return e + (w - e) * (a - 1);
+}
+
+std::vector<Vec3> ArmRing(int side, float a, float inflate) {
+    Vec3 along = a < 1 ? ArmCentre(side, 1) - ArmCentre(side, 0) : ArmCentre(side, 2) - ArmCentre(side, 1);
+    Vec3 w = Normalise(along);
+    Vec3 v = Normalise(Vec3{0, 0, 1} - w * Dot(Vec3{0, 0, 1}, w));
+    Vec3 u = Cross(w, v);
+    // Radius along the arm: deltoid, biceps, elbow, forearm, wrist.
+    static const float kA[] = {-0.2f, 0.0f, 0.3f, 0.7f, 1.0f, 1.3f, 1.7f, 1.9f, 2.0f};
+    static const float kR[] = {0.050f, 0.080f, 0.066f, 0.056f, 0.050f, 0.050f, 0.040f, 0.036f, 0.034f};
+    float r = kR[0];
+    for (int i = 0; i + 1 < 9; ++i)
+        if (a >= kA[i] && a <= kA[i + 1]) r = kR[i] + (kR[i + 1] - kR[i]) * (a - kA[i]) / (kA[i + 1] - kA[i]);
+    if (a > 2.0f) r = kR[8];
+    float flat = a > 1.5f ? 0.85f : 1.0f;  // the wrist is a little flatter front to back
+    return Section(ArmCentre(side, a), u, v, r + inflate, (r + inflate) * flat, (r + inflate) * flat, 2.0f, kArmPoints);
+}
+
+int ArmJoint(int side, float a) {
+    int upper = side == 0 ? JArmUpperL : JArmUpperR;
+    return a < 1.0f ? upper : upper + 2;
+}
+
+std::vector<Vec3> HipRing(float y, float inflate) {
+    Profile p = Interpolate(kHips, y);
+    return Section({0, y, 0}, {1, 0, 0}, {0, 0, 1}, p.halfWidth + inflate, p.front + inflate, p.back + inflate,
+                   p.exponent, kTorsoPoints);
+}
+
+int HipJoint(float y) { return y >= kRig[JSpine1].position.y - 0.005f ? JSpine1 : JPelvis; }
+
+Vec3 CrotchPoint() { return {0, kHipSplitY - 0.06f, -0.01f}; }
+
+std::vector<int> LegLoopIndices(int side) {
+    // Hip ring point 0 is the front centre, kTorsoPoints / 2 the back centre;
+    // the first half turns towards +x (her left). -1 stands for the crotch.
+    std::vector<int> loop;
+    int half = kTorsoPoints / 2;
+    if (side == 0)
+        for (int i = 0; i <= half; ++i) loop.push_back(i);
+    else
+        for (int i = half; i <= kTorsoPoints; ++i) loop.push_back(i % kTorsoPoints);
+    loop.push_back(-1);
+    return loop;
+}
+
+Vec3 LegCentre(int side, float y) {
+    int upper = side == 0 ? JLegUpperL : JLegUpperR;
+    Vec3 hip = kRig[upper].position, knee = kRig[upper + 2].position, ankle = kRig[upper + 4].position;
+    hip.x *= 0.95f;
+    if (y >= hip.y) return Vec3{hip.x, y, hip.z};
+    if (y >= knee.y) return Lerp(hip, knee, (hip.y - y) / (hip.y - knee.y));
+    return Lerp(knee, ankle, std::min(1.0f, (knee.y - y) / (knee.y - ankle.y)));
+}
+
+std::vector<Vec3> LegRing(int side, float y, float inflate) {
+    std::vector<float> angles = LegAngles(side);
+    LegProfile p = kLeg[0];
+    for (size_t i = 0; i + 1 < std::size(kLeg); ++i)
+        if (y <= kLeg[i].y && y >= kLeg[i + 1].y) {
+            float u = (y - kLeg[i].y) / (kLeg[i + 1].y - kLeg[i].y);
+            p = {y, kLeg[i].side + (kLeg[i + 1].side - kLeg[i].side) * u, kLeg[i].front + (kLeg[i + 1].front - kLeg[i].front) * u,
+                 kLeg[i].back + (kLeg[i + 1].back - kLeg[i].back) * u};
+        }
+    if (y < kLeg[std::size(kLeg) - 1].y) p = kLeg[std::size(kLeg) - 1];
+    Vec3 c = LegCentre(side, y);
+    std::vector<Vec3> ring;
+    for (float th : angles) {
+        float sx = std::sin(th), sz = std::cos(th);
+        ring.push_back(c + Vec3{sx * (p.side + inflate), 0, sz * ((sz >= 0 ? p.front : p.back) + inflate)});
+    }
+    return ring;
+}
+
+int LegJoint(int side, float y) {
+    int upper = side == 0 ? JLegUpperL : JLegUpperR;
+    return y > kRig[upper + 2].position.y ? upper : upper + 2;
+}
+
+std::vector<Ring> BuildTube(PartBuilder& b, const TubeSpec& spec, const UvRect& uv) {
+    std::vector<Ring> rings;
+    for (size_t i = 0; i < spec.rings.size(); ++i) rings.push_back(AddRing(b, spec.rings[i], spec.centres[i], spec.joints[i]));
+    for (size_t i = 0; i + 1 < rings.size(); ++i) Bridge(b, rings[i], rings[i + 1], uv, spec.t[i], spec.t[i + 1]);
+    return rings;
+}
+
+// ---------------------------------------------------------------------------
+// Hands: a palm continuing the wrist, four fingers and a thumb on the rig's
+// finger joints. Texture: the palm wraps the left half of the hand image,
+// fingers the right half (nails at the tips).
+
+namespace {
+
+struct HandFrame {
+    Vec3 along, across, normal;  // to the fingers, thumb side, back of the hand
+};
+
+HandFrame MakeHandFrame(int side) {
+    int hand = side == 0 ? JHandL : JHandR, fingers = side == 0 ? JFingersL : JFingersR;
+    Vec3 wrist = kRig[hand].position;
+    Vec3 middle = kRig[fingers + 4].position;
+    Vec3 index = kRig[fingers + 2].position, pinky = kRig[fingers + 8].position;
+    HandFrame f;
+    f.along = Normalise(middle - wrist);
+    Vec3 across = index - pinky;
+    f.across = Normalise(across - f.along * Dot(across, f.along));
+    f.normal = Cross(f.along, f.across);
+    if (f.normal.x * (side == 0 ? 1 : -1) < 0) f.normal = f.normal * -1.0;  // back of the hand faces outwards
+    return f;
+}
+
+void BuildDigit(PartBuilder& b, const HandFrame& f, int joint1, float halfWidth, float halfThick, const UvRect& uv) {
+    Vec3 base = kRig[joint1].position, mid = kRig[joint1 + 1].position;
+    Vec3 dir = Normalise(mid - base);
+    Vec3 tip = mid + dir * (Length(mid - base) * 0.8);
+    Vec3 across = Normalise(f.across - dir * Dot(f.across, dir));
+    Vec3 up = Cross(dir, across);
+    auto box = [&](const Vec3& c, float s) {
+        return std::vector<Vec3>{c + up * (halfThick * s), c + across * (halfWidth * s), c - up * (halfThick * s),
+                                 c - across * (halfWidth * s)};
+    };
+    // One segment from inside the palm to near the tip; the tip ring rides
+    // on the second joint so a curled finger bends.
+    Vec3 start = base - dir * 0.025;
+    Vec3 end = tip - dir * 0.008;
+    Ring r0 = AddRing(b, box(start, 1.05f), start, joint1);
+    Ring r1 = AddRing(b, box(end, 0.85f), end, joint1 + 1);
+    Bridge(b, r0, r1, uv, 0.0f, 0.92f);
+    Cap(b, r1, AddVertex(b, tip, joint1 + 1), uv, 0.92f, 1.0f);
+}
+
+}  // namespace
+
+void BuildHand(PartBuilder& b, int side, const Ring& wristSeam) {
+    int hand = side == 0 ? JHandL : JHandR, fingers = side == 0 ? JFingersL : JFingersR;
+    HandFrame f = MakeHandFrame(side);
+    Vec3 wrist = kRig[hand].position;
+    Vec3 knuckles = (kRig[fingers + 2].position + kRig[fingers + 8].position) * 0.5 - f.along * 0.005;
+    const UvRect palmUv{0.02f, 0.02f, 0.48f, 0.98f};
+    const UvRect fingerUv{0.52f, 0.02f, 0.98f, 0.98f};
+
+    // Palm rings take the wrist seam's directions, flattened into the palm.
+    auto palm = [&](const Vec3& c, float halfWidth, float halfThick) {
+        std::vector<Vec3> ring;
+        for (int id : wristSeam.points) {
+            Vec3 d = b.vertices[id].position - wristSeam.centre;
+            double lenA = Dot(d, f.across), lenN = Dot(d, f.normal);
+            double len = std::sqrt(lenA * lenA + lenN * lenN);
+            if (len == 0) len = 1;
+            ring.push_back(c + f.across * (halfWidth * lenA / len) + f.normal * (halfThick * lenN / len));
+        }
+        return ring;
+    };
+    Vec3 c1 = wrist + f.along * 0.03, c2 = wrist + (knuckles - wrist) * 0.75;
+    (void)c1;
+    Ring r2 = AddRing(b, palm(c2, 0.050f, 0.021f), c2, hand);
+    Ring r3 = AddRing(b, palm(knuckles, 0.046f, 0.016f), knuckles, hand);
+    Ring seam = wristSeam;
+    Bridge(b, seam, r2, palmUv, 0.0f, 0.7f);
+    Bridge(b, r2, r3, palmUv, 0.7f, 0.95f);
+    Cap(b, r3, AddVertex(b, knuckles + f.along * 0.012, hand), palmUv, 0.95f, 1.0f);
+
+    BuildDigit(b, f, fingers + 0, 0.013f, 0.012f, fingerUv);  // thumb
+    for (int finger = 1; finger < 5; ++finger) BuildDigit(b, f, fingers + 2 * finger, 0.0115f, 0.0105f, fingerUv);
+}
+
+// ---------------------------------------------------------------------------
+// Feet: from the ankle seam down to a footprint outline and the sole, with
+// a toe box on the toe joint. Texture: top of the foot in the upper half of
+// the image, the sole and toes below.
+
+void BuildFoot(PartBuilder& b, int side, const Ring& ankleSeam) {
+    int foot = side == 0 ? JFootL : JFootR, toe = side == 0 ? JToeL : JToeR;
+    Vec3 ankle = LegCentre(side, kAnkleSeamY);
+    const UvRect footUv{0.02f, 0.02f, 0.98f, 0.62f};
+    const UvRect toeUv{0.02f, 0.66f, 0.98f, 0.98f};
+
+    // Directions of the seam points around the ankle, reused below.
+    std::vector<Vec3> dirs;
+    for (int id : ankleSeam.points) {
+        Vec3 d = b.vertices[id].position - ankleSeam.centre;
+        d.y = 0;
+        dirs.push_back(Normalise(d));
+    }
+    auto outline = [&](const Vec3& c, float halfWidth, float front, float back, float y0, float y1) {
+        std::vector<Vec3> ring;
+        for (const Vec3& d : dirs) {
+            float reach = d.z >= 0 ? front : back;
+            float sx = d.x * halfWidth, sz = d.z * reach;
+            float y = d.z >= 0 ? y0 + (y1 - y0) * d.z : y0;
+            ring.push_back(Vec3{c.x + sx, y, c.z + sz});
+        }
+        return ring;
+    };
+    Vec3 c1{ankle.x, 0.15f, ankle.z + 0.02f}, c2{ankle.x, 0.06f, ankle.z + 0.07f};
+    Ring r1 = AddRing(b, outline(c1, 0.052f, 0.085f, 0.070f, 0.15f, 0.12f), c1, foot);
+    Ring r2 = AddRing(b, outline(c2, 0.056f, 0.21f, 0.095f, 0.055f, 0.045f), c2, foot);
+    Ring seam = ankleSeam;
+    Bridge(b, seam, r1, footUv, 0.0f, 0.45f);
+    Bridge(b, r1, r2, footUv, 0.45f, 0.9f);
+    Cap(b, r2, AddVertex(b, Vec3{c2.x, 0.0f, c2.z}, foot), footUv, 0.9f, 1.0f);
+
+    // Toes: a rounded wedge from under the ball of the foot to the tip.
+    Vec3 ball{ankle.x, 0.03f, 0.20f}, tip{ankle.x, 0.025f, 0.36f};
+    auto wedge = [&](const Vec3& c, float hw, float h) {
+        return std::vector<Vec3>{c + Vec3{0, h, 0},         c + Vec3{hw * 0.8f, h * 0.7f, 0}, c + Vec3{hw, -h * 0.4f, 0},
+                                 c + Vec3{0, -h * 0.6f, 0}, c + Vec3{-hw, -h * 0.4f, 0},      c + Vec3{-hw * 0.8f, h * 0.7f, 0}};
+    };
+    Vec3 m{ankle.x, 0.03f, 0.29f};
+    Ring t0 = AddRing(b, wedge(ball, 0.052f, 0.03f), ball, toe);
+    Ring t1 = AddRing(b, wedge(m, 0.05f, 0.026f), m, toe);
+    Bridge(b, t0, t1, toeUv, 0.0f, 0.6f);
+    Cap(b, t1, AddVertex(b, tip, toe), toeUv, 0.6f, 1.0f);
+    Cap(b, t0, AddVertex(b, ball - Vec3{0, 0, 0.03f}, toe), toeUv, 0.0f, 0.05f);
+}

@@ -1,0 +1,482 @@
+#include "parts/garments.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "parts/body.h"
+#include "rig/rig.h"
+
+const UvRect kTopTorsoUv{0.0f, 0.0f, 1.0f, 0.5f};
+const UvRect kTopSleeveUv{0.0f, 0.5f, 0.5f, 0.75f};
+const UvRect kTopSkirtUv{0.5f, 0.5f, 1.0f, 0.75f};
+const UvRect kTopTrimUv{0.0f, 0.76f, 1.0f, 0.865f};
+const UvRect kTopMetalUv{0.0f, 0.875f, 1.0f, 1.0f};
+
+const UvRect kBottomHipUv{0.0f, 0.0f, 1.0f, 0.25f};
+const UvRect kBottomLegUv{0.0f, 0.25f, 0.5f, 1.0f};
+const UvRect kBottomSkirtUv{0.5f, 0.25f, 1.0f, 0.625f};
+const UvRect kBottomTrimUv{0.5f, 0.635f, 1.0f, 0.74f};
+const UvRect kBottomBootUv{0.5f, 0.75f, 1.0f, 1.0f};
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+const UvRect kSkinUv{0.2f, 0.2f, 0.8f, 0.8f};
+
+// What covers a band of the body.
+enum Cover { Skin, Cloth, Metal, Trim };
+
+struct Band {
+    Cover cover;
+    float inflate;
+};
+
+Band BandFor(Cover c) {
+    switch (c) {
+        case Skin: return {Skin, 0.0f};
+        case Cloth: return {Cloth, 0.007f};
+        case Metal: return {Metal, 0.02f};
+        default: return {Trim, 0.012f};
+    }
+}
+
+void UseCover(PartBuilder& b, Cover c) {
+    if (c == Skin) UseGroup(b, "skin", 0);
+    else UseGroup(b, "cloth", 2);
+}
+
+// Torso ring points start at the back, so the front is the middle of the texture.
+std::vector<Vec3> Rotated(std::vector<Vec3> pts) {
+    std::rotate(pts.begin(), pts.begin() + long(pts.size() / 2), pts.end());
+    return pts;
+}
+
+// A stack of rings bridged band by band; ring i sits at the larger inflate
+// of its two bands unless one of them is skin (then cloth hugs the skin).
+struct Stack {
+    std::vector<float> at;          // heights or arm parameters
+    std::vector<Cover> covers;      // one per band
+};
+
+float RingInflate(const Stack& s, size_t i) {
+    float inflate = 0;
+    bool skin = false;
+    if (i > 0) inflate = std::max(inflate, BandFor(s.covers[i - 1]).inflate), skin |= s.covers[i - 1] == Skin;
+    if (i < s.covers.size()) inflate = std::max(inflate, BandFor(s.covers[i]).inflate), skin |= s.covers[i] == Skin;
+    return skin ? 0 : inflate;
+}
+
+UvRect CoverUv(Cover c, const UvRect& cloth, const UvRect& metal, const UvRect& trim) {
+    switch (c) {
+        case Skin: return kSkinUv;
+        case Cloth: return cloth;
+        case Metal: return metal;
+        default: return trim;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tops
+
+struct TopSpec {
+    Stack torso;                  // waist seam to neck seam
+    Stack arm;                    // shoulder dome to the wrist seam
+    bool pauldrons = false;
+    float pauldronSize = 0.1f;
+    bool skirt = false;           // a tunic skirt over the hips
+    float skirtLength = 0.4f;
+    bool belt = false, collar = false;
+};
+
+void BuildTorso(PartBuilder& b, const TopSpec& spec) {
+    const Stack& s = spec.torso;
+    std::vector<Ring> rings;
+    for (size_t i = 0; i < s.at.size(); ++i) {
+        float y = s.at[i];
+        bool seam = i == 0 || i + 1 == s.at.size();
+        std::vector<Vec3> pts = Rotated(TorsoRing(y, seam ? 0 : RingInflate(s, i)));
+        Ring r;
+        r.centre = Vec3{0, y, 0};
+        for (const Vec3& p : pts) {
+            int chest = ChestJoint(p);
+            r.points.push_back(AddVertex(b, p, chest >= 0 ? chest : TorsoJoint(y)));
+        }
+        rings.push_back(r);
+    }
+    float span = s.at.back() - s.at.front();
+    for (size_t i = 0; i + 1 < rings.size(); ++i) {
+        Cover c = s.covers[i];
+        UseCover(b, c);
+        Bridge(b, rings[i], rings[i + 1], CoverUv(c, kTopTorsoUv, kTopMetalUv, kTopTrimUv),
+               (s.at.back() - s.at[i]) / span, (s.at.back() - s.at[i + 1]) / span);
+    }
+}
+
+void BuildArm(PartBuilder& b, const TopSpec& spec, int side) {
+    const Stack& s = spec.arm;
+    std::vector<Ring> rings;
+    for (size_t i = 0; i < s.at.size(); ++i) {
+        float a = s.at[i];
+        bool seam = i + 1 == s.at.size();
+        rings.push_back(AddRing(b, ArmRing(side, a, seam ? 0 : RingInflate(s, i)), ArmCentre(side, a), ArmJoint(side, a)));
+    }
+    float span = s.at.back() - s.at.front();
+    for (size_t i = 0; i + 1 < rings.size(); ++i) {
+        Cover c = s.covers[i];
+        UseCover(b, c);
+        Bridge(b, rings[i], rings[i + 1], CoverUv(c, kTopSleeveUv, kTopMetalUv, kTopTrimUv), (s.at[i] - s.at[0]) / span,
+               (s.at[i + 1] - s.at[0]) / span);
+    }
+    // Shoulder dome: the top of the arm closes over the joint, so a raised
+    // arm never opens a gap at the shoulder.
+    Vec3 top = ArmCentre(side, s.at.front() - 0.08f);
+    UseCover(b, s.covers.front());
+    Cap(b, rings.front(), AddVertex(b, top, ArmJoint(side, 0)), CoverUv(s.covers.front(), kTopSleeveUv, kTopMetalUv, kTopTrimUv),
+        0.02f, 0.0f);
+    UseGroup(b, "hands", 1);
+    BuildHand(b, side, rings.back());
+}
+
+// A shell over the shoulder, on the upper arm.
+void BuildPauldron(PartBuilder& b, int side, float size) {
+    UseGroup(b, "cloth", 2);
+    size_t first = b.triangles.size();
+    int joint = ArmJoint(side, 0);
+    Vec3 c = ArmCentre(side, 0.05f);
+    float m = side == 0 ? 1.0f : -1.0f;
+    Vec3 axis = Normalise(Vec3{m * 0.8f, 1.0f, 0});
+    Vec3 u = Vec3{0, 0, 1}, v = Normalise(Cross(axis, u));
+    const float polars[] = {0, 35, 65, 92};
+    std::vector<Ring> rings;
+    for (int r = 1; r < 4; ++r) {
+        float p = polars[r] * kPi / 180;
+        std::vector<Vec3> pts;
+        for (int k = 0; k < 8; ++k) {
+            float a = 2 * kPi * k / 8;
+            Vec3 d = axis * std::cos(p) + (u * std::cos(a) + v * std::sin(a)) * std::sin(p);
+            pts.push_back(c + d * (size * (r == 3 ? 1.08f : 1.0f)));
+        }
+        rings.push_back(AddRing(b, pts, c, joint));
+    }
+    Bridge(b, rings[0], rings[1], kTopMetalUv, 0.3f, 0.6f);
+    Bridge(b, rings[1], rings[2], kTopMetalUv, 0.6f, 0.95f);
+    Cap(b, rings[0], AddVertex(b, c + axis * size, joint), kTopMetalUv, 0.3f, 0.05f);
+    OrientAway(b, first, c);
+}
+
+// A short tube (belts, collars).
+void BuildHoop(PartBuilder& b, const std::vector<Vec3>& lower, const std::vector<Vec3>& upper, const Vec3& c0,
+               const Vec3& c1, int joint0, int joint1, const UvRect& uv) {
+    UseGroup(b, "cloth", 2);
+    Ring r0 = AddRing(b, lower, c0, joint0), r1 = AddRing(b, upper, c1, joint1);
+    Bridge(b, r1, r0, uv, 0.05f, 0.95f);
+}
+
+// The tunic's skirt: from under the belt, flaring over the hips; its lower
+// edge follows the thighs.
+void BuildTopSkirt(PartBuilder& b, float length) {
+    UseGroup(b, "cloth", 2);
+    const float ys[] = {2.28f, 2.05f, 2.05f - length * 0.5f, 2.05f - length};
+    const float flare[] = {0.004f, 0.03f, 0.05f, 0.075f};
+    std::vector<Ring> rings;
+    for (int r = 0; r < 4; ++r) {
+        float yProfile = std::max(ys[r], kHipSplitY);
+        std::vector<Vec3> pts = Rotated(HipRing(yProfile, flare[r]));
+        Ring ring;
+        ring.centre = Vec3{0, ys[r], 0};
+        for (Vec3 p : pts) {
+            p.y = ys[r];
+            int joint = r == 0 ? JSpine1 : JPelvis;
+            if (r >= 2 && std::fabs(p.x) > 0.06f) joint = p.x > 0 ? JLegUpperL : JLegUpperR;
+            ring.points.push_back(AddVertex(b, p, joint));
+        }
+        rings.push_back(ring);
+    }
+    for (int r = 0; r < 3; ++r) Bridge(b, rings[r], rings[r + 1], kTopSkirtUv, r / 3.0f, (r + 1) / 3.0f);
+}
+
+Ms3dFile BuildTop(const TopSpec& spec) {
+    PartBuilder b;
+    b.materialNames = {"skin", "hands", "cloth"};
+    UseGroup(b, "skin", 0);
+    UseGroup(b, "hands", 1);
+    UseGroup(b, "cloth", 2);
+    BuildTorso(b, spec);
+    for (int side = 0; side < 2; ++side) {
+        BuildArm(b, spec, side);
+        if (spec.pauldrons) BuildPauldron(b, side, spec.pauldronSize);
+    }
+    if (spec.skirt) BuildTopSkirt(b, spec.skirtLength);
+    if (spec.belt) {
+        std::vector<Vec3> lower = Rotated(TorsoRing(2.22f, 0.016f)), upper = Rotated(TorsoRing(2.31f, 0.016f));
+        for (Vec3& p : lower) p.y = 2.22f;
+        BuildHoop(b, lower, upper, {0, 2.22f, 0}, {0, 2.31f, 0}, JSpine1, JSpine1, kTopTrimUv);
+    }
+    if (spec.collar) {
+        std::vector<Vec3> lower = Rotated(TorsoRing(3.25f, 0.012f)), upper;
+        for (const Vec3& p : Rotated(NeckSeam())) upper.push_back(Vec3{p.x * 1.22f, 3.34f, p.z * 1.22f - 0.004f});
+        // Match the counts: the collar's lower edge takes the neck's points around a wider ring.
+        lower.clear();
+        for (const Vec3& p : Rotated(NeckSeam())) lower.push_back(Vec3{p.x * 1.55f, 3.255f, p.z * 1.45f});
+        BuildHoop(b, lower, upper, {0, 3.255f, 0}, {0, 3.34f, 0}, JSpine5, JSpine5, kTopTrimUv);
+    }
+    return FinishPart(b);
+}
+
+const std::vector<float> kTorsoHeights = {2.26f, 2.40f, 2.55f, 2.70f, 2.80f, 2.91f, 3.02f, 3.12f, 3.21f, 3.27f, 3.30f};
+
+TopSpec TopSpecFor(TopStyle style) {
+    TopSpec s;
+    s.torso.at = kTorsoHeights;
+    switch (style) {
+        case ClothTunic:
+            // Short sleeves, a belted tunic skirt, bare forearms with cloth wraps.
+            s.torso.covers.assign(10, Cloth);
+            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.5f, 1.62f, 1.82f, kWristSeamA};
+            s.arm.covers = {Cloth, Cloth, Skin, Skin, Skin, Skin, Trim, Skin};
+            s.skirt = true;
+            s.skirtLength = 0.36f;
+            s.belt = true;
+            break;
+        case LightArmour:
+            // Sleeveless, bare midriff, small shoulder plates and bracers.
+            s.torso.covers = {Cloth, Skin, Skin, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth};
+            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.3f, 1.55f, 1.82f, kWristSeamA};
+            s.arm.covers = {Skin, Skin, Skin, Skin, Skin, Metal, Metal, Skin};
+            s.pauldrons = true;
+            s.pauldronSize = 0.095f;
+            break;
+        case LeatherJerkin:
+            // Long sleeves with cuffs, a high collar.
+            s.torso.covers.assign(10, Cloth);
+            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.45f, 1.6f, 1.8f, kWristSeamA};
+            s.arm.covers = {Cloth, Cloth, Cloth, Cloth, Cloth, Trim, Skin, Skin};
+            s.collar = true;
+            s.belt = true;
+            break;
+        case PlateCuirass:
+            // A breastplate over cloth, big pauldrons, vambraces.
+            s.torso.covers = {Cloth, Cloth, Metal, Metal, Metal, Metal, Metal, Metal, Cloth, Cloth};
+            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.25f, 1.55f, 1.8f, kWristSeamA};
+            s.arm.covers = {Cloth, Cloth, Cloth, Skin, Metal, Metal, Metal, Skin};
+            s.pauldrons = true;
+            s.pauldronSize = 0.125f;
+            s.collar = true;
+            break;
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Bottoms
+
+struct BottomSpec {
+    std::vector<Cover> hips;   // 4 bands from the waist seam to the leg split
+    Stack leg;                 // heights from the hip split to the ankle seam
+    bool skirt = false;
+    float skirtLength = 0.5f, skirtFlare = 0.08f;
+    bool splitSkirt = false;   // long panels front and back, own material
+    bool boots = false;
+    bool waistband = false;
+};
+
+const std::vector<float> kHipHeights = {2.26f, 2.14f, 2.02f, 1.90f, kHipSplitY};
+
+void BuildHipsAndLegs(PartBuilder& b, const BottomSpec& spec, std::vector<Ring>& ankles) {
+    // Hips.
+    std::vector<Ring> hips;
+    for (size_t i = 0; i < kHipHeights.size(); ++i) {
+        float y = kHipHeights[i];
+        Stack s{kHipHeights, spec.hips};
+        float inflate = i == 0 ? 0 : RingInflate(s, i);
+        hips.push_back(AddRing(b, HipRing(y, inflate), Vec3{0, y, 0}, HipJoint(y)));
+    }
+    for (size_t i = 0; i + 1 < hips.size(); ++i) {
+        UseCover(b, spec.hips[i]);
+        Bridge(b, hips[i], hips[i + 1], CoverUv(spec.hips[i], kBottomHipUv, kBottomBootUv, kBottomTrimUv), i / 4.0f,
+               (i + 1) / 4.0f);
+    }
+    int crotch = AddVertex(b, CrotchPoint(), JPelvis);
+    // Legs: the first ring is the hip loop (half the hip ring and the crotch).
+    for (int side = 0; side < 2; ++side) {
+        Ring loop;
+        for (int i : LegLoopIndices(side)) loop.points.push_back(i >= 0 ? hips.back().points[i] : crotch);
+        loop.centre = LegCentre(side, kHipSplitY);
+        std::vector<Ring> rings = {loop};
+        const Stack& s = spec.leg;
+        for (size_t i = 1; i < s.at.size(); ++i) {
+            float y = s.at[i];
+            bool seam = i + 1 == s.at.size();
+            rings.push_back(AddRing(b, LegRing(side, y, seam ? 0 : RingInflate(s, i)), LegCentre(side, y), LegJoint(side, y)));
+        }
+        float span = s.at.front() - s.at.back();
+        for (size_t i = 0; i + 1 < rings.size(); ++i) {
+            UseCover(b, s.covers[i]);
+            Bridge(b, rings[i], rings[i + 1], CoverUv(s.covers[i], kBottomLegUv, kBottomBootUv, kBottomTrimUv),
+                   (s.at.front() - s.at[i]) / span, (s.at.front() - s.at[i + 1]) / span);
+        }
+        ankles.push_back(rings.back());
+    }
+}
+
+// A skirt from the hips: rings of the hip shape flaring out; the lower
+// rings follow the thighs (front and back by side).
+void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int material, float split) {
+    UseGroup(b, material == 3 ? "skirt" : "cloth", material);
+    const int kRingsDown = 4;
+    std::vector<Ring> rings;
+    for (int r = 0; r <= kRingsDown; ++r) {
+        float u = float(r) / kRingsDown;
+        float y = 2.16f - length * u;
+        float yProfile = std::max(y, kHipSplitY);
+        std::vector<Vec3> pts = HipRing(yProfile, 0.012f + flare * u * u + 0.02f * u);
+        Ring ring;
+        ring.centre = Vec3{0, y, 0};
+        for (Vec3 p : pts) {
+            p.y = y;
+            // Side splits: the panels part at the hips' sides.
+            if (split > 0 && u > 0.2f) p.x *= 1.0f + 0.15f * u;
+            // Below the hips every panel rides on the thigh of its side, so
+            // a kick lifts the panel instead of stretching it.
+            int joint = r <= 1 ? int(JPelvis) : (p.x >= 0 ? JLegUpperL : JLegUpperR);
+            ring.points.push_back(AddVertex(b, p, joint));
+        }
+        rings.push_back(ring);
+    }
+    for (int r = 0; r < kRingsDown; ++r) {
+        if (split <= 0) {
+            Bridge(b, rings[r], rings[r + 1], uv, float(r) / kRingsDown, float(r + 1) / kRingsDown);
+            continue;
+        }
+        // Leave out the quads at the sides below the split height.
+        const Ring &a = rings[r], &c = rings[r + 1];
+        PartBuilder& pb = b;
+        size_t before = pb.triangles.size();
+        Bridge(b, a, c, uv, float(r) / kRingsDown, float(r + 1) / kRingsDown);
+        if (r >= 1) {
+            std::vector<PartTriangle> kept;
+            for (size_t i = before; i < pb.triangles.size(); ++i) {
+                const PartTriangle& t = pb.triangles[i];
+                Vec3 centroid = (pb.vertices[t.v[0]].position + pb.vertices[t.v[1]].position + pb.vertices[t.v[2]].position) * (1.0 / 3);
+                // Splits at both sides, and front and back between the legs
+                // (where the panels of the two thighs part).
+                float side = std::fabs(std::atan2(centroid.x, centroid.z));
+                bool atSide = std::fabs(side - kPi / 2) < split;
+                bool between = r >= 2 && (side < 0.12f || side > kPi - 0.12f);
+                if (!atSide && !between) kept.push_back(t);
+            }
+            pb.triangles.resize(before);
+            pb.triangles.insert(pb.triangles.end(), kept.begin(), kept.end());
+        }
+    }
+}
+
+// Boots: a shell over the shin and the foot.
+void BuildBoot(PartBuilder& b, int side, float top) {
+    UseGroup(b, "cloth", 2);
+    const float ys[] = {top, top - 0.05f, 0.5f, 0.22f};
+    std::vector<Ring> rings;
+    for (int i = 0; i < 4; ++i) {
+        float y = ys[i];
+        float inflate = i == 0 ? 0.02f : 0.014f;
+        if (y > top - 0.001f) inflate = 0.025f;
+        rings.push_back(AddRing(b, LegRing(side, y, inflate), LegCentre(side, y), LegJoint(side, y)));
+    }
+    for (int i = 0; i < 3; ++i) Bridge(b, rings[i], rings[i + 1], kBottomBootUv, 0.1f + 0.25f * i, 0.35f + 0.25f * i);
+    // The boot's foot: the shared foot, grown a little.
+    PartBuilder shell;
+    Ring seam = AddRing(shell, LegRing(side, 0.22f, 0.014f), LegCentre(side, 0.22f), LegJoint(side, 0.22f));
+    BuildFoot(shell, side, seam);
+    int base = int(b.vertices.size());
+    Vec3 ankle = LegCentre(side, 0.1f);
+    for (size_t i = 0; i < shell.vertices.size(); ++i) {
+        PartVertex v = shell.vertices[i];
+        if (i >= seam.points.size()) {
+            Vec3 d = v.position - Vec3{ankle.x, 0.06f, 0.08f};
+            v.position = Vec3{ankle.x, 0.06f, 0.08f} + Vec3{d.x * 1.18f, d.y * 1.15f, d.z * 1.08f};
+            v.position.y = std::max(v.position.y, -0.005f);
+        }
+        b.vertices.push_back(v);
+    }
+    // Join the boot's shaft to the shell's seam ring by reusing the shaft's last ring.
+    for (PartTriangle t : shell.triangles) {
+        for (int& v : t.v) {
+            auto it = std::find(seam.points.begin(), seam.points.end(), v);
+            v = it != seam.points.end() ? rings.back().points[size_t(it - seam.points.begin())] : base + v;
+        }
+        for (int k = 0; k < 3; ++k) t.s[k] = kBottomBootUv.U(t.s[k]), t.t[k] = kBottomBootUv.V(0.8f + 0.2f * t.t[k]);
+        t.group = b.currentGroup;
+        b.triangles.push_back(t);
+    }
+}
+
+Ms3dFile BuildBottom(const BottomSpec& spec) {
+    PartBuilder b;
+    b.materialNames = {"skin", "feet", "cloth"};
+    if (spec.splitSkirt) b.materialNames.push_back("skirt");
+    UseGroup(b, "skin", 0);
+    UseGroup(b, "feet", 1);
+    UseGroup(b, "cloth", 2);
+    if (spec.splitSkirt) UseGroup(b, "skirt", 3);
+    std::vector<Ring> ankles;
+    BuildHipsAndLegs(b, spec, ankles);
+    for (int side = 0; side < 2; ++side) {
+        UseGroup(b, "feet", 1);
+        BuildFoot(b, side, ankles[size_t(side)]);
+        if (spec.boots) BuildBoot(b, side, 0.92f);
+    }
+    if (spec.skirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare, kBottomSkirtUv, 2, 0);
+    if (spec.splitSkirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare, UvRect{0, 0, 1, 1}, 3, 0.35f);
+    if (spec.waistband) {
+        std::vector<Vec3> lower = HipRing(2.12f, 0.02f), upper = HipRing(2.25f, 0.018f);
+        for (Vec3& p : upper) p.y = 2.25f;
+        BuildHoop(b, lower, upper, {0, 2.12f, 0}, {0, 2.25f, 0}, JPelvis, JSpine1, kBottomTrimUv);
+    }
+    return FinishPart(b);
+}
+
+const std::vector<float> kLegHeights = {kHipSplitY, 1.70f, 1.45f, 1.22f, 1.08f, 0.98f, 0.78f, 0.55f, 0.36f, kAnkleSeamY};
+
+BottomSpec BottomSpecFor(BottomStyle style) {
+    BottomSpec s;
+    s.leg.at = kLegHeights;
+    switch (style) {
+        case Trousers:
+            s.hips.assign(4, Cloth);
+            s.leg.covers = {Cloth, Cloth, Cloth, Trim, Cloth, Cloth, Cloth, Trim, Skin};
+            s.waistband = true;
+            break;
+        case PleatedSkirt:
+            // Fitted shorts under a pleated skirt, bare legs, greaves.
+            s.hips.assign(4, Cloth);
+            s.leg.covers = {Cloth, Skin, Skin, Skin, Skin, Metal, Metal, Skin, Skin};
+            s.skirt = true;
+            s.skirtLength = 0.5f;
+            s.skirtFlare = 0.09f;
+            s.waistband = true;
+            break;
+        case ShortsWithBoots:
+            s.hips.assign(4, Cloth);
+            // The shins inside the boots need no rings of their own.
+            s.leg.at = {kHipSplitY, 1.70f, 1.45f, 1.22f, 1.08f, 0.98f, kAnkleSeamY};
+            s.leg.covers = {Cloth, Cloth, Skin, Skin, Skin, Skin};
+            s.boots = true;
+            s.waistband = true;
+            break;
+        case SplitSkirt:
+            // Leggings under a long skirt split at both sides.
+            s.hips.assign(4, Cloth);
+            s.leg.covers = {Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Skin};
+            s.splitSkirt = true;
+            s.skirtLength = 1.6f;
+            s.skirtFlare = 0.12f;
+            s.waistband = true;
+            break;
+    }
+    return s;
+}
+
+}  // namespace
+
+Ms3dFile BuildTopModel(TopStyle style) { return BuildTop(TopSpecFor(style)); }
+Ms3dFile BuildBottomModel(BottomStyle style) { return BuildBottom(BottomSpecFor(style)); }
