@@ -94,7 +94,9 @@ TEST_P(ProgramPicture, HasItsSizeDepthAndBorder) {
             }
         }
     EXPECT_LE(worst, 3) << "the border shows against its background";
-    if (c.border == Border::ClearIcon) EXPECT_EQ(Alpha(bitmap, c.width / 2, c.height / 2), 255);
+    if (c.border == Border::ClearIcon) {
+        EXPECT_EQ(Alpha(bitmap, c.width / 2, c.height / 2), 255);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ProgramPicture, testing::ValuesIn(kPictures),

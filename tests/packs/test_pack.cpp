@@ -17,7 +17,7 @@
 
 namespace {
 
-void Fill(int32_t* out, int count, int first) {
+[[maybe_unused]] void Fill(int32_t* out, int count, int first) {
     if (out == nullptr) return;
     for (int i = 0; i < count; ++i) out[i] = first + i;
 }
