@@ -71,7 +71,7 @@ TEST(ProgramRun, ShowsTheTitleWhileLoadingThenTheLogo) {
 
     const std::string command = "cd '" + work.string() + "' && XDG_CONFIG_HOME='" + (work / "config").string() +
                                 "' SCUFFLER_EXIT_AFTER_SECONDS=2.5 SCUFFLER_CAPTURE='" + (work / "frames").string() +
-                                "' '" SCUFFLER_BUILD_DIR "/scuffler' /R > '" + (work / "out.txt").string() + "' 2>&1";
+                                "' timeout -k 5 30 '" SCUFFLER_BUILD_DIR "/scuffler' /R > '" + (work / "out.txt").string() + "' 2>&1";
     int status = std::system(command.c_str());
     std::ifstream outFile(work / "out.txt");
     const std::string output((std::istreambuf_iterator<char>(outFile)), {});

@@ -27,8 +27,10 @@ class X11RunTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(work); }
 
     std::string Command(const std::string& arguments, const std::string& environment) const {
+        // A failing start shows a modal box on the X server; the time limit
+        // turns that into a failed test instead of a hung one.
         return "cd '" + work.string() + "' && XDG_CONFIG_HOME='" + (work / "config").string() + "' " + environment +
-               " '" SCUFFLER_BUILD_DIR "/scuffler' " + arguments;
+               " timeout -k 5 30 '" SCUFFLER_BUILD_DIR "/scuffler' " + arguments;
     }
 
     fs::path work;
