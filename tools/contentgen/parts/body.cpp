@@ -15,21 +15,24 @@ struct Profile {
     float y, halfWidth, front, back, exponent;
 };
 
-// The torso from the waist seam to the neck seam, an athletic build.
+// The torso from the waist seam to the neck seam, an athletic build: a
+// defined waist, the ribcage widening into the lats, square shoulders under
+// the deltoids and a trapezius sloping into a neck of believable width.
 const Profile kTorso[] = {
-    {2.26f, 0.165f, 0.115f, 0.110f, 2.4f}, {2.40f, 0.170f, 0.118f, 0.112f, 2.4f},
-    {2.55f, 0.185f, 0.122f, 0.115f, 2.4f}, {2.70f, 0.205f, 0.128f, 0.120f, 2.5f},
-    {2.80f, 0.215f, 0.132f, 0.125f, 2.5f}, {2.91f, 0.225f, 0.135f, 0.128f, 2.5f},
-    {3.02f, 0.240f, 0.130f, 0.128f, 2.6f}, {3.12f, 0.300f, 0.118f, 0.122f, 2.8f},
-    {3.21f, 0.310f, 0.092f, 0.100f, 2.6f}, {3.27f, 0.125f, 0.082f, 0.090f, 2.2f},
-    {3.30f, 0.072f, 0.075f, 0.085f, 2.0f},
+    {2.26f, 0.200f, 0.130f, 0.125f, 2.4f}, {2.40f, 0.205f, 0.132f, 0.127f, 2.4f},
+    {2.55f, 0.222f, 0.138f, 0.130f, 2.4f}, {2.70f, 0.245f, 0.145f, 0.135f, 2.5f},
+    {2.80f, 0.258f, 0.150f, 0.140f, 2.5f}, {2.91f, 0.268f, 0.152f, 0.142f, 2.5f},
+    {3.02f, 0.290f, 0.148f, 0.140f, 2.6f}, {3.12f, 0.345f, 0.135f, 0.132f, 2.8f},
+    {3.21f, 0.350f, 0.108f, 0.112f, 2.6f}, {3.27f, 0.180f, 0.099f, 0.106f, 2.2f},
+    {3.30f, 0.105f, 0.094f, 0.104f, 2.0f},
 };
 
-// Hips from the waist seam down to where the legs split.
+// Hips from the waist seam down to where the legs split, with the glutes
+// fuller at the back.
 const Profile kHips[] = {
-    {2.26f, 0.165f, 0.115f, 0.110f, 2.4f}, {2.14f, 0.185f, 0.118f, 0.122f, 2.4f},
-    {2.02f, 0.220f, 0.125f, 0.140f, 2.5f}, {1.90f, 0.245f, 0.128f, 0.150f, 2.5f},
-    {1.80f, 0.250f, 0.120f, 0.140f, 2.4f},
+    {2.26f, 0.200f, 0.130f, 0.125f, 2.4f}, {2.14f, 0.228f, 0.135f, 0.142f, 2.4f},
+    {2.02f, 0.272f, 0.142f, 0.162f, 2.5f}, {1.90f, 0.300f, 0.145f, 0.174f, 2.5f},
+    {1.80f, 0.300f, 0.140f, 0.166f, 2.4f},
 };
 
 template <size_t N>
@@ -71,14 +74,17 @@ std::vector<float> LegAngles(int side) {
 }
 
 struct LegProfile {
-    float y, side, front, back;  // half extents around the leg centre
+    float y, outer, inner, front, back;  // half extents around the leg centre
 };
 
+// Thighs with volume, a slimmer knee, a calf that swells at the back and
+// tapers to the ankle seam.
 const LegProfile kLeg[] = {
-    {1.80f, 0.150f, 0.120f, 0.140f}, {1.70f, 0.128f, 0.118f, 0.128f}, {1.45f, 0.108f, 0.102f, 0.108f},
-    {1.22f, 0.088f, 0.085f, 0.088f}, {1.08f, 0.072f, 0.075f, 0.072f}, {0.98f, 0.066f, 0.070f, 0.070f},
-    {0.78f, 0.066f, 0.062f, 0.082f}, {0.55f, 0.054f, 0.054f, 0.060f}, {0.36f, 0.045f, 0.048f, 0.048f},
-    {0.24f, 0.043f, 0.048f, 0.048f},
+    {1.80f, 0.110f, 0.190f, 0.140f, 0.166f}, {1.70f, 0.128f, 0.145f, 0.150f, 0.160f},
+    {1.45f, 0.128f, 0.128f, 0.134f, 0.140f}, {1.22f, 0.104f, 0.104f, 0.108f, 0.110f},
+    {1.08f, 0.084f, 0.084f, 0.088f, 0.082f}, {0.98f, 0.080f, 0.080f, 0.082f, 0.084f},
+    {0.78f, 0.084f, 0.080f, 0.076f, 0.104f}, {0.55f, 0.064f, 0.062f, 0.064f, 0.072f},
+    {0.36f, 0.050f, 0.050f, 0.052f, 0.053f}, {0.24f, 0.046f, 0.046f, 0.050f, 0.050f},
 };
 
 }  // namespace
@@ -131,13 +137,15 @@ std::vector<Vec3> ArmRing(int side, float a, float inflate) {
     Vec3 w = Normalise(along);
     Vec3 v = Normalise(Vec3{0, 0, 1} - w * Dot(Vec3{0, 0, 1}, w));
     Vec3 u = Cross(w, v);
-    // Radius along the arm: deltoid, biceps, elbow, forearm, wrist.
-    static const float kA[] = {-0.2f, 0.0f, 0.3f, 0.7f, 1.0f, 1.3f, 1.7f, 1.9f, 2.0f};
-    static const float kR[] = {0.050f, 0.080f, 0.066f, 0.056f, 0.050f, 0.050f, 0.040f, 0.036f, 0.034f};
+    // Radius along the arm: the deltoid over the shoulder, the biceps, a
+    // slimmer elbow, the forearm's muscle below it tapering to the wrist.
+    static const float kA[] = {-0.2f, 0.0f, 0.25f, 0.55f, 0.85f, 1.0f, 1.25f, 1.55f, 1.8f, 2.0f};
+    static const float kR[] = {0.080f, 0.116f, 0.106f, 0.095f, 0.078f, 0.070f, 0.080f, 0.066f, 0.052f, 0.048f};
+    constexpr int kSamples = int(std::size(kA));
     float r = kR[0];
-    for (int i = 0; i + 1 < 9; ++i)
+    for (int i = 0; i + 1 < kSamples; ++i)
         if (a >= kA[i] && a <= kA[i + 1]) r = kR[i] + (kR[i + 1] - kR[i]) * (a - kA[i]) / (kA[i + 1] - kA[i]);
-    if (a > 2.0f) r = kR[8];
+    if (a > kA[kSamples - 1]) r = kR[kSamples - 1];
     float flat = a > 1.5f ? 0.85f : 1.0f;  // the wrist is a little flatter front to back
     return Section(ArmCentre(side, a), u, v, r + inflate, (r + inflate) * flat, (r + inflate) * flat, 2.0f, kArmPoints);
 }
@@ -181,19 +189,22 @@ Vec3 LegCentre(int side, float y) {
 
 std::vector<Vec3> LegRing(int side, float y, float inflate) {
     std::vector<float> angles = LegAngles(side);
-    LegProfile p = kLeg[0];
-    for (size_t i = 0; i + 1 < std::size(kLeg); ++i)
+    constexpr size_t kRows = std::size(kLeg);
+    LegProfile p = y >= kLeg[0].y ? kLeg[0] : kLeg[kRows - 1];
+    for (size_t i = 0; i + 1 < kRows; ++i)
         if (y <= kLeg[i].y && y >= kLeg[i + 1].y) {
-            float u = (y - kLeg[i].y) / (kLeg[i + 1].y - kLeg[i].y);
-            p = {y, kLeg[i].side + (kLeg[i + 1].side - kLeg[i].side) * u, kLeg[i].front + (kLeg[i + 1].front - kLeg[i].front) * u,
-                 kLeg[i].back + (kLeg[i + 1].back - kLeg[i].back) * u};
+            const LegProfile &a = kLeg[i], &b = kLeg[i + 1];
+            float u = (y - a.y) / (b.y - a.y);
+            auto mix = [u](float from, float to) { return from + (to - from) * u; };
+            p = {y, mix(a.outer, b.outer), mix(a.inner, b.inner), mix(a.front, b.front), mix(a.back, b.back)};
         }
-    if (y < kLeg[std::size(kLeg) - 1].y) p = kLeg[std::size(kLeg) - 1];
     Vec3 c = LegCentre(side, y);
+    float outward = side == 0 ? 1.0f : -1.0f;
     std::vector<Vec3> ring;
     for (float th : angles) {
         float sx = std::sin(th), sz = std::cos(th);
-        ring.push_back(c + Vec3{sx * (p.side + inflate), 0, sz * ((sz >= 0 ? p.front : p.back) + inflate)});
+        float across = sx * outward > 0 ? p.outer : p.inner;
+        ring.push_back(c + Vec3{sx * (across + inflate), 0, sz * ((sz >= 0 ? p.front : p.back) + inflate)});
     }
     return ring;
 }
@@ -279,8 +290,8 @@ void BuildHand(PartBuilder& b, int side, const Ring& wristSeam) {
     };
     Vec3 c1 = wrist + f.along * 0.03, c2 = wrist + (knuckles - wrist) * 0.75;
     (void)c1;
-    Ring r2 = AddRing(b, palm(c2, 0.050f, 0.021f), c2, hand);
-    Ring r3 = AddRing(b, palm(knuckles, 0.046f, 0.016f), knuckles, hand);
+    Ring r2 = AddRing(b, palm(c2, 0.054f, 0.024f), c2, hand);
+    Ring r3 = AddRing(b, palm(knuckles, 0.049f, 0.018f), knuckles, hand);
     Ring seam = wristSeam;
     Bridge(b, seam, r2, palmUv, 0.0f, 0.7f);
     Bridge(b, r2, r3, palmUv, 0.7f, 0.95f);

@@ -244,7 +244,7 @@ TopSpec TopSpecFor(TopStyle style) {
             s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.3f, 1.55f, 1.82f, kWristSeamA};
             s.arm.covers = {Skin, Skin, Skin, Skin, Skin, Metal, Metal, Skin};
             s.pauldrons = true;
-            s.pauldronSize = 0.095f;
+            s.pauldronSize = 0.135f;
             break;
         case LeatherJerkin:
             // Long sleeves with cuffs, a high collar.
@@ -260,7 +260,7 @@ TopSpec TopSpecFor(TopStyle style) {
             s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.25f, 1.55f, 1.8f, kWristSeamA};
             s.arm.covers = {Cloth, Cloth, Cloth, Skin, Metal, Metal, Metal, Skin};
             s.pauldrons = true;
-            s.pauldronSize = 0.125f;
+            s.pauldronSize = 0.162f;
             s.collar = true;
             break;
     }
