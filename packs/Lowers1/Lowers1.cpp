@@ -21,9 +21,5 @@ PACK_EXPORT int32_t GetNumTexDark() PACK_ALIAS(GetNumTexLight);
 PACK_EXPORT int32_t GetFlags() { return 0; }
 
 PACK_EXPORT void GetInfo(int32_t** textureLists, int32_t* modelIds) {
-    if (textureLists == nullptr || modelIds == nullptr) return;
-    PackCopyIds(textureLists[0], kTexIdsLight);
-    PackCopyIds(textureLists[1], kTexIdsMedium);
-    PackCopyIds(textureLists[2], kTexIdsDark);
-    PackCopyIds(modelIds, kModelIds);
+    PackFillPartInfo(textureLists, modelIds, kModelIds, kTexIdsLight, kTexIdsMedium, kTexIdsDark);
 }

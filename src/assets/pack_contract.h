@@ -29,6 +29,18 @@ inline void PackCopyIds(int32_t* out, const int32_t (&ids)[N]) {
     for (int i = 0; i < N; ++i) out[i] = ids[i];
 }
 
+// For pack authors: GetInfo of a head, top or bottom pack, from its fixed
+// lists. Writes nothing when either argument is null.
+template <int M, int L, int Md, int D>
+inline void PackFillPartInfo(int32_t** textureLists, int32_t* modelIds, const int32_t (&models)[M],
+                             const int32_t (&light)[L], const int32_t (&medium)[Md], const int32_t (&dark)[D]) {
+    if (textureLists == nullptr || modelIds == nullptr) return;
+    PackCopyIds(textureLists[0], light);
+    PackCopyIds(textureLists[1], medium);
+    PackCopyIds(textureLists[2], dark);
+    PackCopyIds(modelIds, models);
+}
+
 // For pack authors: the length of a fixed id list, as a getter returns it.
 template <int N>
 constexpr int32_t PackCount(const int32_t (&)[N]) {
