@@ -22,8 +22,8 @@ run: build
 	$(BUILD)/scuffler /R
 
 test: build fuzz-build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)
