@@ -7,10 +7,10 @@
 #include "rig/rig.h"
 
 const Vec3 kHeadCentre{0, 3.74f, -0.01f};
-const UvRect kHairUv{0.0f, 0.0f, 1.0f, 0.625f};
+const UvRect kHairUv{0.0f, 0.0f, 0.5f, 0.625f};
+const UvRect kFaceUv{0.5f, 0.0f, 1.0f, 0.625f};
 const UvRect kBandUv{0.0f, 0.64f, 1.0f, 0.73f};
 const UvRect kLashUv{0.02f, 0.76f, 0.48f, 0.86f};
-const UvRect kShadowUv{0.02f, 0.88f, 0.48f, 0.98f};
 const UvRect kBrowUv{0.52f, 0.76f, 0.98f, 0.86f};
 
 namespace {
@@ -57,13 +57,24 @@ float FaceRelief(float x, float y) {
     relief -= 0.026f * gStyle.eyeSize * Bump(ax - eyeX, 0.034f) * Bump(y - eyeY, 0.028f);
     // Brow ridge and the bridge of the nose.
     relief += 0.006f * Bump(ax - eyeX, 0.05f) * Bump(y - (eyeY + 0.045f), 0.02f);
-    // Nose: bridge to tip, narrow.
-    float noseProfile = 0.042f * gStyle.nose * Bump(y - 3.655f, 0.028f) + 0.012f * Bump(y - 3.705f, 0.03f);
-    relief += noseProfile * Bump(x, 0.022f);
+    // Nose: a narrow bridge from between the brows growing to the tip,
+    // which turns under quickly to the base; the wings of the nostrils
+    // beside the tip.
+    constexpr float kNoseTop = 3.75f, kNoseTip = 3.66f, kNoseBase = 3.625f;
+    if (y > kNoseBase && y < kNoseTop) {
+        float along = std::min(1.0f, (kNoseTop - y) / (kNoseTop - kNoseTip));
+        float height = (0.008f + 0.032f * std::pow(along, 1.4f)) * gStyle.nose;
+        if (y < kNoseTip) height *= std::pow((y - kNoseBase) / (kNoseTip - kNoseBase), 0.6f);
+        relief += height * Bump(x, 0.010f + 0.010f * along);
+    }
+    relief += 0.010f * gStyle.nose * Bump(ax - 0.022f, 0.012f) * Bump(y - 3.645f, 0.012f);
+    // Cheekbones, and the soft hollow under them that shapes the jaw line.
+    relief += 0.006f * gStyle.cheeks * Bump(ax - 0.11f, 0.03f) * Bump(y - 3.672f, 0.026f);
+    relief -= 0.003f * Bump(ax - 0.125f, 0.025f) * Bump(y - 3.60f, 0.02f);
     // Mouth: a slight inset between the lips so the teeth sit behind them.
     relief -= 0.014f * Bump(x, 0.035f) * Bump(y - 3.578f, 0.012f);
     // Chin.
-    relief += 0.008f * Bump(x, 0.04f) * Bump(y - 3.505f, 0.02f);
+    relief += 0.010f * Bump(x, 0.036f) * Bump(y - 3.505f, 0.018f);
     return relief;
 }
 
@@ -71,7 +82,9 @@ float FaceRelief(float x, float y) {
 
 float HeadAngle(int k) {
     float x = -1.0f + 2.0f * float(k) / kHeadPoints;  // point 0 at the back
-    return kPi * SignedPow(x, 1.3f);
+    // Denser over the face, where the features need the points; the back is
+    // under the hair.
+    return kPi * SignedPow(x, 1.55f);
 }
 
 Vec3 HeadPoint(float theta, float y) {
@@ -91,6 +104,13 @@ Vec3 HeadOutward(float theta, float y) {
     Vec3 d = p - Vec3{kHeadCentre.x, std::min(y, kHeadCentre.y + 0.02f), kHeadCentre.z};
     if (y > 3.85f) d.y += (y - 3.85f) * 2.0f;
     return Normalise(d);
+}
+
+float FaceMapU(float x) { return std::clamp(0.5f + x / 0.36f, 0.0f, 1.0f); }
+float FaceMapV(float y) { return std::clamp((3.88f - y) / 0.44f, 0.0f, 1.0f); }
+
+float HairlineClearOfEars(float theta, float hairline) {
+    return hairline + std::max(0.0f, 3.745f - hairline) * Bump(std::fabs(theta) - kEarTheta, 0.3f);
 }
 
 float FaceZ(float x, float y) {
@@ -126,6 +146,9 @@ void BuildSkull(PartBuilder& b) {
     // Skull slices; the first joins the neck ring unevenly (12 to 22 points).
     std::vector<Ring> rings;
     for (const Slice& s : kSlices) {
+        // Every hair cap closes over the crown, so the skull stops above the
+        // highest hairline and spends no triangles under the hair.
+        if (s.y > kSkullTopY) break;
         std::vector<Vec3> pts;
         for (int k = 0; k < kHeadPoints; ++k) pts.push_back(HeadPoint(HeadAngle(k), s.y));
         Ring r;
@@ -173,7 +196,6 @@ void BuildSkull(PartBuilder& b) {
     }
     OrientAway(b, transitionFirst, Vec3{0, 3.42f, -0.01f});
     for (size_t i = 0; i + 1 < rings.size(); ++i) Bridge(b, rings[i], rings[i + 1], skin, 0.15f + 0.05f * i, 0.2f + 0.05f * i);
-    Cap(b, rings.back(), AddVertex(b, Vec3{0, kCrownY, kHeadCentre.z - 0.01f}, JHead), skin, 0.85f, 0.9f);
 }
 
 // A patch of a sphere around `centre`: columns over azimuth (about y, 0 =
@@ -280,36 +302,107 @@ void BuildEyes(PartBuilder& b) {
     }
 }
 
+// Brows with shape: full and a little squared at the inner end, rising to
+// an arch two thirds along, then a tail that thins towards the temple.
 void BuildBrows(PartBuilder& b) {
     UseGroup(b, "makeup", 4);
+    constexpr int kSteps = 5;
+    const float eyeY = kRig[JEyeL].position.y;
     for (int side = 0; side < 2; ++side) {
         float m = side == 0 ? 1.0f : -1.0f;
-        constexpr int kSteps = 4;
         std::vector<int> top, bottom;
         for (int i = 0; i <= kSteps; ++i) {
             float u = float(i) / kSteps;
-            float x = m * (0.028f + 0.09f * u);
-            float y = kRig[JEyeL].position.y + 0.047f + (0.012f + gStyle.browArch) * std::sin(u * kPi * 0.85f) - 0.01f * u;
-            float thick = 0.011f * (1.0f - 0.5f * u);
-            top.push_back(AddVertex(b, Vec3{x, y + thick * 0.5f, FaceZ(x, y + thick * 0.5f) + 0.004f}, JHead));
-            bottom.push_back(AddVertex(b, Vec3{x, y - thick * 0.5f, FaceZ(x, y - thick * 0.5f) + 0.004f}, JHead));
+            float x = m * (0.024f + 0.094f * u);
+            float rise = u < 0.65f ? std::sin(u / 0.65f * kPi / 2) : 1.0f - 1.6f * (u - 0.65f);
+            float y = eyeY + 0.040f + (0.016f + gStyle.browArch) * rise;
+            float thick = u < 0.2f ? 0.0135f : 0.0135f - 0.010f * std::pow((u - 0.2f) / 0.8f, 1.3f);
+            float yTop = y + thick * 0.6f, yBottom = y - thick * 0.4f;
+            top.push_back(AddVertex(b, Vec3{x, yTop, FaceZ(x, yTop) + 0.004f}, JHead));
+            bottom.push_back(AddVertex(b, Vec3{x, yBottom, FaceZ(x, yBottom) + 0.004f}, JHead));
         }
         for (int i = 0; i < kSteps; ++i) {
             float s0 = kBrowUv.U(float(i) / kSteps), s1 = kBrowUv.U(float(i + 1) / kSteps);
             float t0 = kBrowUv.V(0), t1 = kBrowUv.V(1);
-            int A = bottom[i], B = bottom[i + 1], C = top[i + 1], D = top[i];
-            if (side == 1) std::swap(A, B), std::swap(C, D);
             float st1[6] = {s0, t1, s1, t1, s1, t0};
             float st2[6] = {s0, t1, s1, t0, s0, t0};
-            if (side == 1) {
-                float a1[6] = {s1, t1, s0, t1, s0, t0};
-                float a2[6] = {s1, t1, s0, t0, s1, t0};
-                AddTriangle(b, A, B, C, a1);
-                AddTriangle(b, A, C, D, a2);
-            } else {
-                AddTriangle(b, A, B, C, st1);
-                AddTriangle(b, A, C, D, st2);
-            }
+            // Winding is settled by the caller's OrientAway.
+            AddTriangle(b, bottom[i], bottom[i + 1], top[i + 1], st1);
+            AddTriangle(b, bottom[i], top[i + 1], top[i], st2);
+        }
+    }
+}
+
+// Ears: a shell on each side of the head, its rim flaring back from where
+// it joins the skull, the bowl facing out and forwards; the back of the
+// shell closes onto the head.
+void BuildEars(PartBuilder& b) {
+    UseGroup(b, "face", 0);
+    const UvRect skin{0.1f, 0.1f, 0.9f, 0.9f};
+    // Outline in (back, up, out) from the front edge where the ear joins.
+    const float kOutline[][3] = {{0.004f, 0.046f, 0.010f}, {0.026f, 0.044f, 0.020f}, {0.040f, 0.016f, 0.024f},
+                                 {0.034f, -0.020f, 0.018f}, {0.014f, -0.046f, 0.010f}, {0.000f, -0.022f, 0.002f},
+                                 {0.000f, 0.014f, 0.002f}};
+    constexpr int kRim = int(std::size(kOutline));
+    for (int side = 0; side < 2; ++side) {
+        float theta = side == 0 ? kEarTheta : -kEarTheta;
+        const float y = 3.672f;
+        Vec3 base = HeadPoint(theta, y);
+        Vec3 out = HeadOutward(theta, y);
+        out.y = 0;
+        out = Normalise(out);
+        Vec3 up{0, 1, 0};
+        Vec3 back = Normalise(Cross(up, out) * (side == 0 ? 1.0 : -1.0));
+        if (back.z > 0) back = back * -1.0;
+        auto at = [&](float bk, float u, float o) { return base + back * bk + up * u + out * o; };
+        std::vector<int> rim;
+        for (const auto& p : kOutline) rim.push_back(AddVertex(b, at(p[0], p[1], p[2]), JHead));
+        int bowl = AddVertex(b, at(0.017f, 0.0f, 0.004f), JHead);
+        int root = AddVertex(b, at(0.016f, 0.0f, -0.012f), JHead);
+        Vec3 front = b.vertices[bowl].position + out * 0.05;
+        Vec3 behind = b.vertices[bowl].position - out * 0.05;
+        size_t first = b.triangles.size();
+        for (int k = 0; k < kRim; ++k) {
+            int a = rim[k], c = rim[(k + 1) % kRim];
+            float s0 = skin.U(float(k) / kRim), s1 = skin.U(float(k + 1) / kRim);
+            float st[6] = {s0, skin.V(0.2f), s1, skin.V(0.2f), (s0 + s1) / 2, skin.V(0.5f)};
+            AddTriangle(b, a, c, bowl, st);
+        }
+        OrientAway(b, first, behind);
+        first = b.triangles.size();
+        for (int k = 0; k < kRim; ++k) {
+            int a = rim[k], c = rim[(k + 1) % kRim];
+            float s0 = skin.U(float(k) / kRim), s1 = skin.U(float(k + 1) / kRim);
+            float st[6] = {s0, skin.V(0.6f), s1, skin.V(0.6f), (s0 + s1) / 2, skin.V(0.8f)};
+            AddTriangle(b, a, c, root, st);
+        }
+        OrientAway(b, first, front);
+    }
+}
+
+// The front of the face takes the pack image instead of the plain skin:
+// every skin triangle of the skull and lids in front of the ears is mapped
+// straight on into the face region, where the pack paints its make-up and
+// the shading of the features in its skin tone.
+void MapFaceToPackImage(PartBuilder& b) {
+    UseGroup(b, "facepaint", 4);
+    int paint = b.currentGroup;
+    UseGroup(b, "face", 0);
+    int skinGroup = b.currentGroup;
+    auto inFace = [&](const Vec3& p) {
+        float theta = std::atan2(p.x, p.z - kHeadCentre.z);
+        return std::fabs(theta) < 1.15f && p.y > 3.47f && p.y < 3.87f;
+    };
+    for (PartTriangle& t : b.triangles) {
+        if (t.group != skinGroup) continue;
+        bool all = true;
+        for (int c = 0; c < 3; ++c) all = all && inFace(b.vertices[t.v[c]].position);
+        if (!all) continue;
+        t.group = paint;
+        for (int c = 0; c < 3; ++c) {
+            const Vec3& p = b.vertices[t.v[c]].position;
+            t.s[c] = kFaceUv.U(FaceMapU(p.x));
+            t.t[c] = kFaceUv.V(FaceMapV(p.y));
         }
     }
 }
@@ -378,4 +471,6 @@ void BuildHeadBase(PartBuilder& b, const FaceStyle& style) {
     BuildMouth(b);
     OrientAway(b, features, kHeadCentre);
     (void)first;
+    MapFaceToPackImage(b);
+    if (style.ears) BuildEars(b);
 }

@@ -17,6 +17,8 @@ Vec3 HeadPoint(float theta, float y);
 Vec3 HeadOutward(float theta, float y);
 // Height range of the skull's slices.
 constexpr float kHeadBottomY = 3.46f, kCrownY = 3.995f;
+// The skull is built up to here; every hairline lies below it.
+constexpr float kSkullTopY = 3.94f;
 // The z of the face surface in front of (x, y).
 float FaceZ(float x, float y);
 
@@ -27,11 +29,22 @@ struct FaceStyle {
     float eyeSize = 1.0f;
     float lips = 1.0f;    // fullness
     float browArch = 0.0f;
+    bool ears = false;    // for hairstyles that leave them uncovered
 };
+
+// Ears sit on the sides of the head at this angle; a hairline that keeps
+// them clear rises around them.
+constexpr float kEarTheta = 1.68f;
+float HairlineClearOfEars(float theta, float hairline);
 
 // Neck, skull and face (material 0), eyes (1), lids (0 and 4 at the lash
 // line), lips (2), teeth (3), brows (4). Sets the face style for HeadPoint.
 void BuildHeadBase(PartBuilder& b, const FaceStyle& style);
 
 // Texture regions of the head pack image shared by every head model.
-extern const UvRect kHairUv, kBandUv, kLashUv, kBrowUv, kShadowUv;
+// The face region is painted in the pack's skin tone with the make-up and
+// the shading of the features, mapped straight on from the front.
+extern const UvRect kHairUv, kBandUv, kLashUv, kBrowUv, kFaceUv;
+// Where a point of the face lands in kFaceUv (0..1 within the region).
+float FaceMapU(float x);
+float FaceMapV(float y);

@@ -160,9 +160,12 @@ float StandardHairline(float th, float front, float side, float back) {
 
 // 116: long ponytail from the crown, side-swept fringe.
 void PonytailHead(PartBuilder& b) {
-    BuildHeadBase(b, FaceStyle{1.0f, 1.0f, 1.02f, 1.05f, 1.0f, 0.004f});
+    BuildHeadBase(b, FaceStyle{1.0f, 1.0f, 1.02f, 1.05f, 1.0f, 0.004f, true});
     auto thickness = [](float th, float y) { return 0.016f + 0.01f * Bump(y - 3.9f, 0.08f) + 0.004f * std::fabs(th) / kPi; };
-    CapStyle cap{[](float th) { return StandardHairline(th, 3.845f, 3.64f, 3.50f) - 0.02f * Bump(th - 0.35f, 0.25f); },
+    CapStyle cap{[](float th) {
+                     float h = StandardHairline(th, 3.845f, 3.64f, 3.50f) - 0.02f * Bump(th - 0.35f, 0.25f);
+                     return HairlineClearOfEars(th, h);
+                 },
                  thickness, [](const Vec3&, float, float) { return JHead; }, 4};
     BuildCap(b, cap);
     int tail = AddSoftJoint(b, "ponytail", JHead, Vec3{0, 3.86f, -0.24f});
@@ -270,9 +273,9 @@ void LongHairHead(PartBuilder& b) {
 
 // 119: twin buns with short tails and ribbons.
 void BunsHead(PartBuilder& b) {
-    BuildHeadBase(b, FaceStyle{0.95f, 0.92f, 0.98f, 1.1f, 1.05f, 0.002f});
+    BuildHeadBase(b, FaceStyle{0.95f, 0.92f, 0.98f, 1.1f, 1.05f, 0.002f, true});
     auto thickness = [](float th, float y) { return 0.014f + 0.006f * Bump(y - 3.9f, 0.08f) + 0.0f * th; };
-    CapStyle cap{[](float th) { return StandardHairline(th, 3.85f, 3.64f, 3.52f); }, thickness,
+    CapStyle cap{[](float th) { return HairlineClearOfEars(th, StandardHairline(th, 3.85f, 3.64f, 3.52f)); }, thickness,
                  [](const Vec3&, float, float) { return JHead; }, 3};
     BuildCap(b, cap);
     for (int side = 0; side < 2; ++side) {
@@ -291,9 +294,9 @@ void BunsHead(PartBuilder& b) {
 
 // 120: cropped spiky cut with a bandana.
 void SpikyHead(PartBuilder& b) {
-    BuildHeadBase(b, FaceStyle{1.04f, 1.05f, 1.06f, 0.95f, 0.95f, -0.002f});
+    BuildHeadBase(b, FaceStyle{1.04f, 1.05f, 1.06f, 0.95f, 0.95f, -0.002f, true});
     auto thickness = [](float, float y) { return 0.018f + 0.008f * Bump(y - 3.92f, 0.06f); };
-    CapStyle cap{[](float th) { return StandardHairline(th, 3.86f, 3.66f, 3.54f); }, thickness,
+    CapStyle cap{[](float th) { return HairlineClearOfEars(th, StandardHairline(th, 3.86f, 3.66f, 3.54f)); }, thickness,
                  [](const Vec3&, float, float) { return JHead; }, 3};
     BuildCap(b, cap);
     int fringe = AddSoftJoint(b, "fringe", JHead, Vec3{0, 3.93f, 0.12f});

@@ -96,6 +96,67 @@ void Hems(RgbImage& img, const Rect& r, const Colour& edge, int thickness) {
         }
 }
 
+// Reddens a skin colour, for blush and lips' edges: more red, less green.
+Colour Flushed(const Colour& skin) { return {skin.r * 1.04f + 8, skin.g * 0.80f, skin.b * 0.86f}; }
+
+float Blob(float x, float y, float cx, float cy, float rx, float ry) {
+    float dx = (x - cx) / rx, dy = (y - cy) / ry;
+    return std::exp(-(dx * dx + dy * dy));
+}
+
+// The face seen from the front, in head units (x across, y up), painted in
+// the skin tone: shading that carves the features the geometry only hints
+// at, and the make-up. Its edges stay the plain skin of the program's skin
+// texture, so the face joins the rest of the head without a seam.
+void PaintFace(RgbImage& img, const Rect& r, const HeadColourway& c, SkinTone tone) {
+    Colour skin = Scale(SkinColour(tone), 0.985f);
+    Colour shade = Scale(skin, 0.78f), light = Mix(skin, Colour{255, 246, 236}, 0.22f);
+    Colour blush = Flushed(skin);
+    float eyeX = 0.07f, eyeY = 3.72f;
+    for (int py = r.y0; py < r.y1; ++py)
+        for (int px = r.x0; px < r.x1; ++px) {
+            float u = (px + 0.5f - r.x0) / (r.x1 - r.x0), v = (py + 0.5f - r.y0) / (r.y1 - r.y0);
+            float x = (u - 0.5f) * 0.36f, y = 3.88f - v * 0.44f, ax = std::fabs(x);
+            float dark = 0, bright = 0, flush = 0, liner = 0;
+            // Nose: a highlight down the bridge, shadow along its sides and
+            // under the tip.
+            bright += 0.7f * Blob(x, y, 0, 3.70f, 0.009f, 0.04f);
+            dark += 0.45f * Blob(ax, y, 0.024f, 3.69f, 0.008f, 0.04f);
+            dark += 0.7f * Blob(x, y, 0, 3.632f, 0.022f, 0.007f);
+            dark += 0.4f * Blob(ax, y, 0.03f, 3.645f, 0.007f, 0.01f);
+            // Eye sockets: depth at the inner corners, the crease under the brow.
+            dark += 0.35f * Blob(ax, y, eyeX - 0.035f, eyeY + 0.005f, 0.012f, 0.02f);
+            // Cheekbones catch the light; the hollow beneath and the jaw line fall into shade.
+            bright += 0.35f * Blob(ax, y, 0.10f, 3.675f, 0.035f, 0.016f);
+            dark += 0.35f * Blob(ax, y + 0.5f * (ax - 0.12f), 0.125f, 3.605f, 0.028f, 0.022f);
+            dark += 0.45f * Blob(ax, y, 0.115f, 3.505f + 0.25f * (ax - 0.08f), 0.05f, 0.012f);
+            // Chin and forehead highlights, the philtrum's groove.
+            bright += 0.4f * Blob(x, y, 0, 3.505f, 0.025f, 0.014f);
+            bright += 0.25f * Blob(x, y, 0, 3.82f, 0.06f, 0.03f);
+            dark += 0.3f * Blob(x, y, 0, 3.607f, 0.006f, 0.008f);
+            // Make-up: blush high on the cheeks, eye shadow over the lids
+            // sweeping out to the temples, a liner at the lips' edge.
+            flush += 0.55f * Blob(ax, y, 0.105f, 3.645f, 0.03f, 0.02f);
+            float shadowArea = Blob(ax, y, eyeX + 0.008f, eyeY + 0.018f, 0.038f, 0.016f) +
+                               0.6f * Blob(ax, y, eyeX + 0.045f, eyeY + 0.01f, 0.016f, 0.012f);
+            liner += 0.5f * Blob(x, y, 0, 3.578f, 0.046f, 0.024f) * (1.0f - Blob(x, y, 0, 3.578f, 0.036f, 0.016f));
+            Colour col = skin;
+            col = Mix(col, blush, std::min(1.0f, flush));
+            col = Mix(col, c.shadow, std::min(0.75f, shadowArea * 0.75f));
+            col = Mix(col, shade, std::min(1.0f, dark));
+            col = Mix(col, light, std::min(1.0f, bright));
+            col = Mix(col, Scale(blush, 0.8f), std::min(1.0f, liner));
+            if (c.freckles) {
+                float f = ValueNoise(px * 0.9f, py * 0.9f, 51, 0);
+                float area = Blob(ax, y, 0.07f, 3.66f, 0.06f, 0.035f);
+                if (f > 0.8f) col = Mix(col, Scale(skin, 0.72f), area * 0.8f);
+            }
+            // Fade every mark out towards the edges of the region.
+            float edge = std::min({u, 1 - u, v, 1 - v});
+            Put(img, px, py, Mix(skin, col, Smooth(0.0f, 0.06f, edge)));
+        }
+}
+
 }  // namespace
 
 Colour SkinColour(SkinTone tone) {
@@ -245,16 +306,20 @@ RgbImage PaintHeadPack(const HeadColourway& c, SkinTone tone) {
             if (v > 0.78f) col = Colour{28, 20, 22};
             Put(img, x, y, col);
         }
-    // Brows: a darker shade of the hair with soft edges into the skin.
+    // Brows: a darker shade of the hair in fine strokes slanting out from
+    // the inner end, denser along the lower edge, soft into the skin.
     Rect brow = Pixels(kBrowUv, kSize);
     Colour browColour = Mix(Scale(c.hair, 0.55f), Colour{50, 36, 30}, 0.35f);
     for (int y = brow.y0; y < brow.y1; ++y)
         for (int x = brow.x0; x < brow.x1; ++x) {
             float v = float(y - brow.y0) / (brow.y1 - brow.y0);
             float u = float(x - brow.x0) / (brow.x1 - brow.x0);
-            float edge = Smooth(0.0f, 0.3f, v) * Smooth(0.0f, 0.3f, 1 - v) * Smooth(0.0f, 0.15f, 1 - u);
-            Put(img, x, y, Mix(skin, browColour, edge));
+            float edge = Smooth(0.0f, 0.3f, v) * Smooth(0.0f, 0.25f, 1 - v) * Smooth(0.0f, 0.15f, 1 - u);
+            float stroke = ValueNoise((x - brow.x0) * 0.7f + v * 6.0f, v * 2.0f, 14, 0);
+            float density = 0.55f + 0.45f * stroke + 0.2f * v;
+            Put(img, x, y, Mix(skin, Scale(browColour, 0.85f + 0.3f * stroke), std::min(1.0f, edge * density)));
         }
+    PaintFace(img, Pixels(kFaceUv, kSize), c, tone);
     return img;
 }
 

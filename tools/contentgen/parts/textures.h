@@ -18,6 +18,7 @@ RgbImage PaintFeet(SkinTone tone);        // 128 x 128
 
 struct HeadColourway {
     Colour hair, highlight, band, bandTrim, shadow;
+    bool freckles = false;
 };
 RgbImage PaintHeadPack(const HeadColourway& c, SkinTone tone);  // 256 x 256
 
