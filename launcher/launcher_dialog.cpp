@@ -1,15 +1,12 @@
-// The launcher dialog: its template, the video-mode list, the picture and
-// icon, and the dialog procedure.
+// The launcher dialog: its template and the dialog procedure.
 #include "launcher_dialog.h"
 
 #include <cstdio>
 #include <cstring>
-#include <new>
-#include <vector>
 
-#include "assets/bitmap_reader.h"
 #include "launcher_settings.h"
 #include "platform/platform.h"
+#include "shell/dialog_kit.h"
 
 char programPath[kProgramPathSize] = "";
 
@@ -76,124 +73,16 @@ constexpr const char* kSlowMotionEntries[] = {"Never", "Always", "Random"};
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Video modes: position 0 keeps the desktop's mode, then every usable mode
-// ---------------------------------------------------------------------------
-
-namespace {
-
-int* modeList = nullptr;
-int modeCount = 0;
-
-bool IsUsableMode(const DisplayMode& mode) { return mode.bitsPerPixel > 8 && mode.width >= 640; }
-
-void ReleaseModeList()
-{
-    delete[] modeList;
-    modeList = nullptr;
-    modeCount = 0;
-}
-
-void EnumerateModes()
-{
-    ReleaseModeList();
-    int usable = 0;
-    DisplayMode mode;
-    for (int index = 0; PlatformGetDisplayMode(index, &mode); ++index)
-        if (IsUsableMode(mode)) ++usable;
-    modeList = new (std::nothrow) int[usable + 1];
-    if (!modeList) return;
-    modeList[0] = 0;
-    modeCount = 1;
-    for (int index = 0; modeCount <= usable && PlatformGetDisplayMode(index, &mode); ++index)
-        if (IsUsableMode(mode)) modeList[modeCount++] = index;
-}
-
-// The position holding the mode index; the last match wins, none gives 0.
-int ModePosition(int32_t videoModeIndex)
-{
-    int position = 0;
-    for (int i = 0; i < modeCount; ++i)
-        if (modeList[i] == videoModeIndex) position = i;
-    return position;
-}
-
-void FillModeList(PlatformDialog* dialog, int selected)
-{
-    PlatformDialogAddListEntry(dialog, IdVideoMode, "Use Current Resolution");
-    for (int position = 1; position < modeCount; ++position) {
-        DisplayMode mode = {0, 0, 0, 0};
-        PlatformGetDisplayMode(modeList[position], &mode);
-        char text[64];
-        snprintf(text, sizeof text, "%dx%d %dbits %dHz", mode.width, mode.height, mode.bitsPerPixel,
-                 mode.refreshRate);
-        PlatformDialogAddListEntry(dialog, IdVideoMode, text);
-    }
-    PlatformDialogSelectListEntry(dialog, IdVideoMode, selected);
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------------------
-// Picture and icon
-// ---------------------------------------------------------------------------
-
-namespace {
-
-bool DecodeResource(const char* type, int id, DecodedBitmap* bitmap)
-{
-    uint32_t size = 0;
-    const void* bytes = PlatformFindResource(PlatformProgramModule(), type, id, &size);
-    return bytes && DecodeBitmap(static_cast<const uint8_t*>(bytes), size, bitmap);
-}
-
-void ShowPicture(PlatformDialog* dialog)
-{
-    DecodedBitmap bitmap;
-    if (!DecodeResource("BITMAP", kPictureResource, &bitmap)) return;
-    std::vector<uint8_t> rgb(static_cast<size_t>(bitmap.width) * bitmap.height * 3);
-    uint8_t* out = rgb.data();
-    for (int y = 0; y < bitmap.height; ++y)
-        for (int x = 0; x < bitmap.width; ++x, out += 3) BitmapPixel(bitmap, x, y, &out[0], &out[1], &out[2]);
-    PlatformDialogSetPicture(dialog, rgb.data(), bitmap.width, bitmap.height);
-}
-
-// The icon is a 32-bit BMP whose fourth byte is alpha; an icon stored
-// without any alpha is shown opaque.
-void ShowIcon(PlatformDialog* dialog)
-{
-    DecodedBitmap bitmap;
-    if (!DecodeResource("ICON", kIconResource, &bitmap)) return;
-    std::vector<uint8_t> rgba(static_cast<size_t>(bitmap.width) * bitmap.height * 4);
-    bool anyAlpha = false;
-    uint8_t* out = rgba.data();
-    for (int y = 0; y < bitmap.height; ++y) {
-        int row = bitmap.bottomUp ? bitmap.height - 1 - y : y;
-        const uint8_t* stored = bitmap.bits + static_cast<size_t>(row) * bitmap.stride;
-        for (int x = 0; x < bitmap.width; ++x, out += 4) {
-            BitmapPixel(bitmap, x, y, &out[0], &out[1], &out[2]);
-            out[3] = bitmap.bitsPerPixel == 32 ? stored[x * 4 + 3] : 255;
-            anyAlpha = anyAlpha || out[3] != 0;
-        }
-    }
-    if (!anyAlpha)
-        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    PlatformDialogSetIcon(dialog, rgba.data(), bitmap.width, bitmap.height);
-}
-
-}  // namespace
-
-// ---------------------------------------------------------------------------
 // The dialog procedure
 // ---------------------------------------------------------------------------
 
 namespace {
 
-template <size_t N>
-void FillList(PlatformDialog* dialog, int id, const char* const (&entries)[N], int selected)
-{
-    for (const char* entry : entries) PlatformDialogAddListEntry(dialog, id, entry);
-    PlatformDialogSelectListEntry(dialog, id, selected);
-}
+// Position 0 keeps the desktop's mode, then every usable mode.
+int* modeList = nullptr;
+int modeCount = 0;
+
+void ReleaseModeList() { ReleaseDisplayModes(&modeList, &modeCount); }
 
 // programPath := exePath + the program's file name.
 void SetProgramPath(const char* folder)
@@ -207,13 +96,13 @@ void SetProgramPath(const char* folder)
 void InitDialog(PlatformDialog* dialog)
 {
     LauncherSettings& s = launcherSettings;
-    ShowIcon(dialog);
-    EnumerateModes();
+    ShowResourceIcon(dialog, kIconResource);
+    EnumerateDisplayModes(&modeList, &modeCount);
     ReadLauncherSettings();
-    int modePosition = ModePosition(s.videoModeIndex);
+    int modePosition = DisplayModePosition(modeList, modeCount, s.videoModeIndex);
     SetProgramPath(s.exePath);
 
-    FillModeList(dialog, modePosition);
+    FillDisplayModeList(dialog, IdVideoMode, "Use Current Resolution", modeList, modeCount, modePosition);
     PlatformDialogSetText(dialog, IdMusicFolder, s.musicPath);
     PlatformDialogCheck(dialog, IdFullscreen, s.fullscreen);
     PlatformDialogCheck(dialog, IdSoundEffects, s.soundEffects);
@@ -222,15 +111,9 @@ void InitDialog(PlatformDialog* dialog)
     PlatformDialogCheck(dialog, IdWobbles, s.wobbles);
     PlatformDialogEnable(dialog, IdVideoMode, s.fullscreen);
     PlatformDialogEnable(dialog, IdMusicFolder, s.playMusic);
-    FillList(dialog, IdShadowDetail, kShadowEntries, s.shadowDetail);
-    FillList(dialog, IdSlowMotion, kSlowMotionEntries, s.slowMotion);
-    ShowPicture(dialog);
-}
-
-void TakeSelection(PlatformDialog* dialog, int id, int32_t* value)
-{
-    int selection = PlatformDialogListSelection(dialog, id);
-    if (selection >= 0) *value = selection;
+    FillFixedList(dialog, IdShadowDetail, kShadowEntries, s.shadowDetail);
+    FillFixedList(dialog, IdSlowMotion, kSlowMotionEntries, s.slowMotion);
+    ShowResourcePicture(dialog, kPictureResource);
 }
 
 void ReportStartFailure(PlatformDialog* dialog)
@@ -247,8 +130,8 @@ void PlayGame(PlatformDialog* dialog)
     LauncherSettings& s = launcherSettings;
     int position = PlatformDialogListSelection(dialog, IdVideoMode);
     if (modeList && position >= 0 && position < modeCount) s.videoModeIndex = modeList[position];
-    TakeSelection(dialog, IdShadowDetail, &s.shadowDetail);
-    TakeSelection(dialog, IdSlowMotion, &s.slowMotion);
+    TakeListSelection(dialog, IdShadowDetail, &s.shadowDetail);
+    TakeListSelection(dialog, IdSlowMotion, &s.slowMotion);
     WriteLauncherSettings();
 
     const char* const argv[] = {kProgramName, kGameModeSwitch, nullptr};
@@ -265,13 +148,6 @@ void ChooseMusicFolder(PlatformDialog* dialog)
     memcpy(s.musicPath, folder, strlen(folder) + 1);
     EnsureLauncherSeparator(s.musicPath, sizeof s.musicPath);
     PlatformDialogSetText(dialog, IdMusicFolder, s.musicPath);
-}
-
-void OpenHelp()
-{
-    char path[sizeof launcherSettings.installPath + 16];
-    snprintf(path, sizeof path, "%sreadme.htm", launcherSettings.installPath);
-    PlatformOpenDocument(path);
 }
 
 }  // namespace
@@ -302,7 +178,7 @@ intptr_t LauncherDialogProc(PlatformDialog* dialog, uint32_t message, uintptr_t 
     case IdGore: s.gore = !s.gore; break;
     case IdWobbles: s.wobbles = !s.wobbles; break;
     case IdMusicFolder: ChooseMusicFolder(dialog); break;
-    case IdHelp: OpenHelp(); break;
+    case IdHelp: OpenReadme(launcherSettings.installPath); break;
     }
     return 0;
 }

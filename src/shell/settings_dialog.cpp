@@ -3,13 +3,10 @@
 // WriteSettings in screensaver mode; Cancel writes nothing.
 #include "shell/settings_dialog.h"
 
-#include <cstdio>
 #include <cstring>
-#include <new>
-#include <vector>
 
-#include "assets/bitmap_reader.h"
 #include "shell/base/settings.h"
+#include "shell/dialog_kit.h"
 
 // ---------------------------------------------------------------------------
 // The template
@@ -78,46 +75,19 @@ constexpr const char* kCpuPriorityEntries[] = {"Low", "Below Normal", "Normal"};
 
 namespace {
 
-bool IsUsableMode(const DisplayMode& mode) { return mode.bitsPerPixel > 8 && mode.width >= 640; }
-
-void ReleaseVideoModeList()
-{
-    delete[] videoModeList;
-    videoModeList = nullptr;
-    videoModeCount = 0;
-}
+void ReleaseVideoModeList() { ReleaseDisplayModes(&videoModeList, &videoModeCount); }
 
 }  // namespace
 
 void EnumerateVideoModes()
 {
-    ReleaseVideoModeList();
-    int usable = 0;
-    DisplayMode mode;
-    for (int index = 0; PlatformGetDisplayMode(index, &mode); ++index)
-        if (IsUsableMode(mode)) ++usable;
-
-    videoModeList = new (std::nothrow) int[usable + 1];
-    if (!videoModeList) return;  // the list then offers "No Change" only
-    videoModeList[0] = 0;
-    videoModeCount = 1;
-    for (int index = 0; videoModeCount <= usable && PlatformGetDisplayMode(index, &mode); ++index)
-        if (IsUsableMode(mode)) videoModeList[videoModeCount++] = index;
+    EnumerateDisplayModes(&videoModeList, &videoModeCount);
     videoModeListPosition = 0;
 }
 
 void FillVideoModeList(PlatformDialog* dialog, int controlId)
 {
-    PlatformDialogAddListEntry(dialog, controlId, "No Change");
-    for (int position = 1; position < videoModeCount; ++position) {
-        DisplayMode mode = {0, 0, 0, 0};
-        PlatformGetDisplayMode(videoModeList[position], &mode);
-        char text[64];
-        snprintf(text, sizeof text, "%dx%d %dbits %dHz", mode.width, mode.height, mode.bitsPerPixel,
-                 mode.refreshRate);
-        PlatformDialogAddListEntry(dialog, controlId, text);
-    }
-    PlatformDialogSelectListEntry(dialog, controlId, videoModeListPosition);
+    FillDisplayModeList(dialog, controlId, "No Change", videoModeList, videoModeCount, videoModeListPosition);
 }
 
 // ---------------------------------------------------------------------------
@@ -125,27 +95,6 @@ void FillVideoModeList(PlatformDialog* dialog, int controlId)
 // ---------------------------------------------------------------------------
 
 namespace {
-
-template <size_t N>
-void FillList(PlatformDialog* dialog, int id, const char* const (&entries)[N], int selected)
-{
-    for (const char* entry : entries) PlatformDialogAddListEntry(dialog, id, entry);
-    PlatformDialogSelectListEntry(dialog, id, selected);
-}
-
-// The product picture: bitmap 199 of the program, shown when it decodes.
-void ShowPicture(PlatformDialog* dialog)
-{
-    uint32_t size = 0;
-    const void* bytes = PlatformFindResource(PlatformProgramModule(), "BITMAP", kPictureResource, &size);
-    DecodedBitmap bitmap;
-    if (!bytes || !DecodeBitmap(static_cast<const uint8_t*>(bytes), size, &bitmap)) return;
-    std::vector<uint8_t> rgb(static_cast<size_t>(bitmap.width) * bitmap.height * 3);
-    uint8_t* out = rgb.data();
-    for (int y = 0; y < bitmap.height; ++y)
-        for (int x = 0; x < bitmap.width; ++x, out += 3) BitmapPixel(bitmap, x, y, &out[0], &out[1], &out[2]);
-    PlatformDialogSetPicture(dialog, rgb.data(), bitmap.width, bitmap.height);
-}
 
 void InitDialog(PlatformDialog* dialog)
 {
@@ -158,17 +107,10 @@ void InitDialog(PlatformDialog* dialog)
     PlatformDialogCheck(dialog, IdGore, settings.gore);
     PlatformDialogCheck(dialog, IdWobbles, settings.wobbles);
     PlatformDialogEnable(dialog, IdMusicFolder, settings.playMusic);
-    FillList(dialog, IdShadowDetail, kShadowEntries, settings.shadowDetail);
-    FillList(dialog, IdSlowMotion, kSlowMotionEntries, settings.slowMotion);
-    FillList(dialog, IdCpuPriority, kCpuPriorityEntries, settings.cpuPriority);
-    ShowPicture(dialog);
-}
-
-// A list without a selection keeps the value it had.
-void TakeSelection(PlatformDialog* dialog, int id, int32_t* value)
-{
-    int selection = PlatformDialogListSelection(dialog, id);
-    if (selection >= 0) *value = selection;
+    FillFixedList(dialog, IdShadowDetail, kShadowEntries, settings.shadowDetail);
+    FillFixedList(dialog, IdSlowMotion, kSlowMotionEntries, settings.slowMotion);
+    FillFixedList(dialog, IdCpuPriority, kCpuPriorityEntries, settings.cpuPriority);
+    ShowResourcePicture(dialog, kPictureResource);  // the product picture
 }
 
 void AcceptSettings(PlatformDialog* dialog)
@@ -178,9 +120,9 @@ void AcceptSettings(PlatformDialog* dialog)
     settings.videoModeIndex = videoModeList && videoModeListPosition < videoModeCount
                                   ? videoModeList[videoModeListPosition]
                                   : 0;
-    TakeSelection(dialog, IdShadowDetail, &settings.shadowDetail);
-    TakeSelection(dialog, IdSlowMotion, &settings.slowMotion);
-    TakeSelection(dialog, IdCpuPriority, &settings.cpuPriority);
+    TakeListSelection(dialog, IdShadowDetail, &settings.shadowDetail);
+    TakeListSelection(dialog, IdSlowMotion, &settings.slowMotion);
+    TakeListSelection(dialog, IdCpuPriority, &settings.cpuPriority);
     WriteSettings(true);
     ReleaseVideoModeList();
     PlatformEndDialog(dialog, DialogIdOk);
@@ -194,13 +136,6 @@ void ChooseMusicFolder(PlatformDialog* dialog)
     memcpy(settings.musicPath, folder, strlen(folder) + 1);
     EnsureBackslash(settings.musicPath, sizeof settings.musicPath);
     PlatformDialogSetText(dialog, IdMusicFolder, settings.musicPath);
-}
-
-void OpenHelp()
-{
-    char path[sizeof settings.installPath + 16];
-    snprintf(path, sizeof path, "%sreadme.htm", settings.installPath);
-    PlatformOpenDocument(path);  // a failure is not reported
 }
 
 }  // namespace
@@ -226,7 +161,7 @@ intptr_t SettingsDialogProc(PlatformDialog* dialog, uint32_t message, uintptr_t 
     case IdGore: settings.gore = !settings.gore; break;
     case IdWobbles: settings.wobbles = !settings.wobbles; break;
     case IdMusicFolder: ChooseMusicFolder(dialog); break;
-    case IdHelp: OpenHelp(); break;
+    case IdHelp: OpenReadme(settings.installPath); break;
     }
     return 0;
 }

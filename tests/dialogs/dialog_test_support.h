@@ -178,4 +178,49 @@ inline void ScreenshotIfAsked(PlatformDialog* dialog)
     if (std::system(command.c_str()) != 0) ADD_FAILURE() << "screenshot failed: " << command;
 }
 
+// The control ids both programs' settings dialogs give the same controls.
+constexpr int kVideoMode = 1001, kSound = 1002, kShadow = 1003, kPlayMusic = 1004, kMusicFolder = 1005;
+constexpr int kGore = 1006, kSlowMotion = 1007, kWobbles = 1008, kHelp = 1009;
+
+// A test of one program's dialog: each starts with no settings store, and
+// Run shows the dialog with `action` acting on it.
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { RemoveSettings(); }
+
+    virtual int RunDialog() = 0;
+
+    int Run(DialogAction action)
+    {
+        ScopedDialogAction scoped(std::move(action));
+        return RunDialog();
+    }
+
+    // After one check box was pressed and OK taken: every value of
+    // `defaults` is stored as it was, but `flipped`, which is inverted.
+    static void ExpectOnlyFlipped(const std::vector<StoredNumber>& defaults, const char* flipped)
+    {
+        for (const StoredNumber& value : defaults) {
+            int64_t expected = std::string(value.name) == flipped ? 1 - value.value : value.value;
+            EXPECT_EQ(StoredDword(value.name), expected) << value.name;
+        }
+    }
+
+    // What Help hands the desktop to open, with "Install Path" stored as
+    // `installPath`; a stand-in xdg-open in `folder` records it.
+    std::string DocumentOpenedByHelp(const std::string& folder, const char* installPath)
+    {
+        std::string opened = folder + "opened";
+        std::remove(opened.c_str());
+        if (!WriteRecordingScript(folder + "xdg-open", opened)) return "<no stand-in>";
+        ScopedPathPrefix path(folder);
+        StoreValues({}, {{"Install Path", installPath}});
+        Run([](PlatformDialog* dialog) {
+            EXPECT_TRUE(PlatformDialogPress(dialog, kHelp));
+            PlatformDialogPress(dialog, DialogIdCancel);
+        });
+        return WaitForRecord(opened);
+    }
+};
+
 }  // namespace dialog_test

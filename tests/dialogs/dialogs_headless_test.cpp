@@ -1,12 +1,13 @@
 // Without any display the dialogs neither crash nor hang: the runner
 // reports -1, message boxes go to standard error, the folder chooser
-// reports a cancel.
+// reports a cancel. And the video-mode position the dialogs open on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "platform/dialog.h"
+#include "shell/dialog_kit.h"
 
 namespace {
 
@@ -32,6 +33,19 @@ TEST(DialogsWithoutDisplay, FailQuietlyAndSayWhy)
     char folder[64] = "unchanged";
     EXPECT_FALSE(PlatformChooseFolder(nullptr, folder, sizeof folder));
     EXPECT_STREQ(folder, "unchanged");
+}
+
+// The drop-down opens on the position of the stored mode index: the last
+// one holding it, or the desktop's mode when none does.
+TEST(DisplayModeList, PositionOfAStoredIndex)
+{
+    const int list[] = {0, 3, 5, 3};
+    struct Case {
+        int32_t stored;
+        int expected;
+    } cases[] = {{3, 3}, {5, 2}, {0, 0}, {7, 0}, {-1, 0}};
+    for (const Case& c : cases) EXPECT_EQ(DisplayModePosition(list, 4, c.stored), c.expected) << c.stored;
+    EXPECT_EQ(DisplayModePosition(nullptr, 0, 3), 0) << "no list after running out of memory";
 }
 
 }  // namespace

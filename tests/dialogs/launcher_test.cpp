@@ -14,17 +14,16 @@ using namespace dialog_test;
 
 namespace {
 
-constexpr int kFullscreen = 1000, kVideoMode = 1001, kSound = 1002, kShadow = 1003, kPlayMusic = 1004;
-constexpr int kMusicFolder = 1005, kGore = 1006, kSlowMotion = 1007, kWobbles = 1008, kHelp = 1009;
+constexpr int kFullscreen = 1000;
 
 const char* const kGameSetInWriteOrder[] = {"Fullscreen", "VideoMode", "Sound", "Shadow", "Music Path",
                                             "Play Music", "Gore", "SlowMo", "Want Wobbles"};
 
-class LauncherTest : public ::testing::Test {
+class LauncherTest : public DialogTest {
 protected:
     void SetUp() override
     {
-        RemoveSettings();
+        DialogTest::SetUp();
         launcherSettings = LauncherSettings();
         // One folder per test: a game started by an earlier test may still
         // be writing into its own.
@@ -34,11 +33,7 @@ protected:
         ASSERT_TRUE(WriteRecordingScript(gameFolder + "scuffler", argumentsFile));
     }
 
-    int Run(DialogAction action)
-    {
-        ScopedDialogAction scoped(std::move(action));
-        return RunLauncherDialog();
-    }
+    int RunDialog() override { return RunLauncherDialog(); }
 
     std::string GameArguments() { return WaitForRecord(argumentsFile); }
 
@@ -109,7 +104,7 @@ TEST_F(LauncherTest, EachCheckBoxFlipsItsOwnValue)
     };
     const ToggleCase cases[] = {{kFullscreen, "Fullscreen"}, {kSound, "Sound"}, {kPlayMusic, "Play Music"},
                                 {kGore, "Gore"},             {kWobbles, "Want Wobbles"}};
-    const StoredNumber defaults[] = {
+    const std::vector<StoredNumber> defaults = {
         {"Fullscreen", 1}, {"Sound", 1}, {"Play Music", 0}, {"Gore", 1}, {"Want Wobbles", 1}};
     for (const ToggleCase& toggle : cases) {
         SCOPED_TRACE(toggle.flipped);
@@ -119,10 +114,7 @@ TEST_F(LauncherTest, EachCheckBoxFlipsItsOwnValue)
             PlatformDialogPress(dialog, toggle.id);
             PlatformDialogPress(dialog, 1);
         });
-        for (const StoredNumber& value : defaults) {
-            int64_t expected = strcmp(value.name, toggle.flipped) == 0 ? 1 - value.value : value.value;
-            EXPECT_EQ(StoredDword(value.name), expected) << value.name;
-        }
+        ExpectOnlyFlipped(defaults, toggle.flipped);
     }
 }
 
@@ -204,15 +196,7 @@ TEST_F(LauncherTest, QuitWritesNothing)
 
 TEST_F(LauncherTest, HelpOpensTheReadmeOfTheInstallFolder)
 {
-    std::string opened = gameFolder + "opened";
-    ASSERT_TRUE(WriteRecordingScript(gameFolder + "xdg-open", opened));
-    ScopedPathPrefix path(gameFolder);
-    StoreValues({}, {{"Install Path", "/opt/scuffler/doc"}});
-    Run([](PlatformDialog* dialog) {
-        EXPECT_TRUE(PlatformDialogPress(dialog, kHelp));
-        PlatformDialogPress(dialog, 2);
-    });
-    EXPECT_EQ(WaitForRecord(opened), "1\n/opt/scuffler/doc/readme.htm\n");
+    EXPECT_EQ(DocumentOpenedByHelp(gameFolder, "/opt/scuffler/doc"), "1\n/opt/scuffler/doc/readme.htm\n");
 }
 
 // The real program: it shows its dialog and still ends on SIGTERM (a

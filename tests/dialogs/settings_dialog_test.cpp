@@ -10,27 +10,21 @@ using namespace dialog_test;
 
 namespace {
 
-constexpr int kVideoMode = 1001, kSound = 1002, kShadow = 1003, kPlayMusic = 1004, kMusicFolder = 1005;
-constexpr int kGore = 1006, kSlowMotion = 1007, kWobbles = 1008, kHelp = 1009, kCpuPriority = 1010;
+constexpr int kCpuPriority = 1010;
 
 const char* const kScreensaverSet[] = {"Music Path", "SS VideoMode", "SS Sound", "SS Shadow", "SS Play Music",
                                        "SS Gore", "SS SlowMo", "SS Want Wobbles", "SS CPU Priority"};
 
-class SettingsDialogTest : public ::testing::Test {
+class SettingsDialogTest : public DialogTest {
 protected:
     void SetUp() override
     {
-        RemoveSettings();
+        DialogTest::SetUp();
         settings = Settings();
     }
     void TearDown() override { PlatformSetChooseFolderHook(nullptr); }
 
-    // Runs the dialog; `action` gets it once it is on screen.
-    int Run(DialogAction action)
-    {
-        ScopedDialogAction scoped(std::move(action));
-        return RunSettingsDialog(false);
-    }
+    int RunDialog() override { return RunSettingsDialog(false); }
 };
 
 std::string chosenFolder;
@@ -110,7 +104,7 @@ TEST_F(SettingsDialogTest, EachCheckBoxFlipsItsOwnValue)
     };
     const ToggleCase cases[] = {
         {kSound, "SS Sound"}, {kPlayMusic, "SS Play Music"}, {kGore, "SS Gore"}, {kWobbles, "SS Want Wobbles"}};
-    const StoredNumber defaults[] = {{"SS Sound", 1}, {"SS Play Music", 0}, {"SS Gore", 1}, {"SS Want Wobbles", 1}};
+    const std::vector<StoredNumber> defaults = {{"SS Sound", 1}, {"SS Play Music", 0}, {"SS Gore", 1}, {"SS Want Wobbles", 1}};
     for (const ToggleCase& toggle : cases) {
         SCOPED_TRACE(toggle.flipped);
         RemoveSettings();
@@ -121,10 +115,7 @@ TEST_F(SettingsDialogTest, EachCheckBoxFlipsItsOwnValue)
             PlatformDialogPress(dialog, 1);
         });
         EXPECT_EQ(code, 1);
-        for (const StoredNumber& value : defaults) {
-            int64_t expected = strcmp(value.name, toggle.flipped) == 0 ? 1 - value.value : value.value;
-            EXPECT_EQ(StoredDword(value.name), expected) << value.name;
-        }
+        ExpectOnlyFlipped(defaults, toggle.flipped);
     }
 }
 
@@ -280,17 +271,7 @@ TEST_F(SettingsDialogTest, FolderChoicesAndCancels)
 
 TEST_F(SettingsDialogTest, HelpOpensTheReadmeOfTheInstallFolder)
 {
-    std::string folder = TestFolder();
-    std::string opened = folder + "opened";
-    std::remove(opened.c_str());
-    ASSERT_TRUE(WriteRecordingScript(folder + "xdg-open", opened));
-    ScopedPathPrefix path(folder);
-    StoreValues({}, {{"Install Path", "/opt/scuffler/doc"}});
-    Run([](PlatformDialog* dialog) {
-        EXPECT_TRUE(PlatformDialogPress(dialog, kHelp));
-        PlatformDialogPress(dialog, 2);
-    });
-    EXPECT_EQ(WaitForRecord(opened), "1\n/opt/scuffler/doc/readme.htm\n");
+    EXPECT_EQ(DocumentOpenedByHelp(TestFolder(), "/opt/scuffler/doc"), "1\n/opt/scuffler/doc/readme.htm\n");
 }
 
 TEST_F(SettingsDialogTest, ShowsTheProductPictureAtTheControlSize)
