@@ -1,0 +1,106 @@
+// Key poses to file keys.
+#include "skeleton/key_pose.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr float kSecondsPerFrame = 1.0f / 24.0f;
+constexpr float kAgreeDegrees = 0.01f;  // shared boundary frames must match this closely
+
+void ApplyTurns(PoseValues& pose, const std::vector<JointTurn>& turns) {
+    for (const JointTurn& t : turns) pose.turn[t.joint] = Vec3(t.x, t.y, t.z);
+}
+
+bool SamePose(const PoseValues& a, const PoseValues& b) {
+    auto near = [](const Vec3& p, const Vec3& q, float eps) {
+        return std::fabs(p.x - q.x) < eps && std::fabs(p.y - q.y) < eps && std::fabs(p.z - q.z) < eps;
+    };
+    if (!near(a.root, b.root, 0.001f)) return false;
+    for (int j = 0; j < kRigJointCount; ++j)
+        if (!near(a.turn[j], b.turn[j], kAgreeDegrees)) return false;
+    return true;
+}
+
+Ms3dFileKey RotationKey(int frame, const Vec3& degrees) {
+    return {frame * kSecondsPerFrame,
+            {float(degrees.x * kDegToRad), float(degrees.y * kDegToRad), float(degrees.z * kDegToRad)}};
+}
+
+}  // namespace
+
+PoseValues Resolve(const KeyPose& key) {
+    PoseValues pose;
+    if (key.base) {
+        pose.root = key.base->root;
+        ApplyTurns(pose, key.base->turns);
+    }
+    pose.root = pose.root + key.rootShift;
+    ApplyTurns(pose, key.turns);
+    return pose;
+}
+
+Pose Amend(const Pose& base, Vec3 rootShift, std::initializer_list<JointTurn> turns) {
+    Pose pose = base;
+    pose.root = pose.root + rootShift;
+    for (const JointTurn& t : turns) {
+        bool replaced = false;
+        for (JointTurn& old : pose.turns)
+            if (old.joint == t.joint) old = t, replaced = true;
+        if (!replaced) pose.turns.push_back(t);
+    }
+    return pose;
+}
+
+bool BuildJointKeys(const std::vector<const Clip*>& clips, std::vector<Ms3dFileJoint>& joints) {
+    // Every key frame of the timeline with its pose; boundary frames shared
+    // by two clips are checked for agreement.
+    std::map<int, PoseValues> timeline;
+    for (const Clip* clip : clips) {
+        for (const KeyPose& key : clip->keys) {
+            PoseValues pose = Resolve(key);
+            auto found = timeline.find(key.frame);
+            if (found != timeline.end()) {
+                if (!SamePose(found->second, pose)) {
+                    std::fprintf(stderr, "skeleton: clip %s disagrees with its neighbour at frame %d\n", clip->name,
+                                 key.frame);
+                    return false;
+                }
+                continue;
+            }
+            timeline[key.frame] = pose;
+        }
+    }
+
+    joints.assign(kRigJointCount, Ms3dFileJoint());
+    if (timeline.empty()) {
+        std::fprintf(stderr, "skeleton: no key poses\n");
+        return false;
+    }
+    for (int j = 0; j < kRigJointCount; ++j) {
+        Ms3dFileJoint& joint = joints[j];
+        joint.name = kRig[j].name;
+        joint.parent = kRig[j].parent >= 0 ? kRig[kRig[j].parent].name : "";
+        Vec3 offset = RigLocalOffset(j) * (1.0 / kBuildScale);
+        joint.position[0] = offset.x, joint.position[1] = offset.y, joint.position[2] = offset.z;
+
+        bool moves = false;
+        const Vec3 firstTurn = timeline.begin()->second.turn[j];
+        for (const auto& [frame, pose] : timeline)
+            if (!(pose.turn[j] == firstTurn)) moves = true;
+        if (moves) {
+            for (const auto& [frame, pose] : timeline) joint.rotationKeys.push_back(RotationKey(frame, pose.turn[j]));
+        } else if (!(firstTurn == Vec3())) {
+            joint.rotationKeys.push_back(RotationKey(timeline.begin()->first, firstTurn));
+        }
+    }
+    Ms3dFileJoint& root = joints[JRoot];
+    for (const auto& [frame, pose] : timeline) {
+        Vec3 offset = pose.root * (1.0 / kBuildScale);
+        root.translationKeys.push_back({frame * kSecondsPerFrame, {offset.x, offset.y, offset.z}});
+    }
+    return true;
+}
