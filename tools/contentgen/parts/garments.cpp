@@ -320,13 +320,22 @@ void BuildHipsAndLegs(PartBuilder& b, const BottomSpec& spec, std::vector<Ring>&
 }
 
 // A skirt from the hips: rings of the hip shape flaring out; the lower
-// rings follow the thighs (front and back by side).
-void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int material, float split) {
+// rings follow the legs (front and back by side).
+//
+// The pleated skirt is short: its upper rings ride on the pelvis, the rest
+// on the thighs. The long split skirt parts at both sides and between the
+// legs into four panels; each hangs from the pelvis, lies along its thigh
+// below the hip and follows the shin below the knee, so in a high kick the
+// panel bends with the leg instead of standing out from the hip like a
+// board.
+void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int material, bool split) {
     UseGroup(b, material == 3 ? "skirt" : "cloth", material);
-    const int kRingsDown = 4;
+    const std::vector<float> kPleated = {0, 0.25f, 0.5f, 0.75f, 1};
+    const std::vector<float> kPanels = {0, 0.22f, 0.44f, 0.66f, 0.83f, 1};
+    const std::vector<float>& rows = split ? kPanels : kPleated;
     std::vector<Ring> rings;
-    for (int r = 0; r <= kRingsDown; ++r) {
-        float u = float(r) / kRingsDown;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        float u = rows[r];
         float y = 2.16f - length * u;
         float yProfile = std::max(y, kHipSplitY);
         std::vector<Vec3> pts = HipRing(yProfile, 0.012f + flare * u * u + 0.02f * u);
@@ -335,39 +344,40 @@ void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int
         for (Vec3 p : pts) {
             p.y = y;
             // Side splits: the panels part at the hips' sides.
-            if (split > 0 && u > 0.2f) p.x *= 1.0f + 0.15f * u;
-            // Below the hips every panel rides on the thigh of its side, so
-            // a kick lifts the panel instead of stretching it.
-            int joint = r <= 1 ? int(JPelvis) : (p.x >= 0 ? JLegUpperL : JLegUpperR);
+            if (split && u > 0.2f) p.x *= 1.0f + 0.15f * u;
+            int side = p.x >= 0 ? 0 : 1;
+            int joint = JPelvis;
+            if (r >= 2) joint = LegJoint(side, split ? y : kHipSplitY);
             ring.points.push_back(AddVertex(b, p, joint));
         }
         rings.push_back(ring);
     }
-    for (int r = 0; r < kRingsDown; ++r) {
-        if (split <= 0) {
-            Bridge(b, rings[r], rings[r + 1], uv, float(r) / kRingsDown, float(r + 1) / kRingsDown);
+    for (size_t r = 0; r + 1 < rings.size(); ++r) {
+        float t0 = rows[r], t1 = rows[r + 1];
+        if (!split) {
+            Bridge(b, rings[r], rings[r + 1], uv, t0, t1);
             continue;
         }
-        // Leave out the quads at the sides below the split height.
-        const Ring &a = rings[r], &c = rings[r + 1];
-        PartBuilder& pb = b;
-        size_t before = pb.triangles.size();
-        Bridge(b, a, c, uv, float(r) / kRingsDown, float(r + 1) / kRingsDown);
-        if (r >= 1) {
-            std::vector<PartTriangle> kept;
-            for (size_t i = before; i < pb.triangles.size(); ++i) {
-                const PartTriangle& t = pb.triangles[i];
-                Vec3 centroid = (pb.vertices[t.v[0]].position + pb.vertices[t.v[1]].position + pb.vertices[t.v[2]].position) * (1.0 / 3);
-                // Splits at both sides, and front and back between the legs
-                // (where the panels of the two thighs part).
-                float side = std::fabs(std::atan2(centroid.x, centroid.z));
-                bool atSide = std::fabs(side - kPi / 2) < split;
-                bool between = r >= 2 && (side < 0.12f || side > kPi - 0.12f);
-                if (!atSide && !between) kept.push_back(t);
+        // Leave out the quads at the sides below the hips, and every
+        // triangle joining the two legs' panels between the legs.
+        size_t before = b.triangles.size();
+        Bridge(b, rings[r], rings[r + 1], uv, t0, t1);
+        std::vector<PartTriangle> kept;
+        for (size_t i = before; i < b.triangles.size(); ++i) {
+            const PartTriangle& t = b.triangles[i];
+            Vec3 centroid = (b.vertices[t.v[0]].position + b.vertices[t.v[1]].position + b.vertices[t.v[2]].position) * (1.0 / 3);
+            float angle = std::fabs(std::atan2(centroid.x, centroid.z));
+            bool atSide = r >= 1 && std::fabs(angle - kPi / 2) < 0.35f;
+            bool left = false, right = false;
+            for (int v : t.v) {
+                int j = b.vertices[v].joint;
+                left |= j == JLegUpperL || j == JLegLowerL;
+                right |= j == JLegUpperR || j == JLegLowerR;
             }
-            pb.triangles.resize(before);
-            pb.triangles.insert(pb.triangles.end(), kept.begin(), kept.end());
+            if (!atSide && !(left && right)) kept.push_back(t);
         }
+        b.triangles.resize(before);
+        b.triangles.insert(b.triangles.end(), kept.begin(), kept.end());
     }
 }
 
@@ -425,8 +435,8 @@ Ms3dFile BuildBottom(const BottomSpec& spec) {
         BuildFoot(b, side, ankles[size_t(side)]);
         if (spec.boots) BuildBoot(b, side, 0.92f);
     }
-    if (spec.skirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare, kBottomSkirtUv, 2, 0);
-    if (spec.splitSkirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare, UvRect{0, 0, 1, 1}, 3, 0.35f);
+    if (spec.skirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare, kBottomSkirtUv, 2, false);
+    if (spec.splitSkirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare, UvRect{0, 0, 1, 1}, 3, true);
     if (spec.waistband) {
         std::vector<Vec3> lower = HipRing(2.12f, 0.02f), upper = HipRing(2.25f, 0.018f);
         for (Vec3& p : upper) p.y = 2.25f;
@@ -468,8 +478,8 @@ BottomSpec BottomSpecFor(BottomStyle style) {
             s.hips.assign(4, Cloth);
             s.leg.covers = {Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Skin};
             s.splitSkirt = true;
-            s.skirtLength = 1.6f;
-            s.skirtFlare = 0.12f;
+            s.skirtLength = 1.38f;  // to mid-calf
+            s.skirtFlare = 0.07f;
             s.waistband = true;
             break;
     }
