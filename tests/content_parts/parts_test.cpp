@@ -257,6 +257,40 @@ TEST(PartModels, SoftClustersAreCompact) {
     }
 }
 
+// Hair lattices are pushed away from the body's collider joints (neck,
+// spine, upper and lower arms) whenever a lattice point comes within 0.2
+// of one; a point that starts that close is kicked every frame and never
+// settles. The lattice spans the box of the joint's vertices: two points
+// across x and z, two to four down y by the box's height.
+TEST(PartModels, HairLatticesStartClearOfTheColliderJoints) {
+    const int colliders[] = {JNeck, JSpine1, JSpine2, JSpine3, JSpine4, JSpine5, JArmUpperL, JArmUpperR, JArmLowerL, JArmLowerR};
+    constexpr float kPushRadius = 0.2f, kMargin = 0.02f;  // room for the first pose to shift a little
+    for (const Loaded& l : AllModels()) {
+        SCOPED_TRACE(Name(l));
+        for (size_t j = kRigJointCount; j < l.model.joints.size(); ++j) {
+            Vec3 lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
+            for (const auto& v : l.model.vertices)
+                if (v.joint == int(j)) {
+                    Vec3 p{v.p[0] * kBuildScale, v.p[1] * kBuildScale, v.p[2] * kBuildScale};
+                    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+                }
+            if (lo.x > hi.x) continue;
+            double h = hi.y - lo.y;
+            int ny = h >= 0.5 ? 4 : (h >= 0.25 ? 3 : 2);
+            double nearest = 1e9;
+            int nearestJoint = -1;
+            for (int iy = 0; iy < ny; ++iy)
+                for (int corner = 0; corner < 4; ++corner) {
+                    Vec3 p{corner & 1 ? hi.x : lo.x, hi.y - float(iy * h / (ny - 1)), corner & 2 ? hi.z : lo.z};
+                    for (int c : colliders)
+                        if (Length(p - kRig[c].position) < nearest) nearest = Length(p - kRig[c].position), nearestJoint = c;
+                }
+            EXPECT_GE(nearest, kPushRadius + kMargin) << l.model.joints[j].name << " near " << kRig[nearestJoint].name;
+        }
+    }
+}
+
 TEST(PartModels, LastGroupIsAnUndrawnWastePiece) {
     for (const Loaded& l : AllModels()) {
         SCOPED_TRACE(Name(l));

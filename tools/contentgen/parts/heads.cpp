@@ -197,7 +197,9 @@ void BobHead(PartBuilder& b) {
                  },
                  thickness,
                  [=](const Vec3& p, float th, float y) {
-                     if (y > 3.70f || std::fabs(th) < 0.6f) return int(JHead);
+                     // The sides and back swing; the front of the sides stays
+                     // on the head, which keeps the side lattices clear of the neck.
+                     if (y > 3.78f || std::fabs(th) < 0.85f) return int(JHead);
                      if (std::fabs(th) > 2.2f) return back;
                      return p.x > 0 ? left : right;
                  },
@@ -237,11 +239,14 @@ void LongHairHead(PartBuilder& b) {
             float y = rowY[r];
             Vec3 top = HairPoint(th, std::max(y, 3.70f), thickness(th, y) + 0.004f);
             float drop = std::clamp((3.70f - y) / 0.8f, 0.0f, 1.0f);
-            Vec3 fall{-u * (0.20f + 0.04f * drop), y, -0.185f - 0.02f * drop + 0.07f * u * u};
+            // It falls well behind the back, so its lattices start clear of
+            // the spine and neck colliders.
+            Vec3 fall{-u * (0.20f + 0.04f * drop), y, -0.25f - 0.02f * drop + 0.03f * u * u};
             float blend = std::clamp((3.72f - y) / 0.3f, 0.0f, 1.0f);
             Vec3 p = top + (fall - top) * blend;
             p.y = y;
-            int joint = y > 3.56f ? int(JHead) : joints[u < -0.3f ? 0 : (u > 0.3f ? 2 : 1)];
+            // Only the hanging part swings; the rows over the head stay on it.
+            int joint = y > 3.40f ? int(JHead) : joints[u < -0.4f ? 0 : (u > 0.4f ? 2 : 1)];
             float thickHere = 0.035f * (1.0f - 0.5f * drop);
             Vec3 in = Normalise(Vec3{p.x * 0.6f, 0, p.z - kHeadCentre.z});
             outer[r].push_back(AddVertex(b, p, joint));
@@ -283,9 +288,10 @@ void BunsHead(PartBuilder& b) {
         Vec3 c{m * 0.125f, 3.93f, -0.07f};
         BuildBun(b, c, 0.075f, JHead);
         int tail = AddSoftJoint(b, side == 0 ? "tail_l" : "tail_r", JHead, c + Vec3{m * 0.02f, -0.05f, -0.05f});
-        std::vector<Vec3> spine = {c + Vec3{m * 0.01f, -0.02f, -0.05f}, c + Vec3{m * 0.04f, -0.08f, -0.09f},
-                                   c + Vec3{m * 0.07f, -0.22f, -0.1f}, c + Vec3{m * 0.08f, -0.38f, -0.08f},
-                                   c + Vec3{m * 0.075f, -0.5f, -0.06f}};
+        // The tails swing out and back from the buns, clear of the neck.
+        std::vector<Vec3> spine = {c + Vec3{m * 0.01f, -0.02f, -0.05f}, c + Vec3{m * 0.05f, -0.08f, -0.11f},
+                                   c + Vec3{m * 0.09f, -0.20f, -0.14f}, c + Vec3{m * 0.11f, -0.33f, -0.14f},
+                                   c + Vec3{m * 0.11f, -0.43f, -0.12f}};
         BuildTail(b, spine, {0.03f, 0.032f, 0.03f, 0.022f, 0.01f}, {JHead, tail, tail, tail, tail}, 5, kHairUv);
         std::vector<Vec3> ribbon = {c + Vec3{0, -0.055f, 0}, c + Vec3{0, -0.075f, 0}};
         BuildTail(b, ribbon, {0.07f, 0.066f}, {JHead, JHead}, 7, kBandUv);
