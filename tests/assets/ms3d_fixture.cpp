@@ -76,11 +76,7 @@ Ms3dFile SmallModel(int32_t version) {
     return f;
 }
 
-std::vector<uint8_t> Encode(Ms3dFile& file) {
-    std::vector<uint8_t> bytes = EncodeMs3d(file);
-    std::memcpy(bytes.data(), "MS3D000000", 10);
-    return bytes;
-}
+std::vector<uint8_t> Encode(Ms3dFile& file) { return EncodeMs3d(file); }
 
 Ms3dOffsets OffsetsOf(const Ms3dFile& file) {
     Ms3dOffsets o;

@@ -6,7 +6,7 @@
 #include "formats/bmp_writer.h"
 #include "generators.h"
 #include "skeleton/clips.h"
-#include "skeleton/model_image.h"
+#include "formats/ms3d_writer.h"
 #include "weapons/weapons.h"
 
 namespace {
@@ -19,7 +19,7 @@ bool WriteSkeleton(const std::string& path, const std::vector<const Clip*>& clip
     file.framesPerSecond = 24;
     file.totalFrames = totalFrames;
     if (!BuildJointKeys(clips, file.joints)) return false;
-    if (!WriteFileBytes(path, EncodeModelImage(file))) {
+    if (!WriteFileBytes(path, EncodeMs3d(file))) {
         std::fprintf(stderr, "skeleton: cannot write %s\n", path.c_str());
         return false;
     }

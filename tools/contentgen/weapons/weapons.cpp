@@ -14,7 +14,7 @@
 #include "formats/bmp_writer.h"
 #include "formats/ms3d_writer.h"
 #include "generators.h"
-#include "skeleton/model_image.h"
+#include "formats/ms3d_writer.h"
 
 namespace {
 
@@ -330,7 +330,7 @@ RgbImage WireGrip(int size) {
 }
 
 bool WriteModel(const std::string& dir, int id, Ms3dFile file) {
-    return WriteFileBytes(dir + "/model_" + std::to_string(id) + ".ms3d", EncodeModelImage(file));
+    return WriteFileBytes(dir + "/model_" + std::to_string(id) + ".ms3d", EncodeMs3d(file));
 }
 
 bool WriteBitmap(const std::string& dir, int id, const RgbImage& img) {
