@@ -1,6 +1,7 @@
 // Automatic checks of the content: every clip of both skeletons with every
-// head, top and bottom. Looks for exploding hair (deformed vertices far
-// from where their joint would carry them, or not finite), inverted
+// head, top and bottom, entered and left the way the fight plays them.
+// Looks for exploding hair (springs torn to twice their length, or
+// coordinates that are not finite), inverted
 // normals, limbs through the body in the stance, and hair that has not
 // settled a second after the fighter stands still. Findings go to standard
 // output and to check_report.txt.
@@ -9,9 +10,8 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <set>
 #include <string>
-#include <tuple>
+#include <vector>
 
 #include "assets/part_catalogue.h"
 #include "characters/pose.h"
@@ -21,8 +21,10 @@
 
 namespace {
 
-constexpr double kExplodedDistance = 0.75;  // units a hair vertex may swing from its rigid place
-constexpr double kSettledSpeed = 0.05;      // units per second after a second of standing
+constexpr double kTornStretch = 2.0;    // a spring at twice its rest length tears the part visibly
+constexpr double kSettledDrift = 0.01;  // units of movement per quarter second: about a pixel at full size
+constexpr double kSettleSeconds = 1.0;  // standing still for this long brings the soft bodies to rest
+constexpr double kSettleLimit = 5.0;    // no longer searched
 constexpr double kLimbClearance = 0.10;     // arm segment to spine line, in the stance
 constexpr double kInvertedShare = 0.02;     // share of corners pointing inwards that is reported
 
@@ -68,20 +70,16 @@ double HairSwing(const PartMesh& mesh, const JointPose* poses) {
     return worst;
 }
 
-double FastestFreePoint(const SoftBody* body) {
-    double fastest = 0;
-    for (int p = 0; body && p + 1 < body->pointCount; ++p)
-        if (!body->current[p].pinned) fastest = std::fmax(fastest, Length(body->current[p].velocity));
-    return fastest;
-}
-
+// The soft bodies that belong to one part: a head's, a bottom's hair, a
+// top's hair and chests. A part's bodies move the same whatever the other
+// parts are, because they hang from the shared skeleton.
 template <typename Visit>
-void ForEachBody(CharacterModel& model, Visit visit) {
-    if (model.chestLeft) visit(model.chestLeft, "chest left");
-    if (model.chestRight) visit(model.chestRight, "chest right");
-    for (PartMesh* mesh : {model.head, model.top, model.bottom})
-        for (int k = 0; k < mesh->softJointCount; ++k)
-            if (mesh->softJoints[k].body) visit(mesh->softJoints[k].body, "hair");
+void ForEachBody(CharacterModel& model, PartKind kind, Visit visit) {
+    if (kind == PartTop && model.chestLeft) visit(model.chestLeft, "chest left");
+    if (kind == PartTop && model.chestRight) visit(model.chestRight, "chest right");
+    PartMesh* mesh = kind == PartHead ? model.head : kind == PartTop ? model.top : model.bottom;
+    for (int k = 0; k < mesh->softJointCount; ++k)
+        if (mesh->softJoints[k].body) visit(mesh->softJoints[k].body, "hair");
 }
 
 // Corners whose normal points against the face's winding.
@@ -132,26 +130,101 @@ void CheckStance(const CharacterModel& model, const char* clip) {
     if (legs < kLimbClearance) Finding("%s: the lower legs pass %.3f from each other", clip, legs);
 }
 
-void CheckClip(CharacterModel& model, const ViewerClip& clip, const char* combination) {
-    SetAnimation(model, clip.firstFrame, clip.lastFrame, clip.rate, false, false);
+// Moves 18..23 (the hits and deaths) blend in; every other move starts on
+// its first frame, which the animator keeps at the stance.
+bool BlendsIn(int clip) { return clip >= 17 && clip <= 22; }
+
+// Moves after which the fight carries the soft bodies rigidly back to the
+// stance, because their root motion went into the fighter's place.
+bool SnapsAfter(int clip) {
+    const int move = clip + 1;
+    return (move >= 2 && move <= 5) || move == 9 || move == 12 || (move >= 17 && move <= 23);
+}
+
+void StepFrames(CharacterModel& model, int frames) {
+    for (int f = 0; f < frames; ++f) UpdatePose(model);
+}
+
+// The pose a clip starts from and returns to: the fight's stance on
+// skeleton 0, the clip's first frame held on the preview skeleton.
+void SetStance(CharacterModel& model, const ViewerClip& clip, bool blendIn) {
+    if (clip.skeleton == 0)
+        SetAnimation(model, 16, 17, 650, false, blendIn);
+    else
+        SetAnimation(model, clip.firstFrame, clip.firstFrame, 0, false, blendIn);
+}
+
+// Settled stance: one rigid frame on the stance, then two seconds to hang.
+void StandInStance(CharacterModel& model, const ViewerClip& clip) {
+    SetStance(model, clip, false);
+    model.softBodySnap = true;
+    UpdatePose(model);
+    model.softBodySnap = false;
+    StepFrames(model, 120);
+}
+
+// Seconds of standing still until no free lattice point of the part's
+// bodies moves more than kSettledDrift over a quarter second; the limit
+// when they never do.
+double SettleSeconds(CharacterModel& model, PartKind kind, double limit) {
+    for (double t = 0; t < limit; t += 0.25) {
+        std::vector<Vec3> before;
+        ForEachBody(model, kind, [&](const SoftBody* body, const char*) {
+            for (int p = 0; p + 1 < body->pointCount; ++p) before.push_back(body->current[p].position);
+        });
+        StepFrames(model, 15);
+        double drift = 0;
+        size_t i = 0;
+        ForEachBody(model, kind, [&](const SoftBody* body, const char*) {
+            for (int p = 0; p + 1 < body->pointCount; ++p, ++i)
+                if (!body->current[p].pinned) drift = std::fmax(drift, Length(body->current[p].position - before[i]));
+        });
+        if (drift <= kSettledDrift) return t;
+    }
+    return limit;
+}
+
+// Worst stretch of any spring of any body: length over rest length.
+double WorstStretch(CharacterModel& model, PartKind kind) {
+    double worst = 0;
+    ForEachBody(model, kind, [&](const SoftBody* body, const char*) {
+        for (int s = 0; s < body->springCount; ++s) {
+            const Spring& spring = body->springs[s];
+            if (spring.restLength <= 0) continue;
+            const double length = Length(body->current[spring.a].position - body->current[spring.b].position);
+            worst = std::isfinite(length) ? std::fmax(worst, length / spring.restLength) : INFINITY;
+        }
+    });
+    return worst;
+}
+
+void CheckClip(CharacterModel& model, PartKind kind, int c, const char* part) {
+    const ViewerClip& clip = kViewerClips[c];
+    StandInStance(model, clip);
+    model.blendRate = BlendsIn(c) ? 6.0f : 4.0f;
+    SetAnimation(model, clip.firstFrame, clip.lastFrame, clip.rate, false, BlendsIn(c));
     scaledDelta = 1.0 / 60;
-    double swing = 0;
-    const double length = ClipSeconds(clip);
+    double swing = 0, stretch = 0;
+    const double length = ClipSeconds(clip) + (BlendsIn(c) ? 1.0 / 6 : 0);
+    PartMesh* mesh = kind == PartHead ? model.head : kind == PartTop ? model.top : model.bottom;
     for (double t = 0; t <= length; t += scaledDelta) {
         UpdatePose(model);
-        for (PartMesh* mesh : {model.head, model.top, model.bottom}) swing = std::fmax(swing, HairSwing(*mesh, model.poses));
+        swing = std::fmax(swing, HairSwing(*mesh, model.poses));
+        stretch = std::fmax(stretch, WorstStretch(model, kind));
     }
-    if (!(swing <= kExplodedDistance))
-        Finding("%s, clip %s: a soft vertex swings %.2f units from its joint", combination, clip.name, swing);
-    // Stand still for a second; the soft bodies should be at rest by then.
-    SetAnimation(model, 1, 1, 0, false, false);
-    for (int f = 0; f < 60; ++f) UpdatePose(model);
-    ForEachBody(model, [&](const SoftBody* body, const char* what) {
-        const double speed = FastestFreePoint(body);
-        if (!(speed <= kSettledSpeed))
-            Finding("%s, after clip %s: %s (joint %d) still moves at %.3f units/s a second later", combination,
-                    clip.name, what, body->joint, speed);
-    });
+    if (!std::isfinite(swing) || !(stretch <= kTornStretch))
+        Finding("%s, clip %s: a soft body stretches to %.2f times its rest length (vertices up to %.2f units from "
+                "their joint)",
+                part, clip.name, stretch, swing);
+    // Back to the stance the way the fight returns, then stand still.
+    SetStance(model, clip, true);
+    model.softBodySnap = SnapsAfter(c);
+    while (model.blending) UpdatePose(model);
+    model.softBodySnap = false;
+    const double settle = SettleSeconds(model, kind, kSettleLimit);
+    if (settle > kSettleSeconds)
+        Finding("%s, after clip %s: the soft bodies settle only %s%.2f s after standing still", part, clip.name,
+                settle >= kSettleLimit ? "after more than " : "", settle);
 }
 
 }  // namespace
@@ -159,50 +232,37 @@ void CheckClip(CharacterModel& model, const ViewerClip& clip, const char* combin
 int RunChecks(const std::string& folder) {
     mkdir(folder.c_str(), 0755);
     report = std::fopen((folder + "/check_report.txt").c_str(), "w");
-    std::set<std::tuple<int, int, int>> normalsChecked;
-    int combinations = 0;
-    const int heads = CountChoices(PartHead, 0), tops = CountChoices(PartTop, 0), bottoms = CountChoices(PartBottom, 0);
-    for (int h = 0; h < heads; ++h)
-        for (int t = 0; t < tops; ++t)
-            for (int b = 0; b < bottoms; ++b) {
-                CharacterSpec spec = ChoiceSpec(PartHead, 0, h);
-                const CharacterSpec top = ChoiceSpec(PartTop, 0, t), bottom = ChoiceSpec(PartBottom, 0, b);
-                spec.topPack = top.topPack, spec.topModel = top.topModel, spec.topTexture = top.topTexture;
-                spec.bottomPack = bottom.bottomPack, spec.bottomModel = bottom.bottomModel;
-                spec.bottomTexture = bottom.bottomTexture;
-                if (spec.headTexture != 0 || spec.topTexture != 0 || spec.bottomTexture != 0) continue;  // shapes only
-                for (int skeleton = 0; skeleton < kSkeletonCount; ++skeleton) {
-                    CharacterModel model;
-                    if (!BuildViewerCharacter(model, spec, skeleton, true)) {
-                        FreeCharacter(model);
-                        return 1;
-                    }
-                    char name[96];
-                    std::snprintf(name, sizeof name, "skeleton %d head %d.%d top %d.%d bottom %d.%d", skeleton,
-                                  spec.headPack, spec.headModel, spec.topPack, spec.topModel, spec.bottomPack,
-                                  spec.bottomModel);
-                    const std::tuple<int, int, int> parts[3] = {{0, spec.headPack, spec.headModel},
-                                                                {1, spec.topPack, spec.topModel},
-                                                                {2, spec.bottomPack, spec.bottomModel}};
-                    const PartMesh* meshes[3] = {model.head, model.top, model.bottom};
-                    for (int p = 0; p < 3; ++p)
-                        if (normalsChecked.insert(parts[p]).second) {
-                            char part[64];
-                            std::snprintf(part, sizeof part, "%s pack %d model %d", PartKindName(PartKind(p)),
-                                          std::get<1>(parts[p]), std::get<2>(parts[p]));
-                            CheckNormals(*meshes[p], part);
-                        }
-                    if (skeleton == 0) {
+    int parts = 0;
+    for (int kind = PartHead; kind <= PartBottom; ++kind)
+        for (int choice = 0; choice < CountChoices(PartKind(kind), 0); ++choice) {
+            const CharacterSpec spec = ChoiceSpec(PartKind(kind), 0, choice);
+            const int32_t texture = kind == PartHead ? spec.headTexture : kind == PartTop ? spec.topTexture : spec.bottomTexture;
+            if (texture != 0) continue;  // shapes only
+            const int32_t pack = kind == PartHead ? spec.headPack : kind == PartTop ? spec.topPack : spec.bottomPack;
+            const int32_t shape = kind == PartHead ? spec.headModel : kind == PartTop ? spec.topModel : spec.bottomModel;
+            for (int skeleton = 0; skeleton < kSkeletonCount; ++skeleton) {
+                CharacterModel model;
+                if (!BuildViewerCharacter(model, spec, skeleton, true)) {
+                    FreeCharacter(model);
+                    return 1;
+                }
+                char name[96];
+                std::snprintf(name, sizeof name, "skeleton %d %s pack %d model %d", skeleton,
+                              PartKindName(PartKind(kind)), pack, shape);
+                if (skeleton == 0) {
+                    CheckNormals(kind == PartHead ? *model.head : kind == PartTop ? *model.top : *model.bottom, name);
+                    if (parts == 0) {  // the stance is the skeleton's, whatever the parts
                         PlayClipFor(model, kViewerClips[0], 0.5);
                         CheckStance(model, "stance");
                     }
-                    for (int c = 0; c < kViewerClipCount; ++c)
-                        if (kViewerClips[c].skeleton == skeleton) CheckClip(model, kViewerClips[c], name);
-                    FreeCharacter(model);
                 }
-                ++combinations;
+                for (int c = 0; c < kViewerClipCount; ++c)
+                    if (kViewerClips[c].skeleton == skeleton) CheckClip(model, PartKind(kind), c, name);
+                FreeCharacter(model);
             }
-    Note("checked %d part combinations on both skeletons: %d findings", combinations, findings);
+            ++parts;
+        }
+    Note("checked %d heads, tops and bottoms with every clip of both skeletons: %d findings", parts, findings);
     if (report) std::fclose(report);
     report = nullptr;
     return 0;

@@ -5,7 +5,7 @@
 //   scuffler-viewer [--data DIR] window [OUT]         interactive, needs a display
 //   scuffler-viewer [--data DIR] model FILE|program ID OUT.png [SCALE]
 //   scuffler-viewer [--data DIR] part FILE MODEL_ID FRAME OUT.png [SKELETON]
-//   scuffler-viewer [--data DIR] clip SPEC CLIP FRAMES OUT.png [nophysics]
+//   scuffler-viewer [--data DIR] clip SPEC CLIP FRAMES OUT.png [nophysics] [closeup]
 //
 // SPEC is the fifteen numbers of a character description separated by
 // commas; CLIP indexes the viewer's clip list (0..25 moves 1..26, 26..28
@@ -35,7 +35,7 @@ int Usage() {
                  "usage: scuffler-viewer [--data DIR] batch|check|window [OUT]\n"
                  "       scuffler-viewer [--data DIR] model FILE|program ID OUT.png [SCALE]\n"
                  "       scuffler-viewer [--data DIR] part FILE MODEL_ID FRAME OUT.png [SKELETON]\n"
-                 "       scuffler-viewer [--data DIR] clip SPEC CLIP FRAMES OUT.png [nophysics]\n");
+                 "       scuffler-viewer [--data DIR] clip SPEC CLIP FRAMES OUT.png [nophysics] [closeup]\n");
     return 2;
 }
 
@@ -141,17 +141,26 @@ int RunPartCommand(int argc, char** argv) {
 }
 
 // A character playing one clip, as a strip of evenly spaced frames.
+bool HasOption(int argc, char** argv, int from, const char* option) {
+    for (int i = from; i < argc; ++i)
+        if (std::strcmp(argv[i], option) == 0) return true;
+    return false;
+}
+
 int RunClipCommand(int argc, char** argv) {
     if (argc < 4) return Usage();
     CharacterSpec spec;
     const int clip = std::atoi(argv[1]), frames = std::atoi(argv[2]);
     if (!ParseSpec(argv[0], spec) || clip < 0 || clip >= kViewerClipCount || frames < 1 || frames > 64) return Usage();
     const ViewerClip& c = kViewerClips[clip];
+    const bool closeUp = HasOption(argc, argv, 4, "closeup");
     CharacterModel model;
-    if (!BuildViewerCharacter(model, spec, c.skeleton, !(argc > 4 && std::strcmp(argv[4], "nophysics") == 0))) {
+    if (!BuildViewerCharacter(model, spec, c.skeleton, !HasOption(argc, argv, 4, "nophysics"))) {
         FreeCharacter(model);
         return 1;
     }
+    // Start from the settled stance, as a fighter does.
+    PlayClipFor(model, kViewerClips[0], 0.5);
     const int w = kPictureWidth / 2, h = kPictureHeight / 2;
     RgbImage strip(w * frames, h);
     SetAnimation(model, c.firstFrame, c.lastFrame, c.rate, c.loops, false);
@@ -161,7 +170,12 @@ int RunClipCommand(int argc, char** argv) {
     for (int f = 0; f < frames; ++f) {
         const double at = frames > 1 ? length * f / (frames - 1) : 0;
         for (; t < at; t += scaledDelta) UpdatePose(model);
-        BeginPicture(w, h, Vec3(2.2f, 2.6f, 6.5f), Vec3(0, 2.0f, 0));
+        // The close-up follows the head joint.
+        const Vec3 head = MatrixTranslation(model.poses[JointHead].absolute);
+        if (closeUp)
+            BeginPicture(w, h, head + Vec3(0.9f, 0.1f, 2.2f), head + Vec3(0, -0.3f, 0));
+        else
+            BeginPicture(w, h, Vec3(2.2f, 2.6f, 6.5f), Vec3(0, 2.0f, 0));
         DrawCharacter(model);
         Blit(strip, ReadPicture(w, h), f * w, 0);
     }
