@@ -21,6 +21,28 @@ constexpr double kSettleSeconds = 0.5;  // stance before the picture, so the hai
 const Vec3 kBodyEye(2.2f, 2.6f, 6.5f), kBodyTarget(0, 2.0f, 0);
 const Vec3 kHeadEye(0.6f, 3.8f, 1.6f), kHeadTarget(0, 3.6f, 0);
 
+// A sheet shows something when more than one pixel in a hundred is
+// neither the cleared background nor the black of an empty tile.
+bool ShowsSomething(const RgbImage& image) {
+    const uint8_t* background = image.At(0, 0);
+    size_t drawn = 0;
+    for (size_t p = 0; p < image.pixels.size(); p += 3) {
+        const uint8_t* c = &image.pixels[p];
+        const bool empty = (c[0] == 0 && c[1] == 0 && c[2] == 0) ||
+                           (c[0] == background[0] && c[1] == background[1] && c[2] == background[2]);
+        if (!empty) ++drawn;
+    }
+    return drawn * 100 > image.pixels.size() / 3;
+}
+
+bool SaveSheet(const std::string& path, const RgbImage& image) {
+    if (!ShowsSomething(image)) {
+        std::fprintf(stderr, "scuffler-viewer: %s would be blank: nothing was drawn\n", path.c_str());
+        return false;
+    }
+    return SavePng(path, image);
+}
+
 RgbImage DrawTile(const CharacterModel& model, bool closeUp) {
     BeginPicture(kTileWidth, kTileHeight, closeUp ? kHeadEye : kBodyEye, closeUp ? kHeadTarget : kBodyTarget);
     DrawCharacter(model);
@@ -65,7 +87,7 @@ bool WriteContactSheet(const std::string& folder) {
     }
     if (index) std::fclose(index);
     std::printf("contact sheet: %zu tiles\n", tiles.size());
-    return SavePng(folder + "/contact_sheet.png", sheet);
+    return SaveSheet(folder + "/contact_sheet.png", sheet);
 }
 
 // One row per clip: frames evenly spaced from start to end, played in real
@@ -97,7 +119,7 @@ bool WriteClipStrip(const std::string& folder) {
         std::fprintf(index, "row %d: %s (skeleton %d, frames %g..%g at %g)\n", c, kViewerClips[c].name,
                      kViewerClips[c].skeleton, kViewerClips[c].firstFrame, kViewerClips[c].lastFrame, kViewerClips[c].rate);
     if (index) std::fclose(index);
-    return SavePng(folder + "/clip_strip.png", strip);
+    return SaveSheet(folder + "/clip_strip.png", strip);
 }
 
 }  // namespace
