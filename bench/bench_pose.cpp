@@ -71,10 +71,12 @@ bool PrepareWorld() {
     return worldReady;
 }
 
-// A fighter as the fight sets one up, then walking (a looping clip).
-bool SetUpFighter(CharacterModel& fighter, bool physics) {
+// A fighter as the fight sets one up, then walking (a looping clip). The
+// heavy one wears the head with the most hair bodies (the bob's three).
+bool SetUpFighter(CharacterModel& fighter, bool physics, bool heavy) {
     settings.wobbles = physics;
     fighter.spec = CharacterSpec();
+    if (heavy && headPackCount > 0 && headPacks[0].modelCount > 2) fighter.spec.headModel = 2;
     if (!BuildCharacter(fighter, &skeletons[kFightSkeleton], kCharacterScale)) return false;
     SetAnimation(fighter, 16, 17, 650, false, true);
     scaledDelta = 1.0 / 60;
@@ -86,13 +88,13 @@ bool SetUpFighter(CharacterModel& fighter, bool physics) {
 }
 
 void BM_UpdatePose(benchmark::State& state) {
-    const bool physics = state.range(0) != 0;
+    const bool physics = state.range(0) != 0, heavy = state.range(0) == 2;
     if (!PrepareWorld()) {
         state.SkipWithError("no GL context or no content in " SCUFFLER_DATA_DIR);
         return;
     }
     CharacterModel fighter;
-    if (!SetUpFighter(fighter, physics)) {
+    if (!SetUpFighter(fighter, physics, heavy)) {
         FreeCharacter(fighter);
         state.SkipWithError("the fighter could not be built");
         return;
@@ -115,7 +117,8 @@ void BM_UpdatePose(benchmark::State& state) {
     state.counters["vertices"] = fighter.head->vertexCount + fighter.top->vertexCount + fighter.bottom->vertexCount;
     FreeCharacter(fighter);
 }
-BENCHMARK(BM_UpdatePose)->Arg(1)->Arg(0)->ArgName("physics")->Unit(benchmark::kMicrosecond);
+// physics: 0 off, 1 on, 2 on with the heavy fighter.
+BENCHMARK(BM_UpdatePose)->Arg(1)->Arg(2)->Arg(0)->ArgName("physics")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
