@@ -1,6 +1,6 @@
 // Uppers1: top pack: two tops, six textures for each skin tone.
 // The getters return constants; the content is in the pack's resources.
-#include "assets/pack_contract.h"
+#include "assets/part_pack_exports.h"
 
 namespace {
 
@@ -11,15 +11,4 @@ constexpr int32_t kTexIdsDark[] = {104, 107, 110, 113, 116, 119};
 
 }  // namespace
 
-static_assert(PackCount(kTexIdsMedium) == PackCount(kTexIdsLight), "GetNumTexMedium shares the body of GetNumTexLight");
-static_assert(PackCount(kTexIdsDark) == PackCount(kTexIdsLight), "GetNumTexDark shares the body of GetNumTexLight");
-
-PACK_EXPORT int32_t GetNumModels() { return PackCount(kModelIds); }
-PACK_EXPORT int32_t GetNumTexLight() { return PackCount(kTexIdsLight); }
-PACK_EXPORT int32_t GetNumTexMedium() PACK_ALIAS(GetNumTexLight);
-PACK_EXPORT int32_t GetNumTexDark() PACK_ALIAS(GetNumTexLight);
-PACK_EXPORT int32_t GetFlags() { return 0; }
-
-PACK_EXPORT void GetInfo(int32_t** textureLists, int32_t* modelIds) {
-    PackFillPartInfo(textureLists, modelIds, kModelIds, kTexIdsLight, kTexIdsMedium, kTexIdsDark);
-}
+PART_PACK_EXPORTS_SAME_TONE_COUNTS()

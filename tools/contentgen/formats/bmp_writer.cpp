@@ -2,16 +2,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "formats/little_endian.h"
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(v & 0xFF);
-    out.push_back((v >> 8) & 0xFF);
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
+namespace {
 
 // File header (14 bytes) and BITMAPINFOHEADER (40 bytes).
 void PutHeaders(std::vector<uint8_t>& out, int width, int height, int bits, uint32_t paletteEntries,
@@ -19,20 +12,20 @@ void PutHeaders(std::vector<uint8_t>& out, int width, int height, int bits, uint
     uint32_t dataOffset = 14 + 40 + paletteEntries * 4;
     out.push_back('B');
     out.push_back('M');
-    Put32(out, dataOffset + imageBytes);
-    Put32(out, 0);
-    Put32(out, dataOffset);
-    Put32(out, 40);
-    Put32(out, uint32_t(width));
-    Put32(out, uint32_t(height));  // positive: bottom row first
-    Put16(out, 1);
-    Put16(out, uint32_t(bits));
-    Put32(out, 0);  // BI_RGB
-    Put32(out, imageBytes);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, paletteEntries);
-    Put32(out, 0);
+    PutU32(out, dataOffset + imageBytes);
+    PutU32(out, 0);
+    PutU32(out, dataOffset);
+    PutU32(out, 40);
+    PutU32(out, uint32_t(width));
+    PutU32(out, uint32_t(height));  // positive: bottom row first
+    PutU16(out, 1);
+    PutU16(out, uint32_t(bits));
+    PutU32(out, 0);  // BI_RGB
+    PutU32(out, imageBytes);
+    PutU32(out, 2835);
+    PutU32(out, 2835);
+    PutU32(out, paletteEntries);
+    PutU32(out, 0);
 }
 
 int Stride(int width, int bits) { return ((width * bits + 31) / 32) * 4; }

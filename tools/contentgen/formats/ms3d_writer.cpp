@@ -2,24 +2,16 @@
 
 #include <cstring>
 
+#include "formats/little_endian.h"
+
 namespace {
 
 struct Writer {
     std::vector<uint8_t> out;
-    void U8(uint32_t v) { out.push_back(uint8_t(v)); }
-    void U16(uint32_t v) {
-        U8(v & 0xFF);
-        U8((v >> 8) & 0xFF);
-    }
-    void U32(uint32_t v) {
-        U16(v & 0xFFFF);
-        U16(v >> 16);
-    }
-    void F32(float f) {
-        uint32_t v;
-        std::memcpy(&v, &f, 4);
-        U32(v);
-    }
+    void U8(uint32_t v) { PutU8(out, v); }
+    void U16(uint32_t v) { PutU16(out, v); }
+    void U32(uint32_t v) { PutU32(out, v); }
+    void F32(float f) { PutF32(out, f); }
     void Bytes(const char* s, size_t size) { out.insert(out.end(), s, s + size); }
     // A NUL-terminated name in a fixed field (always leaves room for the NUL).
     void Text(const std::string& s, size_t size) {
