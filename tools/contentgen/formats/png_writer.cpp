@@ -1,5 +1,9 @@
 #include "formats/png_writer.h"
 
+#include <zlib.h>
+
+#include <cstdlib>
+
 namespace {
 
 void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
@@ -9,51 +13,50 @@ void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v));
 }
 
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
-    static uint32_t table[256];
-    if (table[1] == 0)
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-uint32_t Adler32(const std::vector<uint8_t>& data) {
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
-
 // A chunk: length, type, data, CRC over type and data.
 void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data) {
     PutBe32(out, uint32_t(data.size()));
     size_t typeAt = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    PutBe32(out, Crc32(&out[typeAt], data.size() + 4));
+    PutBe32(out, uint32_t(crc32(0, &out[typeAt], uInt(data.size() + 4))));
 }
 
-// zlib stream of stored blocks (at most 65535 bytes each).
-std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw) {
-    std::vector<uint8_t> z = {0x78, 0x01};
-    size_t at = 0;
-    do {
-        size_t n = raw.size() - at < 65535 ? raw.size() - at : 65535;
-        bool last = at + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(uint8_t(n)), z.push_back(uint8_t(n >> 8));
-        z.push_back(uint8_t(~n)), z.push_back(uint8_t(~n >> 8));
-        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
-        at += n;
-    } while (at < raw.size());
-    PutBe32(z, Adler32(raw));
+int Paeth(int a, int b, int c) {
+    int p = a + b - c;
+    int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return a;
+    return pb <= pc ? b : c;
+}
+
+// One row filtered with each of the five PNG filters; the one whose bytes,
+// read as signed, sum smallest is kept (the usual heuristic: it leaves the
+// runs deflate compresses best). `above` is null for the top row.
+void PutFilteredRow(std::vector<uint8_t>& raw, const uint8_t* row, const uint8_t* above, size_t rowBytes, int bpp) {
+    std::vector<uint8_t> best, trial(rowBytes + 1);
+    long bestCost = -1;
+    for (int filter = 0; filter < 5; ++filter) {
+        trial[0] = uint8_t(filter);
+        long cost = 0;
+        for (size_t i = 0; i < rowBytes; ++i) {
+            int a = i >= size_t(bpp) ? row[i - bpp] : 0;
+            int b = above ? above[i] : 0;
+            int c = above && i >= size_t(bpp) ? above[i - bpp] : 0;
+            int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? Paeth(a, b, c) : 0;
+            uint8_t out = uint8_t(row[i] - predicted);
+            trial[i + 1] = out;
+            cost += out < 128 ? out : 256 - out;
+        }
+        if (bestCost < 0 || cost < bestCost) bestCost = cost, best = trial;
+    }
+    raw.insert(raw.end(), best.begin(), best.end());
+}
+
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw) {
+    uLongf size = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> z(size);
+    if (compress2(z.data(), &size, raw.data(), uLong(raw.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
+    z.resize(size);
     return z;
 }
 
@@ -69,15 +72,14 @@ std::vector<uint8_t> Encode(int width, int height, int channels, const uint8_t* 
     header.push_back(0), header.push_back(0), header.push_back(0);  // deflate, adaptive filter, no interlace
     PutChunk(out, "IHDR", header);
 
-    // Every row starts with filter type 0 (none).
     size_t rowBytes = size_t(width) * channels;
     std::vector<uint8_t> raw;
     raw.reserve((rowBytes + 1) * height);
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        raw.insert(raw.end(), pixels + y * rowBytes, pixels + (y + 1) * rowBytes);
-    }
-    PutChunk(out, "IDAT", StoredZlib(raw));
+    for (int y = 0; y < height; ++y)
+        PutFilteredRow(raw, pixels + y * rowBytes, y > 0 ? pixels + (y - 1) * rowBytes : nullptr, rowBytes, channels);
+    std::vector<uint8_t> z = Deflate(raw);
+    if (z.empty()) return {};
+    PutChunk(out, "IDAT", z);
     PutChunk(out, "IEND", {});
     return out;
 }
@@ -93,5 +95,6 @@ std::vector<uint8_t> EncodePngRgba(int width, int height, const std::vector<uint
 }
 
 bool WritePng(const std::string& path, const RgbImage& image) {
-    return WriteFileBytes(path, EncodePng(image));
+    std::vector<uint8_t> png = EncodePng(image);
+    return !png.empty() && WriteFileBytes(path, png);
 }

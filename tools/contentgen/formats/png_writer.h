@@ -1,7 +1,7 @@
 // PNG files, for looking at generated content outside the engine (contact
-// sheets, previews). 8-bit RGB or RGBA, no interlacing. The image data is
-// written as stored (uncompressed) deflate blocks, so no zlib is needed;
-// files are about the size of the raw pixels, which is fine for previews.
+// sheets, previews). 8-bit RGB or RGBA, no interlacing; each row takes the
+// PNG filter that suits it best and the image data is deflated with zlib.
+// An empty result means zlib failed (out of memory).
 #pragma once
 
 #include <cstdint>
