@@ -259,12 +259,12 @@ TEST(PartModels, SoftClustersAreCompact) {
 
 // Hair lattices are pushed away from the body's collider joints (neck,
 // spine, upper and lower arms) whenever a lattice point comes within 0.2
-// of one; a point that starts that close is kicked every frame and never
-// settles. The lattice spans the box of the joint's vertices: two points
+// of one; a point that starts that close, or sags into that radius under
+// gravity, is kicked every frame and never settles. The lattice spans the box of the joint's vertices: two points
 // across x and z, two to four down y by the box's height.
 TEST(PartModels, HairLatticesStartClearOfTheColliderJoints) {
     const int colliders[] = {JNeck, JSpine1, JSpine2, JSpine3, JSpine4, JSpine5, JArmUpperL, JArmUpperR, JArmLowerL, JArmLowerR};
-    constexpr float kPushRadius = 0.2f, kMargin = 0.02f;  // room for the first pose to shift a little
+    constexpr float kPushRadius = 0.2f, kMargin = 0.1f;  // room for gravity sag and the first pose to shift
     for (const Loaded& l : AllModels()) {
         SCOPED_TRACE(Name(l));
         for (size_t j = kRigJointCount; j < l.model.joints.size(); ++j) {

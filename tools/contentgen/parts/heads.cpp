@@ -10,6 +10,7 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr float kBobFlare = 0.095f, kBobEdgeY = 3.60f;
 
 float Bump(float d, float width) { return std::exp(-(d * d) / (width * width)); }
 
@@ -27,6 +28,7 @@ struct CapStyle {
     std::function<float(float, float)> thickness;    // by angle and height
     std::function<int(const Vec3&, float, float)> joint;  // JHead or a soft joint
     int rows = 4;
+    float edge = 0.35f;  // the hairline ring's share of the thickness: tucked in to the skin
 };
 
 // The hair cap: rows from the hairline up to the crown, closed at the top.
@@ -41,7 +43,7 @@ void BuildCap(PartBuilder& b, const CapStyle& style) {
             float h = style.hairline(th);
             float u = float(r) / style.rows;
             float y = h + (3.965f - h) * std::pow(u, 0.85f);
-            float thick = style.thickness(th, y) * (r == 0 ? 0.35f : 1.0f);
+            float thick = style.thickness(th, y) * (r == 0 ? style.edge : 1.0f);
             Vec3 p = HairPoint(th, y, thick);
             ring.points.push_back(AddVertex(b, p, style.joint(p, th, y)));
             ySum += y;
@@ -168,11 +170,13 @@ void PonytailHead(PartBuilder& b) {
                  },
                  thickness, [](const Vec3&, float, float) { return JHead; }, 4};
     BuildCap(b, cap);
-    int tail = AddSoftJoint(b, "ponytail", JHead, Vec3{0, 3.86f, -0.24f});
-    std::vector<Vec3> spine = {{0, 3.89f, -0.17f}, {0, 3.88f, -0.245f}, {0, 3.80f, -0.30f}, {0, 3.62f, -0.32f},
-                               {0, 3.42f, -0.31f}, {0, 3.24f, -0.29f}, {0, 3.08f, -0.27f}};
+    // The tail arcs back off the crown and hangs well behind the neck and
+    // shoulder blades; the arc stays on the head, only the hanging part swings.
+    int tail = AddSoftJoint(b, "ponytail", JHead, Vec3{0, 3.78f, -0.32f});
+    std::vector<Vec3> spine = {{0, 3.89f, -0.17f}, {0, 3.88f, -0.245f}, {0, 3.80f, -0.31f}, {0, 3.62f, -0.35f},
+                               {0, 3.42f, -0.355f}, {0, 3.24f, -0.345f}, {0, 3.08f, -0.33f}};
     std::vector<float> radius = {0.045f, 0.048f, 0.055f, 0.052f, 0.044f, 0.032f, 0.016f};
-    std::vector<int> joints = {JHead, JHead, tail, tail, tail, tail, tail};
+    std::vector<int> joints = {JHead, JHead, JHead, tail, tail, tail, tail};
     BuildTail(b, spine, radius, joints, 6, kHairUv);
     // The tie around the root of the tail.
     std::vector<Vec3> tieSpine = {{0, 3.905f, -0.205f}, {0, 3.895f, -0.245f}};
@@ -182,28 +186,32 @@ void PonytailHead(PartBuilder& b) {
 // 117: short bob with blunt bangs and an Alice band.
 void BobHead(PartBuilder& b) {
     BuildHeadBase(b, FaceStyle{0.96f, 0.9f, 1.0f, 1.08f, 1.1f, 0.0f});
-    int left = AddSoftJoint(b, "bobl", JHead, Vec3{0.17f, 3.66f, -0.02f});
-    int right = AddSoftJoint(b, "bobr", JHead, Vec3{-0.17f, 3.66f, -0.02f});
-    int back = AddSoftJoint(b, "bobb", JHead, Vec3{0, 3.66f, -0.2f});
+    int left = AddSoftJoint(b, "bobl", JHead, Vec3{0.2f, 3.6f, -0.02f});
+    int right = AddSoftJoint(b, "bobr", JHead, Vec3{-0.2f, 3.6f, -0.02f});
+    int back = AddSoftJoint(b, "bobb", JHead, Vec3{0, 3.6f, -0.22f});
+    // Below the temples the sides and back bell out to a blunt edge that
+    // stands well off the jaw and nape: it gives the cut its volume and
+    // keeps the swinging lattices clear of the neck and shoulders.
     auto thickness = [](float th, float y) {
         float a = std::fabs(th) / kPi;
-        float flare = a > 0.25f ? 0.03f * Bump(y - 3.56f, 0.1f) : 0.0f;
-        return 0.02f + flare + 0.008f * Bump(y - 3.9f, 0.06f);
+        float bell = std::pow(std::clamp((3.92f - y) / 0.34f, 0.0f, 1.0f), 0.7f);
+        float sides = std::clamp((a - 0.18f) / 0.12f, 0.0f, 1.0f);
+        return 0.02f + kBobFlare * bell * sides + 0.008f * Bump(y - 3.9f, 0.06f);
     };
     CapStyle cap{[](float th) {
                      float a = std::fabs(th) / kPi;
                      if (a < 0.22f) return 3.785f;  // bangs down to the brows
-                     return 3.54f - 0.03f * a;
+                     return kBobEdgeY - 0.03f * a;
                  },
                  thickness,
                  [=](const Vec3& p, float th, float y) {
-                     // The sides and back swing; the front of the sides stays
-                     // on the head, which keeps the side lattices clear of the neck.
-                     if (y > 3.78f || std::fabs(th) < 0.85f) return int(JHead);
+                     // Only the belled lower rows swing; the front of the
+                     // sides and everything over the skull stay on the head.
+                     if (y > 3.82f || std::fabs(th) < 1.0f) return int(JHead);
                      if (std::fabs(th) > 2.2f) return back;
                      return p.x > 0 ? left : right;
                  },
-                 4};
+                 4, 0.92f};
     BuildCap(b, cap);
     // An Alice band: over the top from ear to ear, just behind the bangs.
     std::vector<std::pair<float, float>> alice;
@@ -241,7 +249,7 @@ void LongHairHead(PartBuilder& b) {
             float drop = std::clamp((3.70f - y) / 0.8f, 0.0f, 1.0f);
             // It falls well behind the back, so its lattices start clear of
             // the spine and neck colliders.
-            Vec3 fall{-u * (0.20f + 0.04f * drop), y, -0.25f - 0.02f * drop + 0.03f * u * u};
+            Vec3 fall{-u * (0.20f + 0.04f * drop), y, -0.32f - 0.02f * drop + 0.03f * u * u};
             float blend = std::clamp((3.72f - y) / 0.3f, 0.0f, 1.0f);
             Vec3 p = top + (fall - top) * blend;
             p.y = y;
@@ -287,12 +295,13 @@ void BunsHead(PartBuilder& b) {
         float m = side == 0 ? 1.0f : -1.0f;
         Vec3 c{m * 0.125f, 3.93f, -0.07f};
         BuildBun(b, c, 0.075f, JHead);
-        int tail = AddSoftJoint(b, side == 0 ? "tail_l" : "tail_r", JHead, c + Vec3{m * 0.02f, -0.05f, -0.05f});
-        // The tails swing out and back from the buns, clear of the neck.
-        std::vector<Vec3> spine = {c + Vec3{m * 0.01f, -0.02f, -0.05f}, c + Vec3{m * 0.05f, -0.08f, -0.11f},
-                                   c + Vec3{m * 0.09f, -0.20f, -0.14f}, c + Vec3{m * 0.11f, -0.33f, -0.14f},
-                                   c + Vec3{m * 0.11f, -0.43f, -0.12f}};
-        BuildTail(b, spine, {0.03f, 0.032f, 0.03f, 0.022f, 0.01f}, {JHead, tail, tail, tail, tail}, 5, kHairUv);
+        int tail = AddSoftJoint(b, side == 0 ? "tail_l" : "tail_r", JHead, c + Vec3{m * 0.06f, -0.08f, -0.12f});
+        // The tails curl out and back from the buns and hang clear of the
+        // neck; the curl stays on the head, only the hanging part swings.
+        std::vector<Vec3> spine = {c + Vec3{m * 0.01f, -0.02f, -0.05f}, c + Vec3{m * 0.06f, -0.08f, -0.12f},
+                                   c + Vec3{m * 0.11f, -0.20f, -0.18f}, c + Vec3{m * 0.13f, -0.33f, -0.19f},
+                                   c + Vec3{m * 0.13f, -0.43f, -0.17f}};
+        BuildTail(b, spine, {0.03f, 0.032f, 0.03f, 0.022f, 0.01f}, {JHead, JHead, tail, tail, tail}, 5, kHairUv);
         std::vector<Vec3> ribbon = {c + Vec3{0, -0.055f, 0}, c + Vec3{0, -0.075f, 0}};
         BuildTail(b, ribbon, {0.07f, 0.066f}, {JHead, JHead}, 7, kBandUv);
     }
