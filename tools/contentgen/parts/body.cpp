@@ -222,9 +222,12 @@ std::vector<Ring> BuildTube(PartBuilder& b, const TubeSpec& spec, const UvRect& 
 }
 
 // ---------------------------------------------------------------------------
-// Hands: a palm continuing the wrist, four fingers and a thumb on the rig's
-// finger joints. Texture: the palm wraps the left half of the hand image,
-// fingers the right half (nails at the tips).
+// Hands: a palm continuing the wrist, the four fingers held together as one
+// mitten-like block and a separate thumb, on the rig's finger joints. Apart,
+// thin fingers read as spikes at any distance; together they read as a hand.
+// Texture: the palm wraps the left half of the hand image, the thumb and the
+// finger block each a strip of the right half (grooves between the fingers,
+// nails at the tips).
 
 namespace {
 
@@ -266,6 +269,68 @@ void BuildDigit(PartBuilder& b, const HandFrame& f, int joint1, float halfWidth,
     Cap(b, r1, AddVertex(b, tip, joint1 + 1), uv, 0.92f, 1.0f);
 }
 
+// The four fingers side by side: each cross-section runs across the backs
+// of the fingers from the index side to the pinky side and back across the
+// undersides, every point on its own finger's line and joints, so the block
+// curls as the fingers do and the tips stay staggered.
+void BuildFingerBlock(PartBuilder& b, const HandFrame& f, int fingers, const UvRect& uv) {
+    struct Line { Vec3 base, mid, tip, dir, across, up; int joint1; };
+    Line lines[4];
+    for (int i = 0; i < 4; ++i) {
+        Line& l = lines[i];
+        l.joint1 = fingers + 2 + 2 * i;
+        l.base = kRig[l.joint1].position, l.mid = kRig[l.joint1 + 1].position;
+        l.dir = Normalise(l.mid - l.base);
+        l.tip = l.mid + l.dir * (Length(l.mid - l.base) * 0.8);
+        l.across = Normalise(f.across - l.dir * Dot(f.across, l.dir));
+        l.up = Cross(l.dir, l.across);
+        if (Dot(l.up, f.normal) < 0) l.up = l.up * -1.0;  // the back of the hand
+    }
+    // Stations along each finger: inside the palm, the middle knuckle, near
+    // the tip; half thickness and the edges' half width taper to the tips.
+    struct Station { float t; float halfThick, halfWidth; bool distal; };
+    const Station stations[3] = {{-0.35f, 0.016f, 0.012f, false}, {1.0f, 0.013f, 0.011f, false}, {1.8f, 0.0105f, 0.009f, true}};
+    auto onLine = [](const Line& l, float t) {
+        if (t <= 1) return l.base + (l.mid - l.base) * t;
+        float u = (t - 1) / 0.8f;
+        return l.mid + (l.tip - l.mid) * u - l.dir * (0.008 * u);
+    };
+    // The rig spreads the fingers wider than the palm; held together they
+    // close up towards the middle of the hand.
+    constexpr double kTogether = 0.65;
+    auto at = [&](const Line& l, float t) {
+        Vec3 centre;
+        for (const Line& other : lines) centre = centre + onLine(other, t) * 0.25;
+        Vec3 p = onLine(l, t);
+        return p - f.across * ((1 - kTogether) * Dot(p - centre, f.across));
+    };
+    std::vector<Ring> rings;
+    for (const Station& s : stations) {
+        std::vector<Vec3> points;
+        std::vector<int> joints;
+        auto add = [&](const Vec3& p, int i) {
+            points.push_back(p);
+            joints.push_back(lines[i].joint1 + (s.distal ? 1 : 0));
+        };
+        add(at(lines[0], s.t) + lines[0].across * s.halfWidth, 0);
+        for (int i = 0; i < 4; ++i) add(at(lines[i], s.t) + lines[i].up * s.halfThick, i);
+        add(at(lines[3], s.t) - lines[3].across * s.halfWidth, 3);
+        for (int i = 3; i >= 0; --i) add(at(lines[i], s.t) - lines[i].up * s.halfThick, i);
+        Ring r;
+        Vec3 centre;
+        for (size_t k = 0; k < points.size(); ++k) {
+            r.points.push_back(AddVertex(b, points[k], joints[k]));
+            centre = centre + points[k];
+        }
+        r.centre = centre * (1.0 / points.size());
+        rings.push_back(r);
+    }
+    Bridge(b, rings[0], rings[1], uv, 0.0f, 0.55f);
+    Bridge(b, rings[1], rings[2], uv, 0.55f, 0.92f);
+    Vec3 apex = (lines[1].tip + lines[2].tip) * 0.5 - lines[1].dir * 0.004;
+    Cap(b, rings[2], AddVertex(b, apex, lines[1].joint1 + 1), uv, 0.92f, 1.0f);
+}
+
 }  // namespace
 
 void BuildHand(PartBuilder& b, int side, const Ring& wristSeam) {
@@ -274,7 +339,8 @@ void BuildHand(PartBuilder& b, int side, const Ring& wristSeam) {
     Vec3 wrist = kRig[hand].position;
     Vec3 knuckles = (kRig[fingers + 2].position + kRig[fingers + 8].position) * 0.5 - f.along * 0.005;
     const UvRect palmUv{0.02f, 0.02f, 0.48f, 0.98f};
-    const UvRect fingerUv{0.52f, 0.02f, 0.98f, 0.98f};
+    const UvRect thumbUv{0.52f, 0.02f, 0.74f, 0.98f};
+    const UvRect fingersUv{0.76f, 0.02f, 0.98f, 0.98f};
 
     // Palm rings take the wrist seam's directions, flattened into the palm.
     auto palm = [&](const Vec3& c, float halfWidth, float halfThick) {
@@ -291,14 +357,14 @@ void BuildHand(PartBuilder& b, int side, const Ring& wristSeam) {
     Vec3 c1 = wrist + f.along * 0.03, c2 = wrist + (knuckles - wrist) * 0.75;
     (void)c1;
     Ring r2 = AddRing(b, palm(c2, 0.054f, 0.024f), c2, hand);
-    Ring r3 = AddRing(b, palm(knuckles, 0.049f, 0.018f), knuckles, hand);
+    Ring r3 = AddRing(b, palm(knuckles, 0.052f, 0.018f), knuckles, hand);
     Ring seam = wristSeam;
     Bridge(b, seam, r2, palmUv, 0.0f, 0.7f);
     Bridge(b, r2, r3, palmUv, 0.7f, 0.95f);
     Cap(b, r3, AddVertex(b, knuckles + f.along * 0.012, hand), palmUv, 0.95f, 1.0f);
 
-    BuildDigit(b, f, fingers + 0, 0.013f, 0.012f, fingerUv);  // thumb
-    for (int finger = 1; finger < 5; ++finger) BuildDigit(b, f, fingers + 2 * finger, 0.0115f, 0.0105f, fingerUv);
+    BuildDigit(b, f, fingers + 0, 0.0145f, 0.013f, thumbUv);
+    BuildFingerBlock(b, f, fingers, fingersUv);
 }
 
 // ---------------------------------------------------------------------------

@@ -240,10 +240,21 @@ RgbImage PaintHands(SkinTone tone) {
             float u = (x + 0.5f) / 128, v = (y + 0.5f) / 128;
             Colour c = skin;
             if (u < 0.5f) c = Scale(skin, 0.96f + 0.06f * std::sin(v * kPi));  // palm and back
-            else {
-                float s = (u - 0.52f) / 0.46f;  // around the finger: 0..1, the back at 0..0.25
+            else if (u < 0.75f) {
+                float s = (u - 0.52f) / 0.22f;  // around the thumb: 0..1, the back at 0..0.25
                 if (std::fabs(v - 0.55f) < 0.03f) c = Scale(skin, 0.88f);  // knuckle crease
                 if (v > 0.82f && s < 0.25f) c = nail;
+            } else {
+                // Around the finger block: the backs of the four fingers are
+                // centred at 0.1, 0.2, 0.3 and 0.4, the undersides beyond 0.5.
+                float s = (u - 0.76f) / 0.22f;
+                float groove = std::fabs(s * 10 - 1.5f - std::round(s * 10 - 1.5f));  // 0 between two fingers
+                if (s > 0.1f && s < 0.4f && v > 0.08f) c = Scale(skin, 0.78f + 0.22f * Smooth(0.0f, 0.18f, groove));
+                if (s > 0.6f && std::fabs(s * 10 - 0.5f - std::round(s * 10 - 0.5f)) < 0.06f && v > 0.3f)
+                    c = Scale(skin, 0.85f);  // creases under the fingers
+                if (std::fabs(v - 0.55f) < 0.03f && s < 0.5f) c = Scale(c, 0.9f);  // knuckle crease
+                float nailAt = std::fabs(s * 10 - std::round(s * 10));  // 0 over a finger's centre
+                if (v > 0.84f && s > 0.05f && s < 0.45f && nailAt < 0.32f) c = nail;
             }
             Put(img, x, y, c);
         }
