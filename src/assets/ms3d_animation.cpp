@@ -1,28 +1,12 @@
 // Keyframe playback of an Ms3dModel: the clip clock and, per joint, the
 // animated translation and rotation found by forward-only key cursors.
+#include "assets/keyframes.h"
 #include "assets/ms3d_model.h"
 
 namespace {
 
-Vec3 KeyVector(const Ms3dKeyframe& key) { return Vec3(key.value[0], key.value[1], key.value[2]); }
-
 // Key angles are stored in radians; the quaternion path takes degrees.
-Vec3 KeyDegrees(const Ms3dKeyframe& key) { return KeyVector(key) * kRadiansToDegrees; }
-
-// Moves the cursor to the first key whose time is not before `time`; count
-// when every key is before it. The clock only runs forward within a clip, so
-// in steady playback this is one or two comparisons.
-int AdvanceCursor(const Ms3dKeyframe* keys, int count, int cursor, float time) {
-    int i = cursor;
-    while (i < count && keys[i].time < time) ++i;
-    return i;
-}
-
-// Position of `time` between key i-1 and key i, 0 at the first and 1 at
-// the second.
-double Between(const Ms3dKeyframe* keys, int i, float time) {
-    return (double(time) - keys[i - 1].time) / (double(keys[i].time) - keys[i - 1].time);
-}
+Vec3 KeyDegrees(const Ms3dKeyframe& key) { return KeyValue(key) * kRadiansToDegrees; }
 
 void HoldRotationKey(JointState& state, const Ms3dKeyframe& key) {
     state.animRotation = KeyDegrees(key);
@@ -35,15 +19,15 @@ void AnimateTranslation(JointState& state, float time) {
     const int count = state.translationKeyCount;
     if (count == 0) return;
     const Ms3dKeyframe* keys = state.translationKeys;
-    int i = AdvanceCursor(keys, count, state.translationCursor, time);
+    int i = AdvanceKeyCursor(keys, count, state.translationCursor, time);
     state.translationCursor = i;
     if (i == 0) {
-        state.animTranslation = KeyVector(keys[0]);
+        state.animTranslation = KeyValue(keys[0]);
     } else if (i == count) {
-        state.animTranslation = KeyVector(keys[count - 1]);
+        state.animTranslation = KeyValue(keys[count - 1]);
     } else {
-        Vec3 from = KeyVector(keys[i - 1]);
-        state.animTranslation = from + (KeyVector(keys[i]) - from) * Between(keys, i, time);
+        Vec3 from = KeyValue(keys[i - 1]);
+        state.animTranslation = from + (KeyValue(keys[i]) - from) * KeyFraction(keys, i, time);
     }
 }
 
@@ -53,7 +37,7 @@ void AnimateRotation(JointState& state, float time) {
     const int count = state.rotationKeyCount;
     if (count == 0) return;
     const Ms3dKeyframe* keys = state.rotationKeys;
-    int i = AdvanceCursor(keys, count, state.rotationCursor, time);
+    int i = AdvanceKeyCursor(keys, count, state.rotationCursor, time);
     state.rotationCursor = i;
     if (i == 0) {
         if (state.lastRotationKey != 0) HoldRotationKey(state, keys[0]);
@@ -63,7 +47,7 @@ void AnimateRotation(JointState& state, float time) {
         Vec3 a = KeyDegrees(keys[i - 1]);
         Vec3 b = KeyDegrees(keys[i]);
         state.animQuaternion = Slerp(QuaternionFromEuler(a.x, a.y, a.z), QuaternionFromEuler(b.x, b.y, b.z),
-                                     Between(keys, i, time));
+                                     KeyFraction(keys, i, time));
         state.animMatrix = MatrixFromQuaternion(state.animQuaternion);
     }
     state.lastRotationKey = i;

@@ -1,6 +1,7 @@
 // Clip playback on the shared skeleton: starting and restarting clips, the
 // per-frame advance (blending into a clip, or playing it with incremental
 // key cursors), the blink, and the joint matrices.
+#include "assets/keyframes.h"
 #include "characters/character.h"
 #include "characters/pose.h"
 #include "math/random.h"
@@ -14,7 +15,6 @@ constexpr float kBlinkIntervalStep = 0.1f;
 constexpr float kEyelidClosedAngle = 45;   // degrees
 constexpr float kEyelidSpeed = 15;         // per second
 
-Vec3 KeyValue(const Ms3dKeyframe& key) { return Vec3(key.value[0], key.value[1], key.value[2]); }
 
 Vec3 Lerp(const Vec3& a, const Vec3& b, double u) { return a + (b - a) * u; }
 
@@ -65,22 +65,11 @@ void AdvanceBlend(CharacterModel& model, double dt) {
     }
 }
 
-// Moves a cursor forward to the first key at or after `time`.
-int AdvanceCursor(const Ms3dKeyframe* keys, int count, int cursor, float time) {
-    int i = cursor;
-    while (i < count && keys[i].time < time) ++i;
-    return i;
-}
-
-double KeyFraction(const Ms3dKeyframe* keys, int i, float time) {
-    return (time - keys[i - 1].time) / (static_cast<double>(keys[i].time) - keys[i - 1].time);
-}
-
 void PlayTranslation(const SkeletonJoint& joint, JointPose& pose, float time) {
     const int count = joint.translationKeyCount;
     if (count == 0) return;
     const Ms3dKeyframe* keys = joint.translationKeys;
-    const int i = AdvanceCursor(keys, count, pose.translationCursor, time);
+    const int i = AdvanceKeyCursor(keys, count, pose.translationCursor, time);
     pose.translationCursor = i;
     if (i == 0)
         pose.animTranslation = KeyValue(keys[0]);
@@ -94,7 +83,7 @@ void PlayRotation(const SkeletonJoint& joint, JointPose& pose, float time) {
     const int count = joint.rotationKeyCount;
     if (count == 0) return;
     const Ms3dKeyframe* keys = joint.rotationKeys;
-    const int i = AdvanceCursor(keys, count, pose.rotationCursor, time);
+    const int i = AdvanceKeyCursor(keys, count, pose.rotationCursor, time);
     pose.rotationCursor = i;
     if (i > 0 && i < count)
         SetRotation(pose, Slerp(joint.keyQuaternions[i - 1], joint.keyQuaternions[i], KeyFraction(keys, i, time)));
