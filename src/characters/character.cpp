@@ -32,6 +32,19 @@ void SetMaterialTexture(PartMesh& mesh, int material, int slot) {
 // One head, top or bottom: model and texture picked from the pack's lists
 // for the character's skin tone. The spec is checked against the catalogue
 // so that a stale spec is reported instead of read out of bounds.
+// Opens the pack for as long as the mesh takes to build.
+bool BuildFromPack(PartMesh& mesh, const char* fileName, int modelId, int textureId, float scale,
+                   int firstPackMaterial) {
+    PlatformModule* module = OpenPack(fileName);
+    if (!module) {
+        ShowError(kErrorLoadData);
+        return false;
+    }
+    const bool built = BuildPartMesh(mesh, module, modelId, textureId, scale, firstPackMaterial);
+    PlatformFreeModule(module);
+    return built;
+}
+
 bool BuildBodyPart(PartMesh& mesh, const PartPackInfo* packs, int packCount, int pack, int modelIndex,
                    int textureIndex, int skinTone, float scale, int firstPackMaterial) {
     if (!InRange(pack, packCount) || !InRange(skinTone, 3)) {
@@ -43,15 +56,8 @@ bool BuildBodyPart(PartMesh& mesh, const PartPackInfo* packs, int packCount, int
         ShowError(kErrorLoadData);
         return false;
     }
-    PlatformModule* module = OpenPack(info.fileName);
-    if (!module) {
-        ShowError(kErrorLoadData);
-        return false;
-    }
-    const bool built = BuildPartMesh(mesh, module, info.modelIds[modelIndex], info.TextureIds(skinTone)[textureIndex],
-                                     scale, firstPackMaterial);
-    PlatformFreeModule(module);
-    return built;
+    return BuildFromPack(mesh, info.fileName, info.modelIds[modelIndex], info.TextureIds(skinTone)[textureIndex], scale,
+                         firstPackMaterial);
 }
 
 bool BuildWeapon(PartMesh& mesh, const CharacterSpec& spec) {
@@ -66,15 +72,8 @@ bool BuildWeapon(PartMesh& mesh, const CharacterSpec& spec) {
     }
     // A reference of our own for the build; the catalogue keeps the pack
     // loaded for its sounds.
-    PlatformModule* module = OpenPack(info.fileName);
-    if (!module) {
-        ShowError(kErrorLoadData);
-        return false;
-    }
-    const bool built = BuildPartMesh(mesh, module, info.modelIds[spec.weaponModel], info.texIds[spec.weaponTexture],
-                                     kCharacterScale, 0);
-    PlatformFreeModule(module);
-    return built;
+    return BuildFromPack(mesh, info.fileName, info.modelIds[spec.weaponModel], info.texIds[spec.weaponTexture],
+                         kCharacterScale, 0);
 }
 
 bool CreatePoses(CharacterModel& model, CharacterSkeleton* skeleton) {
