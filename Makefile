@@ -18,8 +18,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The development run keeps its own settings in the build tree, seeded to
+# play in a window, so it never touches the user's own settings.
+RUN_CONFIG = $(BUILD)/run-config
 run: build
-	$(BUILD)/scuffler /R
+	@mkdir -p $(RUN_CONFIG)/Quernwick
+	@[ -f $(RUN_CONFIG)/Quernwick/Scuffler3D.reg ] || printf '"Fullscreen"=dword:00000000\n' > $(RUN_CONFIG)/Quernwick/Scuffler3D.reg
+	XDG_CONFIG_HOME=$(abspath $(RUN_CONFIG)) $(BUILD)/scuffler /R
 
 test: build fuzz-build
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
