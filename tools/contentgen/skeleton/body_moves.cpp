@@ -26,7 +26,7 @@ const Pose kStance = WithHands({0, -0.10f, 0}, {
     {JLegUpperL, 8, 0, 0},   {JLegLowerL, 18, 0, 0}, {JFootL, -26, 0, 0},
     {JSpine1, 4, 0, 0}, {JSpine3, 3, 0, 0}, {JNeck, -4, 0, 0}, {JHead, -3, 0, 0},
     /*blade -0.25 2.5 0.5 > -0.12 4.25 1.22*/ {JArmUpperR, -5, 7, -3}, {JArmLowerR, -33, 54, 56}, {JHandR, 5, 10, 26},
-    {JArmUpperL, -16, -11, -10}, {JArmLowerL, -55, -82, -55}, {JHandL, 0, 0, 0},
+    /*fist 0.5 3.1 1.0*/ {JArmUpperL, -52, -3, 2}, {JArmLowerL, -57, -43, -25}, {JHandL, -6, -3, 0},
 });
 
 // Legs of a deep crouch (root 0.45 lower than the stance).
