@@ -240,6 +240,29 @@ TEST(BodyClips, LoopsJoinWithoutAJump) {
     }
 }
 
+// Walking, the foot that carries the weight (the clearly lower one) stays
+// where it was put while the body travels over it.
+TEST(BodyClips, WalksKeepTheStanceFootPlanted) {
+    constexpr float kClearlyLower = 0.02f;
+    for (int m : {2, 3}) {
+        const MoveRow& row = kMoves[m];
+        SkeletonPlayer p(Body());
+        p.SetClip(row.loopFirst, row.loopLast, row.rate, false);
+        p.Advance(1e-9);
+        double worst = 0;
+        int planted = -1;
+        Vec3 anchor;
+        while (p.Advance(kFrameStep)) {
+            float left = p.Joint(JFootL).y, right = p.Joint(JFootR).y;
+            int now = left < right - kClearlyLower ? JFootL : right < left - kClearlyLower ? JFootR : -1;
+            if (now >= 0 && now != planted) anchor = Horizontal(p.Joint(now));
+            if (now >= 0) worst = std::fmax(worst, std::sqrt(SquaredDistance(Horizontal(p.Joint(now)), anchor)));
+            planted = now;
+        }
+        EXPECT_LT(worst, 0.02) << "move " << m << ": the planted foot slides " << worst;
+    }
+}
+
 // Deaths end lying down and stay there: the held last frame has the pelvis
 // and the head near the ground.
 TEST(BodyClips, DeathsEndLyingOnTheGround) {

@@ -55,7 +55,10 @@ const Pose kKneel = Amend(kStance, {0, -0.90f, 0}, {
 });
 
 // Walk cycle, short fighting steps with the sword kept on guard. Contact:
-// both feet down, the named foot in front; passing: the named leg swings.
+// both feet down, the named foot in front; passing: the named leg swings
+// while the other foot stays planted where the contact put it, half a
+// stride behind the root (so the pelvis rises only as far as that leg,
+// knee still soft, reaches).
 const Pose kContactR = Amend(kStance, {0, 0.07f, 0}, {
     {JLegUpperR, -15, 0, 0}, {JLegLowerR, 15, 0, 0}, {JFootR, 0, 0, 0},
     {JLegUpperL, 5, 0, 0},   {JLegLowerL, 12, 0, 0}, {JFootL, -12, 0, 0},
@@ -66,12 +69,12 @@ const Pose kContactL = Amend(kStance, {0, 0.07f, 0}, {
     {JLegUpperR, 5, 0, 0},   {JLegLowerR, 12, 0, 0}, {JFootR, -12, 0, 0},
     {JSpine2, 0, -4, 0},
 });
-const Pose kPassingL = Amend(kStance, {0, 0.12f, 0}, {
-    {JLegUpperR, 0, 0, 0},   {JLegLowerR, 6, 0, 0},  {JFootR, -6, 0, 0},
+const Pose kPassingL = Amend(kStance, {0, 0.08f, 0}, {
+    {JLegUpperR, -6, 0, 0},  {JLegLowerR, 16, 0, 0}, {JFootR, -9, 0, 0},
     {JLegUpperL, -18, 0, 0}, {JLegLowerL, 45, 0, 0}, {JFootL, -15, 0, 0},
 });
-const Pose kPassingR = Amend(kStance, {0, 0.12f, 0}, {
-    {JLegUpperL, 0, 0, 0},   {JLegLowerL, 6, 0, 0},  {JFootL, -6, 0, 0},
+const Pose kPassingR = Amend(kStance, {0, 0.08f, 0}, {
+    {JLegUpperL, -6, 0, 0},  {JLegLowerL, 16, 0, 0}, {JFootL, -9, 0, 0},
     {JLegUpperR, -18, 0, 0}, {JLegLowerR, 45, 0, 0}, {JFootR, -15, 0, 0},
 });
 constexpr float kStride = 0.55f;  // root advance per step
