@@ -120,9 +120,103 @@ int TorsoJoint(float y) {
     return joint;
 }
 
-int ChestJoint(const Vec3& p) {
-    if (p.z < 0.06f || p.y < 2.78f || p.y > 3.04f || std::fabs(p.x) < 0.03f || std::fabs(p.x) > 0.22f) return -1;
-    return p.x > 0 ? JChestL : JChestR;
+namespace {
+
+// The torso's front surface without the bust, at side offset x.
+float TorsoFrontZ(float x, float y, float inflate) {
+    Profile p = Interpolate(kTorso, y);
+    float w = p.halfWidth + inflate, f = p.front + inflate;
+    float a = std::min(1.0f, std::fabs(x) / w);
+    return f * std::pow(1 - std::pow(a, p.exponent), 1 / p.exponent);
+}
+
+// Texture s of a front point: the angle around the torso, as the rings use it.
+float TorsoS(float x, float y, float inflate) {
+    Profile p = Interpolate(kTorso, y);
+    float a = std::min(1.0f, std::fabs(x) / (p.halfWidth + inflate));
+    float th = std::asin(std::pow(a, p.exponent / 2));
+    return 0.5f + (x < 0 ? -th : th) / (2 * kPi);
+}
+
+// Around a cup, starting at the lower inner corner and turning outwards:
+// the ring sector (0 at the front centre line) and ring (0 low, 1 middle,
+// 2 high) of each rim point, and its direction from the cup's centre.
+struct RimPoint {
+    int sector, ring;
+    float out, up;
+};
+const RimPoint kRim[8] = {{0, 0, -1, -1}, {1, 0, 0, -1}, {2, 0, 1, -1}, {2, 1, 1, 0},
+                          {2, 2, 1, 1},   {1, 2, 0, 1},  {0, 2, -1, 1}, {0, 1, -1, 0}};
+
+constexpr int kFrontPoint = kTorsoPoints / 2;  // torso rings start at the back
+constexpr float kCupHalfWidth = 0.062f, kCupHalfHeight = 0.075f;  // the cup's base
+constexpr float kCupInner = 0.53f;  // inner ring, as a fraction of the base
+constexpr float kCupDepth = 0.05f;
+
+// One cup: the torso points around it, a base ring lying flat at the back of
+// the cup (the soft body's pinned layer), an inner ring and the apex.
+void BuildCup(PartBuilder& b, int side, const Ring* rings[3], float inflate, const UvRect& uv, float tLow, float tHigh) {
+    float m = side == 0 ? 1.0f : -1.0f;
+    int joint = side == 0 ? JChestL : JChestR;
+    float cx = kRig[JChestL].position.x - 0.01f, cy = kRig[JChestL].position.y - 0.01f;
+    float yLow = b.vertices[size_t(rings[0]->points[0])].position.y;
+    float yHigh = b.vertices[size_t(rings[2]->points[0])].position.y;
+    auto torsoPoint = [&](const RimPoint& r) { return rings[r.ring]->points[size_t(kFrontPoint + int(m) * r.sector)]; };
+    auto ringPoint = [&](const RimPoint& r, float scale) {
+        float len = std::sqrt(r.out * r.out + r.up * r.up);
+        return Vec3{m * (cx + kCupHalfWidth * scale * r.out / len), cy + kCupHalfHeight * scale * r.up / len, 0};
+    };
+    float base = 0;
+    for (const RimPoint& r : kRim) {
+        Vec3 p = ringPoint(r, 1);
+        base = std::max(base, TorsoFrontZ(p.x, p.y, inflate) + 0.002f);
+    }
+    // A rounded dome over the base: the inner ring at the height of a
+    // sphere's cap at its radius.
+    float innerZ = base + kCupDepth * std::sqrt(1 - kCupInner * kCupInner);
+    std::vector<int> rim, outer, inner;
+    for (const RimPoint& r : kRim) {
+        rim.push_back(torsoPoint(r));
+        Vec3 p = ringPoint(r, 1), q = ringPoint(r, kCupInner);
+        outer.push_back(AddVertex(b, {p.x, p.y, base}, joint));
+        inner.push_back(AddVertex(b, {q.x, q.y, innerZ}, joint));
+    }
+    // The torso point in the middle of the four quads becomes the apex.
+    int apex = rings[1]->points[size_t(kFrontPoint + int(m))];
+    b.vertices[size_t(apex)] = {Vec3{m * cx, cy, base + kCupDepth}, joint};
+
+    auto st = [&](int v, float* out) {
+        const Vec3& p = b.vertices[size_t(v)].position;
+        out[0] = uv.U(TorsoS(p.x, p.y, inflate));
+        out[1] = uv.V(tLow + (tHigh - tLow) * (p.y - yLow) / (yHigh - yLow));
+    };
+    auto triangle = [&](int a, int c1, int c2) {
+        float t[6];
+        st(a, t), st(c1, t + 2), st(c2, t + 4);
+        AddTriangle(b, a, c1, c2, t);
+    };
+    size_t first = b.triangles.size();
+    for (size_t k = 0; k < 8; ++k) {
+        size_t k1 = (k + 1) % 8;
+        triangle(rim[k], rim[k1], outer[k1]), triangle(rim[k], outer[k1], outer[k]);
+        triangle(outer[k], outer[k1], inner[k1]), triangle(outer[k], inner[k1], inner[k]);
+        triangle(inner[k], inner[k1], apex);
+    }
+    OrientAway(b, first, Vec3{m * cx, cy, 0});
+}
+
+}  // namespace
+
+void BuildChest(PartBuilder& b, const Ring& low, const Ring& mid, const Ring& high, float inflate, const UvRect& uv,
+                float tLow, float tHigh) {
+    float yLow = b.vertices[size_t(low.points[0])].position.y, yMid = b.vertices[size_t(mid.points[0])].position.y;
+    float yHigh = b.vertices[size_t(high.points[0])].position.y;
+    float tMid = tLow + (tHigh - tLow) * (yMid - yLow) / (yHigh - yLow);
+    // Two sectors either side of the front centre line are the cups'.
+    Bridge(b, low, mid, uv, tLow, tMid, kFrontPoint - 2, 4);
+    Bridge(b, mid, high, uv, tMid, tHigh, kFrontPoint - 2, 4);
+    const Ring* rings[3] = {&low, &mid, &high};
+    for (int side = 0; side < 2; ++side) BuildCup(b, side, rings, inflate, uv, tLow, tHigh);
 }
 
 Vec3 ArmCentre(int side, float a) {

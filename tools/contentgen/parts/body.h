@@ -26,8 +26,14 @@ std::vector<Vec3> WaistSeam();  // bound to spine1
 // outwards by `inflate` (garments sit on the skin).
 std::vector<Vec3> TorsoRing(float y, float inflate);
 int TorsoJoint(float y);
-// The chest soft joints carry the bust of every top.
-int ChestJoint(const Vec3& p);  // 51, 52 or -1
+// The chest: the two torso bands from kChestLowY through the middle ring to
+// kChestHighY, bridged all round except on the front, where each side gets
+// a rounded cup bound to its chest joint. The cup's rim lies flat at the
+// back of its box, so the soft body leaves the rim where it is and the
+// deformation fades out before the rigid torso starts.
+constexpr float kChestLowY = 2.80f, kChestHighY = 3.02f;
+void BuildChest(PartBuilder& b, const Ring& low, const Ring& mid, const Ring& high, float inflate, const UvRect& uv,
+                float tLow, float tHigh);
 
 // Arms: a runs 0 at the shoulder, 1 at the elbow, 2 at the wrist.
 constexpr float kWristSeamA = 1.9f;

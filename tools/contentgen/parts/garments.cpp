@@ -97,18 +97,24 @@ void BuildTorso(PartBuilder& b, const TopSpec& spec) {
         std::vector<Vec3> pts = Rotated(TorsoRing(y, seam ? 0 : RingInflate(s, i)));
         Ring r;
         r.centre = Vec3{0, y, 0};
-        for (const Vec3& p : pts) {
-            int chest = ChestJoint(p);
-            r.points.push_back(AddVertex(b, p, chest >= 0 ? chest : TorsoJoint(y)));
-        }
+        for (const Vec3& p : pts) r.points.push_back(AddVertex(b, p, TorsoJoint(y)));
         rings.push_back(r);
     }
     float span = s.at.back() - s.at.front();
+    auto t = [&](size_t i) { return (s.at.back() - s.at[i]) / span; };
     for (size_t i = 0; i + 1 < rings.size(); ++i) {
         Cover c = s.covers[i];
         UseCover(b, c);
-        Bridge(b, rings[i], rings[i + 1], CoverUv(c, kTopTorsoUv, kTopMetalUv, kTopTrimUv),
-               (s.at.back() - s.at[i]) / span, (s.at.back() - s.at[i + 1]) / span);
+        UvRect uv = CoverUv(c, kTopTorsoUv, kTopMetalUv, kTopTrimUv);
+        // The chest's two bands share a cover and are built as one piece.
+        bool chest = std::fabs(s.at[i] - kChestLowY) < 1e-4f && i + 2 < rings.size() &&
+                     std::fabs(s.at[i + 2] - kChestHighY) < 1e-4f;
+        if (!chest) {
+            Bridge(b, rings[i], rings[i + 1], uv, t(i), t(i + 1));
+            continue;
+        }
+        BuildChest(b, rings[i], rings[i + 1], rings[i + 2], RingInflate(s, i + 1), uv, t(i), t(i + 2));
+        ++i;
     }
 }
 
@@ -176,10 +182,13 @@ void BuildHoop(PartBuilder& b, const std::vector<Vec3>& lower, const std::vector
 // edge follows the thighs.
 void BuildTopSkirt(PartBuilder& b, float length) {
     UseGroup(b, "cloth", 2);
-    const float ys[] = {2.28f, 2.05f, 2.05f - length * 0.5f, 2.05f - length};
-    const float flare[] = {0.004f, 0.03f, 0.05f, 0.075f};
+    // The flare is straight below the belt, so the skirt needs no ring
+    // between the hips and the hem.
+    const float ys[] = {2.28f, 2.05f, 2.05f - length};
+    const float flare[] = {0.004f, 0.03f, 0.075f};
+    const float ts[] = {0.0f, 1.0f / 3, 1.0f};
     std::vector<Ring> rings;
-    for (int r = 0; r < 4; ++r) {
+    for (int r = 0; r < 3; ++r) {
         float yProfile = std::max(ys[r], kHipSplitY);
         std::vector<Vec3> pts = Rotated(HipRing(yProfile, flare[r]));
         Ring ring;
@@ -192,7 +201,7 @@ void BuildTopSkirt(PartBuilder& b, float length) {
         }
         rings.push_back(ring);
     }
-    for (int r = 0; r < 3; ++r) Bridge(b, rings[r], rings[r + 1], kTopSkirtUv, r / 3.0f, (r + 1) / 3.0f);
+    for (int r = 0; r < 2; ++r) Bridge(b, rings[r], rings[r + 1], kTopSkirtUv, ts[r], ts[r + 1]);
 }
 
 Ms3dFile BuildTop(const TopSpec& spec) {

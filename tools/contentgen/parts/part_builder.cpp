@@ -51,7 +51,8 @@ bool FacesOut(const PartBuilder& b, int a, int c1, int c2, const Vec3& inside) {
 
 }  // namespace
 
-void Bridge(PartBuilder& b, const Ring& a, const Ring& r2, const UvRect& uv, float ta, float tb) {
+void Bridge(PartBuilder& b, const Ring& a, const Ring& r2, const UvRect& uv, float ta, float tb, int skipFrom,
+            int skipCount) {
     size_t n = a.points.size();
     if (n < 3 || r2.points.size() != n) return;
     // Decide the winding once from the ring as a whole, so that a locally
@@ -64,6 +65,7 @@ void Bridge(PartBuilder& b, const Ring& a, const Ring& r2, const UvRect& uv, flo
     }
     bool forward = votes >= 0;
     for (size_t k = 0; k < n; ++k) {
+        if (int(k) >= skipFrom && int(k) < skipFrom + skipCount) continue;
         size_t k1 = (k + 1) % n;
         float s0 = uv.U(float(k) / n), s1 = uv.U(float(k + 1) / n);
         float v0 = uv.V(ta), v1 = uv.V(tb);

@@ -73,8 +73,10 @@ struct Ring {
 Ring AddRing(PartBuilder& b, const std::vector<Vec3>& points, const Vec3& centre, int joint);
 // Joins two rings of equal size with quads; s runs 0..1 around (s0 at point
 // 0), t from ta to tb, mapped into the rect. Faces point away from the
-// ring centres.
-void Bridge(PartBuilder& b, const Ring& a, const Ring& r2, const UvRect& uv, float ta, float tb);
+// ring centres. The quads skipFrom .. skipFrom + skipCount - 1 (counted
+// from point 0) are left open for a patch built separately.
+void Bridge(PartBuilder& b, const Ring& a, const Ring& r2, const UvRect& uv, float ta, float tb, int skipFrom = 0,
+            int skipCount = 0);
 // Closes a ring with a fan to an apex vertex.
 void Cap(PartBuilder& b, const Ring& r, int apex, const UvRect& uv, float tRing, float tApex);
 
