@@ -4,6 +4,7 @@
 // group, the seams between parts, the texture ids and sizes, the budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -253,6 +254,48 @@ TEST(PartModels, SoftClustersAreCompact) {
                 EXPECT_GT(hi[c] - lo[c], 0.0f) << "joint " << j << " flat along axis " << c;
                 EXPECT_LT(hi[c] - lo[c], limit) << "joint " << j << " axis " << c;
             }
+        }
+    }
+}
+
+// Each chest joint carries a rounded cup that its soft body can hold in
+// shape: enough vertices to bend smoothly, a box with depth along every axis
+// (a flat box gives springs so short that any lag tears them), and a rim
+// at the back of the box, where the lattice's pinned layer keeps the weight
+// of the free points at zero, so the cup meets the rigid torso without a
+// crease.
+TEST(PartModels, ChestCupsAreRoundedAndMeetTheTorsoAtRest) {
+    for (const Loaded& l : AllModels()) {
+        if (l.pack->kind != Top) continue;
+        SCOPED_TRACE(Name(l));
+        for (int joint : {int(JChestL), int(JChestR)}) {
+            float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+            int count = 0;
+            for (const auto& v : l.model.vertices) {
+                if (v.joint != joint) continue;
+                ++count;
+                for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], v.p[c] * kBuildScale), hi[c] = std::max(hi[c], v.p[c] * kBuildScale);
+            }
+            EXPECT_GE(count, 12) << "joint " << joint;
+            if (count == 0) continue;
+            float largest = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_GE(hi[c] - lo[c], 0.04f) << "joint " << joint << " axis " << c;
+                EXPECT_GE(hi[c] - lo[c], 0.25f * largest) << "joint " << joint << " axis " << c;
+            }
+            int rimCorners = 0;
+            for (const auto& t : l.model.triangles) {
+                bool rigid = false;
+                for (uint16_t v : t.v) rigid |= l.model.vertices[v].joint != joint;
+                if (!rigid) continue;
+                for (uint16_t v : t.v) {
+                    const auto& vertex = l.model.vertices[v];
+                    if (vertex.joint != joint) continue;
+                    ++rimCorners;
+                    EXPECT_NEAR(vertex.p[2] * kBuildScale, lo[2], 1e-3f) << "joint " << joint << " vertex " << v;
+                }
+            }
+            EXPECT_GT(rimCorners, 0) << "joint " << joint;
         }
     }
 }
