@@ -59,7 +59,7 @@ struct WeaponCase {
 };
 
 // The three weapons of the pack: no joints, the grip at the origin and the
-// point about 1.9 units out along +z once built at 0.02, a light mesh, and
+// point 1.9 units out on +z once built at 0.02, a light mesh, and
 // a last group that is never drawn.
 TEST(Armory, WeaponsFollowThePackRules) {
     const WeaponCase cases[] = {{101, 2}, {104, 2}, {107, 3}};
@@ -74,11 +74,17 @@ TEST(Armory, WeaponsFollowThePackRules) {
         ASSERT_GE(model.groupCount, 2);
         EXPECT_STREQ(model.groups[model.groupCount - 1].name, "waste");
         float zMin = 1e9f, zMax = -1e9f;
+        const float* point = nullptr;
         for (int v = 0; v < model.vertexCount; ++v) {
-            zMin = std::fmin(zMin, model.vertices[v].position[2]);
-            zMax = std::fmax(zMax, model.vertices[v].position[2]);
+            const float* p = model.vertices[v].position;
+            zMin = std::fmin(zMin, p[2]);
+            if (p[2] > zMax) zMax = p[2], point = p;
         }
         EXPECT_NEAR(zMax, 1.9f, 0.05f) << "model " << c.id;
+        // The fight strikes with the sword tip joint on the grip's axis: a
+        // curved blade must still end there.
+        ASSERT_NE(point, nullptr);
+        EXPECT_LT(std::hypot(point[0], point[1]), 0.05f) << "model " << c.id << " ends off the grip's axis";
         EXPECT_LT(zMin, 0.0f) << "model " << c.id << " has no grip behind the origin";
         EXPECT_EQ(model.materials[0].mode & kMaterialShiny, kMaterialShiny) << "model " << c.id;
         for (int g = 0; g < model.groupCount; ++g)

@@ -1,6 +1,7 @@
 // The Armory1 weapons. Each model is built from a few lofted pieces: a
 // blade swept along +z from the guard to the point (curved for the katana
-// and the sabre), a guard, a grip and a pommel, in model units (95 units
+// and the sabre, with the point brought back onto the grip's axis), a
+// guard, a grip and a pommel, in model units (95 units
 // from the grip to the point is the rig's 1.9 world units). Blades are
 // flat-shaded so their facets catch the light; they use the shiny,
 // sphere-mapped material. Every model ends with a small "waste" group
@@ -138,10 +139,15 @@ struct BladeShape {
     float start;                      // z where the blade leaves the guard
     std::function<float(float)> width;  // at fraction 0..1 of the blade
     float thickness;
-    float curve;  // spine rise at the point, model units
+    float sag;  // how far the middle of a curved blade bows out on the edge side
     bool singleEdge;
     int stations;
 };
+
+// Offset of a curved blade's centre line (y) at fraction f: it leaves the
+// guard leaning to the edge side and bends back so the point comes to the
+// grip's axis, where the fight's sword tip is.
+float BladeBend(const BladeShape& b, float f) { return -4 * b.sag * f * (1 - f); }
 
 void Blade(MeshBuilder& m, int group, const BladeShape& b) {
     std::vector<Section> rings;
@@ -149,10 +155,10 @@ void Blade(MeshBuilder& m, int group, const BladeShape& b) {
     for (int i = 0; i < b.stations; ++i) {
         float f = float(i) / b.stations;  // the last station is the tip
         float z = b.start + len * f;
-        rings.push_back(BladeSection(z, b.width(f), b.thickness * (1 - 0.5f * f), b.curve * f * f, b.singleEdge));
+        rings.push_back(BladeSection(z, b.width(f), b.thickness * (1 - 0.5f * f), BladeBend(b, f), b.singleEdge));
     }
     Loft(m, group, rings, false);
-    float tipY = b.curve + (b.singleEdge ? b.width(1) * 0.3f : 0);
+    float tipY = b.singleEdge ? b.width(1) * 0.3f : 0;
     Cap(m, group, rings.back(), {0, tipY, kBladeTip}, true);
     Cap(m, group, rings.front(), {0, rings.front()[0].y * 0.5f + rings.front()[2].y * 0.5f, b.start - 0.5f}, false);
 }
@@ -163,6 +169,16 @@ void Prism(MeshBuilder& m, int group, float z0, float z1, float rx, float ry, in
     Loft(m, group, {a, b}, true);
     Cap(m, group, a, {0, 0, z0}, false);
     Cap(m, group, b, {0, 0, z1}, true);
+}
+
+// A round piece turned about the z axis (a pommel, a tsuba's rim): radius
+// profile `radii` at the stations `zs`, closed at both ends.
+void Turned(MeshBuilder& m, int group, const std::vector<float>& zs, const std::vector<float>& radii, int sides) {
+    std::vector<Section> rings;
+    for (size_t i = 0; i < zs.size(); ++i) rings.push_back(Ring(zs[i], radii[i], radii[i], sides));
+    Loft(m, group, rings, true);
+    Cap(m, group, rings.front(), {0, 0, zs.front()}, false);
+    Cap(m, group, rings.back(), {0, 0, zs.back()}, true);
 }
 
 // A bar bent along a path (the sabre's knuckle bow), square in section.
@@ -204,48 +220,54 @@ Ms3dFileMaterial Material(const char* name, float r, float g, float b, bool shin
 
 // --- The three weapons ------------------------------------------------------------
 
+// Slim, long and gently curved, a round tsuba and a long wrapped handle
+// whose cord stands out as ridges.
 Ms3dFile Katana() {
     MeshBuilder m;
     m.file.materials = {Material("katana blade", 0.85f, 0.88f, 0.92f, true), Material("katana mounts", 0.5f, 0.45f, 0.4f, false)};
     int blade = m.Group("blade", 0), mounts = m.Group("mounts", 1);
-    Blade(m, blade, {10, [](float f) { return 6.0f - 1.5f * f; }, 1.6f, 4.5f, true, 12});
-    Prism(m, mounts, 6.5f, 8.5f, 6.0f, 5.0f, 8, kPi / 8);  // tsuba
-    Prism(m, mounts, 8.5f, 10.0f, 1.6f, 3.4f, 4, kPi / 4);  // habaki collar
-    Prism(m, mounts, -22.0f, 6.5f, 1.8f, 2.4f, 6);         // wrapped handle
+    Blade(m, blade, {9, [](float f) { return 3.6f - 0.8f * f; }, 1.3f, 2.8f, true, 12});
+    Prism(m, mounts, 6.0f, 7.5f, 5.2f, 5.2f, 10);          // round tsuba
+    Prism(m, mounts, 7.5f, 9.0f, 1.3f, 2.3f, 4, kPi / 4);  // habaki collar
+    Turned(m, mounts, {-28.0f, -21.0f, -14.0f, -7.0f, 0.0f, 6.0f}, {2.0f, 2.5f, 2.0f, 2.5f, 2.0f, 2.4f}, 6);  // wrapped handle
     Waste(m, 1);
     return m.file;
 }
 
+// Broad, straight and double-edged, with a wide cross guard and a round
+// pommel.
 Ms3dFile Broadsword() {
     MeshBuilder m;
     m.file.materials = {Material("broadsword blade", 0.8f, 0.82f, 0.86f, true), Material("broadsword hilt", 0.55f, 0.4f, 0.25f, false)};
     int blade = m.Group("blade", 0), hilt = m.Group("hilt", 1);
-    Blade(m, blade, {9, [](float f) { return f < 0.8f ? 9.0f - 2.0f * f : 7.4f * (1 - (f - 0.8f) * 2.5f) + 1.0f; }, 2.2f,
+    Blade(m, blade, {9, [](float f) { return f < 0.8f ? 15.0f - 3.0f * f : 12.6f * (1 - (f - 0.8f) * 4.0f) + 1.0f; }, 2.6f,
                      0, false, 10});
-    Prism(m, hilt, 6.0f, 9.0f, 2.4f, 18.0f, 4, kPi / 4);  // cross-guard
-    Prism(m, hilt, -17.0f, 6.0f, 2.0f, 2.0f, 8);           // grip
-    Prism(m, hilt, -23.0f, -17.0f, 3.4f, 3.4f, 6);         // pommel
+    Prism(m, hilt, 5.5f, 9.0f, 3.2f, 34.0f, 4, kPi / 4);  // cross guard, 48 across
+    Prism(m, hilt, -16.0f, 5.5f, 2.1f, 2.1f, 8);           // grip
+    Turned(m, hilt, {-25.0f, -23.5f, -21.0f, -18.5f, -16.0f}, {1.5f, 4.0f, 4.8f, 4.0f, 2.0f}, 6);  // ball pommel
     Waste(m, 1);
     return m.file;
 }
 
+// Strongly curved, with a gold knuckle bow swept from the guard round the
+// fingers to the pommel.
 Ms3dFile Sabre() {
     MeshBuilder m;
-    m.file.materials = {Material("sabre blade", 0.88f, 0.86f, 0.82f, true), Material("sabre brass", 0.85f, 0.65f, 0.25f, true),
+    m.file.materials = {Material("sabre blade", 0.88f, 0.86f, 0.82f, true), Material("sabre brass", 1.0f, 0.78f, 0.2f, true),
                         Material("sabre grip", 0.35f, 0.22f, 0.12f, false)};
     int blade = m.Group("blade", 0), brass = m.Group("guard", 1), grip = m.Group("grip", 2);
-    Blade(m, blade, {8, [](float f) { return 5.5f + 1.5f * std::sin(f * kPi * 0.8f) - 2.5f * f * f; }, 1.4f, 9.0f, true,
+    Blade(m, blade, {8, [](float f) { return 6.0f + 1.5f * std::sin(f * kPi * 0.8f) - 3.0f * f * f; }, 1.4f, 9.0f, true,
                      12});
     // The knuckle bow runs from the guard round the fingers to the pommel.
     std::vector<P3> bow;
-    for (int i = 0; i <= 6; ++i) {
-        float a = kPi * i / 6;
-        bow.push_back({0, -4.0f - 5.0f * std::sin(a), 6.0f - 24.0f * (1 - std::cos(a)) * 0.5f});
+    for (int i = 0; i <= 7; ++i) {
+        float a = kPi * i / 7;
+        bow.push_back({0, -5.0f - 8.0f * std::sin(a), 6.0f - 24.0f * (1 - std::cos(a)) * 0.5f});
     }
-    Bar(m, brass, bow, 0.9f);
-    Prism(m, brass, 5.0f, 7.0f, 3.5f, 6.0f, 6);   // guard plate
-    Prism(m, grip, -16.0f, 5.0f, 1.7f, 2.2f, 8);  // grip
-    Prism(m, brass, -20.0f, -16.0f, 2.4f, 2.6f, 6);  // pommel cap
+    Bar(m, brass, bow, 1.5f);
+    Prism(m, brass, 5.0f, 7.0f, 4.0f, 7.0f, 6);      // guard plate
+    Prism(m, grip, -16.0f, 5.0f, 1.7f, 2.2f, 6);     // grip
+    Prism(m, brass, -20.0f, -16.0f, 2.6f, 2.8f, 6);  // pommel cap
     Waste(m, 2);
     return m.file;
 }
