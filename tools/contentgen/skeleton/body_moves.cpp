@@ -141,19 +141,19 @@ const Clip kWalkBack = {"walk back", {
 // Duck and hop back out of reach.
 const Clip kEvadeBack = {"evade back", {
     {183, &kStance, {}, {}},
-    {185, &kCrouch, {}, {/*blade -0.3 2.2 0.4 > 0.1 3.4 1.8*/ {JArmUpperR, 22, 27, -29}, {JArmLowerR, -55, 90, 57}, {JHandR, 2, 10, 15}, /*fist 0.3 2.4 0.4*/ {JArmUpperL, 59, -1, -30}, {JArmLowerL, -128, 20, 90}, {JHandL, 0, 0, 0}}},
+    {185, &kCrouch, {}, {/*blade -0.3 2.2 0.4 > 0.1 3.4 1.8*/ {JArmUpperR, 22, 27, -29}, {JArmLowerR, -55, 90, 57}, {JHandR, 2, 10, 15}}},
     {187, &kCrouch, {0, 0.25f, -0.45f}, {{JLegUpperR, -40, 0, 0}, {JLegLowerR, 70, 0, 0}, {JLegUpperL, -30, 0, 0},
                                          {JLegLowerL, 75, 0, 0}, /*blade -0.3 2.6 0.3 > 0.0 3.9 1.5*/ {JArmUpperR, 0, 23, -44}, {JArmLowerR, -70, 86, 72}, {JHandR, 16, 1, 9}}},
-    {189, &kCrouch, {0, 0.05f, -0.75f}, {/*blade -0.3 2.2 0.4 > 0.1 3.4 1.8*/ {JArmUpperR, -38, 21, -50}, {JArmLowerR, -78, 40, 67}, {JHandR, 24, -10, -3}, /*fist 0.3 2.4 0.4*/ {JArmUpperL, -33, -47, -53}, {JArmLowerL, -84, -15, 71}, {JHandL, 0, -0, -0}}},
+    {189, &kCrouch, {0, 0.05f, -0.75f}, {/*blade -0.3 2.2 0.4 > 0.1 3.4 1.8*/ {JArmUpperR, -38, 21, -50}, {JArmLowerR, -78, 40, 67}, {JHandR, 24, -10, -3}}},
     {191, &kStance, {0, 0, -0.8f}, {}},
 }};
 
 // Duck under and dart forward.
 const Clip kEvadeForward = {"evade forward", {
     {192, &kStance, {}, {}},
-    {194, &kCrouch, {}, {/*blade -0.3 2.1 0.5 > -0.1 2.9 2.2*/ {JArmUpperR, 5, 16, -28}, {JArmLowerR, -33, 80, 71}, {JHandR, -18, -8, 32}, /*fist 0.3 2.3 0.5*/ {JArmUpperL, 32, -17, -21}, {JArmLowerL, -66, -90, -66}, {JHandL, -0, -0, 0}}},
+    {194, &kCrouch, {}, {/*blade -0.3 2.1 0.5 > -0.1 2.9 2.2*/ {JArmUpperR, 5, 16, -28}, {JArmLowerR, -33, 80, 71}, {JHandR, -18, -8, 32}}},
     {196, &kCrouch, {0, -0.05f, 0.4f}, {{JSpine1, 35, 0, 0}, /*blade -0.4 1.9 0.6 > -0.4 2.2 2.5*/ {JArmUpperR, 31, 5, -17}, {JArmLowerR, -18, 76, 54}, {JHandR, -30, 18, 24}}},
-    {198, &kCrouch, {0, 0.1f, 0.7f}, {/*blade -0.3 2.1 0.5 > -0.1 2.9 2.2*/ {JArmUpperR, 40, -2, 2}, {JArmLowerR, -0, 68, 39}, {JHandR, -34, 38, 15}, /*fist 0.3 2.3 0.5*/ {JArmUpperL, 59, -12, -17}, {JArmLowerL, -27, -67, -36}, {JHandL, -0, -0, 0}}},
+    {198, &kCrouch, {0, 0.1f, 0.7f}, {/*blade -0.3 2.1 0.5 > -0.1 2.9 2.2*/ {JArmUpperR, 40, -2, 2}, {JArmLowerR, -0, 68, 39}, {JHandR, -34, 38, 15}}},
     {200, &kStance, {0, 0, 0.8f}, {}},
 }};
 
@@ -183,7 +183,7 @@ const Clip kGuardBack = {"guard back", {
     {132, &kStance, {}, {{JSpine1, -3, 0, 0}, /*blade -0.3 2.5 0.55 > 0.4 3.6 2.0*/ {JArmUpperR, -16, 19, -10}, {JArmLowerR, -39, 39, 43}, {JHandR, -1, -31, 43}}},
     {134, &kStance, {}, {{JSpine1, -8, 0, 0}, {JSpine3, -3, 0, 0}, {JNeck, 4, 0, 0},
                          {JLegUpperR, -30, 0, 0}, {JLegLowerR, 30, 0, 0}, {JFootR, 0, 0, 0},
-                         /*blade -0.3 2.5 0.8 > 0.95 3.9 1.05*/ {JArmUpperR, -28, 35, -4}, {JArmLowerR, -12, 31, 12}, {JHandR, -6, -3, 22}, /*fist 0.35 2.7 0.3*/ {JArmUpperL, -1, -2, -3}, {JArmLowerL, -45, -64, -47}, {JHandL, 0, 0, 0}}},
+                         /*blade -0.3 2.5 0.8 > 0.95 3.9 1.05*/ {JArmUpperR, -28, 35, -4}, {JArmLowerR, -12, 31, 12}, {JHandR, -6, -3, 22}}},
     {136, &kStance, {}, {{JSpine1, -3, 0, 0}, /*blade -0.3 2.5 0.55 > 0.4 3.6 2.0*/ {JArmUpperR, -19, 22, -15}, {JArmLowerR, -34, 41, 46}, {JHandR, -6, -29, 35}}},
     {138, &kStance, {}, {}},
 }};
@@ -203,7 +203,7 @@ const Clip kGuardLow = {"guard low", {
     {148, &kStance, {}, {}},
     {150, &kStance, {0, -0.1f, 0}, {/*blade -0.2 2.3 0.55 > 0.1 1.4 2.2*/ {JArmUpperR, -24, 15, -5}, {JArmLowerR, -32, -4, 82}, {JHandR, 8, -51, 24}}},
     {152, &kStance, {0, -0.2f, 0}, {{JSpine1, 12, 0, 0}, {JLegLowerR, 45, 0, 0}, {JLegLowerL, 28, 0, 0},
-                                    {JFootR, -20, 0, 0}, {JFootL, -36, 0, 0}, /*blade -0.15 2.15 0.6 > 0.2 0.4 1.15*/ {JArmUpperR, -23, 10, 1}, {JArmLowerR, -35, -8, 90}, {JHandR, -1, -77, 15}, /*fist 0.3 2.4 0.35*/ {JArmUpperL, 15, -4, -3}, {JArmLowerL, -49, -78, -50}, {JHandL, 0, 0, 0}}},
+                                    {JFootR, -20, 0, 0}, {JFootL, -36, 0, 0}, /*blade -0.15 2.15 0.6 > 0.2 0.4 1.15*/ {JArmUpperR, -23, 10, 1}, {JArmLowerR, -35, -8, 90}, {JHandR, -1, -77, 15}}},
     {154, &kStance, {0, -0.1f, 0}, {/*blade -0.2 2.3 0.55 > 0.1 1.4 2.2*/ {JArmUpperR, -25, 9, -1}, {JArmLowerR, -27, -1, 80}, {JHandR, 9, -55, 22}}},
     {156, &kStance, {}, {}},
 }};
@@ -293,14 +293,14 @@ const Clip kHeadButt = {"head butt", {
 // Attack, back and down: the flurry, short stabs along the centre line for
 // as long as the key is held (frames 81 to 89 loop).
 // The flurry's cocked pose, where its loop starts and ends.
-const Pose kFlurryCocked = Amend(kStance, {}, {{JSpine2, 0, -10, 0}, /*blade -0.12 2.8 -0.6 > 0.0 2.85 1.29*/ {JArmUpperR, 88, 9, 20}, {JArmLowerR, -29, 61, 45}, {JHandR, -5, 27, 19}, /*fist 0.4 3.0 0.5*/ {JArmUpperL, -20, 12, 6}, {JArmLowerL, -62, -86, -61}, {JHandL, 0, 0, 0}});
+const Pose kFlurryCocked = Amend(kStance, {}, {{JSpine2, 0, -10, 0}, /*blade -0.12 2.8 -0.6 > 0.0 2.85 1.29*/ {JArmUpperR, 88, 9, 20}, {JArmLowerR, -29, 61, 45}, {JHandR, -5, 27, 19}});
 const Clip kFlurry = {"flurry", {
     {77, &kStance, {}, {}},
-    {79, &kStance, {}, {{JSpine2, 0, -8, 0}, /*blade -0.2 2.9 -0.4 > -0.1 4.3 0.85*/ {JArmUpperR, 86, 27, 16}, {JArmLowerR, -35, 90, 50}, {JHandR, 7, 44, 10}, /*fist 0.4 3.0 0.5*/ {JArmUpperL, -22, 10, 6}, {JArmLowerL, -61, -85, -60}, {JHandL, 0, -0, -0}}},
+    {79, &kStance, {}, {{JSpine2, 0, -8, 0}, /*blade -0.2 2.9 -0.4 > -0.1 4.3 0.85*/ {JArmUpperR, 86, 27, 16}, {JArmLowerR, -35, 90, 50}, {JHandR, 7, 44, 10}}},
     {81, &kFlurryCocked, {}, {}},
     {82, &kStance, {}, {{JSpine1, 5, 0, 0}, {JSpine2, 0, -2, 0}, /*blade -0.08 2.82 0.0 > 0.0 2.85 1.9*/ {JArmUpperR, 76, 32, 40}, {JArmLowerR, -54, 78, 73}, {JHandR, 14, -1, 3}}},
     {83, &kStance, {}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.03 2.8 1.25 > 0.0 2.85 3.15*/ {JArmUpperR, -61, 32, 36}, {JArmLowerR, -61, -11, 47}, {JHandR, 72, -19, -34}, /*fist 0.6 2.8 -0.2*/ {JArmUpperL, 58, -17, 36}, {JArmLowerL, -42, -90, -42}, {JHandL, 0, -0, 0}}},
-    {85, &kStance, {}, {{JSpine2, 0, -10, 0}, /*blade -0.12 2.85 -0.55 > 0.0 2.9 1.34*/ {JArmUpperR, 42, 2, 12}, {JArmLowerR, -12, -39, 90}, {JHandR, 90, -31, 77}, /*fist 0.4 3.0 0.5*/ {JArmUpperL, 6, -22, 34}, {JArmLowerL, -74, -85, -72}, {JHandL, 0, -0, 0}}},
+    {85, &kStance, {}, {{JSpine2, 0, -10, 0}, /*blade -0.12 2.85 -0.55 > 0.0 2.9 1.34*/ {JArmUpperR, 42, 2, 12}, {JArmLowerR, -12, -39, 90}, {JHandR, 90, -31, 77}}},
     {86, &kStance, {}, {{JSpine1, 5, 0, 0}, {JSpine2, 0, -2, 0}, /*blade -0.08 2.9 0.0 > 0.0 2.93 1.9*/ {JArmUpperR, -16, -15, 37}, {JArmLowerR, 0, -90, 90}, {JHandR, 79, -42, 74}}},
     {87, &kStance, {}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.03 2.9 1.2 > 0.0 2.95 3.1*/ {JArmUpperR, -85, 20, 49}, {JArmLowerR, -37, -65, 56}, {JHandR, 37, -48, 39}, /*fist 0.6 2.8 -0.2*/ {JArmUpperL, 58, -24, 33}, {JArmLowerL, -44, -90, -42}, {JHandL, -0, 0, 0}}},
     {89, &kFlurryCocked, {}, {}},
@@ -312,9 +312,9 @@ const Clip kFlurry = {"flurry", {
 // right round to the left.
 const Clip kHeavySwing = {"heavy swing", {
     {92, &kStance, {}, {}},
-    {95, &kStance, {}, {{JSpine2, 0, -20, 0}, {JSpine4, 0, -15, 0}, /*blade -0.6 3.2 0.1 > -1.8 3.5 -1.3*/ {JArmUpperR, -28, -9, 26}, {JArmLowerR, -60, 83, 68}, {JHandR, -22, 3, 23}, /*fist 0.3 3.2 0.5*/ {JArmUpperL, -19, -12, 34}, {JArmLowerL, -103, 40, 90}, {JHandL, -0, 0, 0}}},
-    {98, &kStance, {}, {{JSpine2, 0, -28, 0}, {JSpine4, 0, -22, 0}, {JSpine1, -4, 0, 0}, /*blade -0.8 3.3 -0.1 > -2.3 3.35 -1.25*/ {JArmUpperR, -43, 4, 15}, {JArmLowerR, -65, 57, 75}, {JHandR, -25, -13, 21}, /*fist 0.3 3.2 0.5*/ {JArmUpperL, -8, -4, 4}, {JArmLowerL, -98, 43, 85}, {JHandL, -0, -0, -0}}},
-    {100, &kStance, {0, 0, 0.05f}, {{JSpine2, 0, -30, 0}, {JSpine4, 0, -24, 0}, {JSpine1, -4, 0, 0}, /*blade -0.85 3.3 -0.15 > -2.4 3.35 -1.25*/ {JArmUpperR, -45, 0, 12}, {JArmLowerR, -68, 52, 79}, {JHandR, -25, -20, 24}, /*fist 0.3 3.2 0.5*/ {JArmUpperL, -8, -0, 3}, {JArmLowerL, -100, 49, 88}, {JHandL, -0, -0, 0}}},
+    {95, &kStance, {}, {{JSpine2, 0, -20, 0}, {JSpine4, 0, -15, 0}, /*blade -0.6 3.2 0.1 > -1.8 3.5 -1.3*/ {JArmUpperR, -28, -9, 26}, {JArmLowerR, -60, 83, 68}, {JHandR, -22, 3, 23}}},
+    {98, &kStance, {}, {{JSpine2, 0, -28, 0}, {JSpine4, 0, -22, 0}, {JSpine1, -4, 0, 0}, /*blade -0.8 3.3 -0.1 > -2.3 3.35 -1.25*/ {JArmUpperR, -43, 4, 15}, {JArmLowerR, -65, 57, 75}, {JHandR, -25, -13, 21}}},
+    {100, &kStance, {0, 0, 0.05f}, {{JSpine2, 0, -30, 0}, {JSpine4, 0, -24, 0}, {JSpine1, -4, 0, 0}, /*blade -0.85 3.3 -0.15 > -2.4 3.35 -1.25*/ {JArmUpperR, -45, 0, 12}, {JArmLowerR, -68, 52, 79}, {JHandR, -25, -20, 24}}},
     {101, &kLunge, {0, 0.05f, 0.35f}, {{JSpine2, 0, -15, 0}, {JSpine4, 0, -10, 0}, /*blade -0.7 3.3 1.15 > -1.65 3.3 2.8*/ {JArmUpperR, -72, 29, 10}, {JArmLowerR, -86, 7, 87}, {JHandR, -16, -57, 36}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 34, 61, -6}, {JArmLowerL, -55, 90, 44}, {JHandL, -0, -0, 0}}},
     {102, &kLunge, {0, 0.05f, 0.45f}, {{JSpine2, 0, 0, 0}, {JSpine4, 0, 0, 0}, /*blade -0.3 3.3 1.5 > 0.27 3.3 3.31*/ {JArmUpperR, -76, 35, 19}, {JArmLowerR, -90, -2, 90}, {JHandR, -17, -73, 34}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 32, 47, -3}, {JArmLowerL, -58, 77, 49}, {JHandL, -0, -0, 0}}},
     {103, &kLunge, {0, 0.05f, 0.5f}, {{JSpine2, 0, 15, 0}, {JSpine4, 0, 12, 0}, /*blade 0.2 3.3 1.45 > 1.85 3.3 2.4*/ {JArmUpperR, -71, 35, 21}, {JArmLowerR, -77, 5, 90}, {JHandR, -20, -86, 27}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 27, 28, -3}, {JArmLowerL, -65, 59, 58}, {JHandL, -0, -0, 0}}},
