@@ -241,25 +241,33 @@ TEST(BodyClips, LoopsJoinWithoutAJump) {
 }
 
 // Walking, the foot that carries the weight (the clearly lower one) stays
-// where it was put while the body travels over it.
+// where it was put while the body travels over it, and a foot near the
+// ground lifts off and comes down rather than skidding along it.
 TEST(BodyClips, WalksKeepTheStanceFootPlanted) {
-    constexpr float kClearlyLower = 0.02f;
+    constexpr float kClearlyLower = 0.02f, kNearGround = 0.2f;
+    const int feet[2] = {JFootL, JFootR};
     for (int m : {2, 3}) {
         const MoveRow& row = kMoves[m];
         SkeletonPlayer p(Body());
         p.SetClip(row.loopFirst, row.loopLast, row.rate, false);
         p.Advance(1e-9);
-        double worst = 0;
+        double drift = 0, skid = 0;
         int planted = -1;
-        Vec3 anchor;
+        Vec3 anchor, last[2] = {Horizontal(p.Joint(JFootL)), Horizontal(p.Joint(JFootR))};
         while (p.Advance(kFrameStep)) {
             float left = p.Joint(JFootL).y, right = p.Joint(JFootR).y;
             int now = left < right - kClearlyLower ? JFootL : right < left - kClearlyLower ? JFootR : -1;
             if (now >= 0 && now != planted) anchor = Horizontal(p.Joint(now));
-            if (now >= 0) worst = std::fmax(worst, std::sqrt(SquaredDistance(Horizontal(p.Joint(now)), anchor)));
+            if (now >= 0) drift = std::fmax(drift, std::sqrt(SquaredDistance(Horizontal(p.Joint(now)), anchor)));
             planted = now;
+            for (int k = 0; k < 2; ++k) {
+                Vec3 at = Horizontal(p.Joint(feet[k]));
+                if (p.Joint(feet[k]).y < kNearGround) skid = std::fmax(skid, std::sqrt(SquaredDistance(at, last[k])));
+                last[k] = at;
+            }
         }
-        EXPECT_LT(worst, 0.02) << "move " << m << ": the planted foot slides " << worst;
+        EXPECT_LT(drift, 0.02) << "move " << m << ": the planted foot slides " << drift;
+        EXPECT_LT(skid, 0.02) << "move " << m << ": a foot skids " << skid << " along the ground in one frame";
     }
 }
 

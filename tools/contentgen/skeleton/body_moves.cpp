@@ -77,6 +77,52 @@ const Pose kPassingR = Amend(kStance, {0, 0.08f, 0}, {
     {JLegUpperL, -6, 0, 0},  {JLegLowerL, 16, 0, 0}, {JFootL, -9, 0, 0},
     {JLegUpperR, -18, 0, 0}, {JLegLowerR, 45, 0, 0}, {JFootR, -15, 0, 0},
 });
+// Lifting: the named foot just leaving the ground after a contact, the
+// heel first when it is the rear foot, the whole foot when backing up; the
+// other foot planted.
+const Pose kLiftL = Amend(kStance, {0, 0.06f, 0}, {
+    {JLegUpperR, -13, 0, 0}, {JLegLowerR, 20, 0, 0}, {JFootR, -8, 0, 0},
+    {JLegUpperL, 0, 0, 0},   {JLegLowerL, 28, 0, 0}, {JFootL, -13, 0, 0},
+    {JSpine2, 0, 2, 0},
+});
+const Pose kLiftR = Amend(kStance, {0, 0.06f, 0}, {
+    {JLegUpperL, -13, 0, 0}, {JLegLowerL, 20, 0, 0}, {JFootL, -8, 0, 0},
+    {JLegUpperR, 0, 0, 0},   {JLegLowerR, 28, 0, 0}, {JFootR, -13, 0, 0},
+    {JSpine2, 0, -2, 0},
+});
+const Pose kLiftBackR = Amend(kStance, {0, 0.06f, 0}, {
+    {JLegUpperL, -1, 0, 0},  {JLegLowerL, 16, 0, 0}, {JFootL, -15, 0, 0},
+    {JLegUpperR, -28, 0, 0}, {JLegLowerR, 34, 0, 0}, {JFootR, -8, 0, 0},
+    {JSpine2, 0, 2, 0},
+});
+const Pose kLiftBackL = Amend(kStance, {0, 0.06f, 0}, {
+    {JLegUpperR, -1, 0, 0},  {JLegLowerR, 16, 0, 0}, {JFootR, -15, 0, 0},
+    {JLegUpperL, -28, 0, 0}, {JLegLowerL, 34, 0, 0}, {JFootL, -8, 0, 0},
+    {JSpine2, 0, -2, 0},
+});
+// Reaching: the named leg about to land, foot still off the ground a
+// short way before its contact, so it comes down rather than skidding in;
+// the other foot still planted. Forward the heel leads, backing up the toe.
+const Pose kReachL = Amend(kStance, {0, 0.055f, 0}, {
+    {JLegUpperR, -2, 0, 0},  {JLegLowerR, 18, 0, 0}, {JFootR, -16, 0, 0},
+    {JLegUpperL, -26, 0, 0}, {JLegLowerL, 30, 0, 0}, {JFootL, -11, 0, 0},
+    {JSpine2, 0, -2, 0},
+});
+const Pose kReachR = Amend(kStance, {0, 0.055f, 0}, {
+    {JLegUpperL, -2, 0, 0},  {JLegLowerL, 18, 0, 0}, {JFootL, -16, 0, 0},
+    {JLegUpperR, -26, 0, 0}, {JLegLowerR, 30, 0, 0}, {JFootR, -11, 0, 0},
+    {JSpine2, 0, 2, 0},
+});
+const Pose kReachBackR = Amend(kStance, {0, 0.055f, 0}, {
+    {JLegUpperL, -14, 0, 0}, {JLegLowerL, 22, 0, 0}, {JFootL, -8, 0, 0},
+    {JLegUpperR, 7, 0, 0},   {JLegLowerR, 16, 0, 0}, {JFootR, -14, 0, 0},
+    {JSpine2, 0, -2, 0},
+});
+const Pose kReachBackL = Amend(kStance, {0, 0.055f, 0}, {
+    {JLegUpperR, -14, 0, 0}, {JLegLowerR, 22, 0, 0}, {JFootR, -8, 0, 0},
+    {JLegUpperL, 7, 0, 0},   {JLegLowerL, 16, 0, 0}, {JFootL, -14, 0, 0},
+    {JSpine2, 0, 2, 0},
+});
 constexpr float kStride = 0.55f;  // root advance per step
 
 // Lying still after a fall: the pelvis turned flat about 0.25 above the ground.
@@ -121,9 +167,13 @@ const Clip kWalkForward = {"walk forward", {
     {159, &kStance, {0, -0.03f, 0}, {{JLegUpperR, -20, 0, 0}, {JLegLowerR, 24, 0, 0}, {JFootR, -4, 0, 0},
                                      {JLegUpperL, 6, 0, 0}, {JLegLowerL, 14, 0, 0}, {JFootL, -18, 0, 0}}},
     {161, &kContactR, {}, {}},
+    {162, &kLiftL, {0, 0, kStride * 0.25f}, {}},
     {163, &kPassingL, {0, 0, kStride * 0.5f}, {}},
+    {164, &kReachL, {0, 0, kStride * 0.75f}, {}},
     {165, &kContactL, {0, 0, kStride}, {}},
+    {166, &kLiftR, {0, 0, kStride * 1.25f}, {}},
     {167, &kPassingR, {0, 0, kStride * 1.5f}, {}},
+    {168, &kReachR, {0, 0, kStride * 1.75f}, {}},
     {169, &kContactR, {0, 0, kStride * 2}, {}},
 }};
 
@@ -132,9 +182,13 @@ const Clip kWalkBack = {"walk back", {
     {172, &kStance, {0, -0.03f, 0}, {{JLegUpperR, -20, 0, 0}, {JLegLowerR, 24, 0, 0}, {JFootR, -4, 0, 0},
                                      {JLegUpperL, 6, 0, 0}, {JLegLowerL, 14, 0, 0}, {JFootL, -18, 0, 0}}},
     {174, &kContactR, {}, {}},
+    {175, &kLiftBackR, {0, 0, -kStride * 0.25f}, {}},
     {176, &kPassingR, {0, 0, -kStride * 0.5f}, {}},
+    {177, &kReachBackR, {0, 0, -kStride * 0.75f}, {}},
     {178, &kContactL, {0, 0, -kStride}, {}},
+    {179, &kLiftBackL, {0, 0, -kStride * 1.25f}, {}},
     {180, &kPassingL, {0, 0, -kStride * 1.5f}, {}},
+    {181, &kReachBackL, {0, 0, -kStride * 1.75f}, {}},
     {182, &kContactR, {0, 0, -kStride * 2}, {}},
 }};
 
