@@ -282,14 +282,16 @@ float Hash(int x, int y, int seed) {
 
 uint8_t Clamp8(float v) { return uint8_t(std::fmax(0.0f, std::fmin(255.0f, v))); }
 
-// A sphere-map picture of polished steel: a bright sky band over a dark
-// horizon and ground, with a little brushing.
+// A sphere-map picture of polished steel: a bright sky over a dark horizon
+// and ground, with a little brushing. The centre of the picture is what a
+// blade facing the camera reflects, so the horizon sits well below it and
+// a blade seen flat reads as bright steel rather than as the dark band.
 RgbImage SteelEnvironment(int size, float warm) {
     RgbImage img(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;
-            float sky = v < -0.1f ? 1.0f - 0.35f * (v + 1) : (v < 0.05f ? 0.35f : 0.45f + 0.25f * v);
+            float sky = v < 0.3f ? 0.95f - 0.23f * (v + 1) : (v < 0.42f ? 0.38f : 0.5f + 0.2f * (v - 0.42f));
             float glint = std::exp(-((u + 0.35f) * (u + 0.35f) + (v + 0.45f) * (v + 0.45f)) * 18);
             float brush = 0.92f + 0.08f * Hash(x, y / 3, 7);
             float c = (sky * 200 + glint * 120) * brush;
