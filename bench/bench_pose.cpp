@@ -3,7 +3,6 @@
 // allocations per frame counted by a malloc hook that is live only while a
 // benchmark loop runs.
 #include <GL/gl.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,6 +13,7 @@
 #include "characters/character.h"
 #include "characters/pose.h"
 #include "characters/soft_body.h"
+#include "platform/platform.h"
 #include "shell/base/frame_clock.h"
 #include "shell/base/settings.h"
 
@@ -63,9 +63,9 @@ bool PrepareWorld() {
     if (tried) return worldReady;
     tried = true;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window || !SDL_GL_CreateContext(window)) return false;
+    PlatformRegisterWindowClass("ScufflerBench", PlatformDefaultWindowProc);
+    PlatformWindow* window = PlatformCreateWindow("ScufflerBench", "bench", WindowStyleGame, 64, 64, 0, nullptr);
+    if (window == nullptr || !PlatformCreateGlContext(window, nullptr)) return false;
     std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", SCUFFLER_DATA_DIR);
     worldReady = LoadPartPacks() && LoadCharacterResources();
     return worldReady;

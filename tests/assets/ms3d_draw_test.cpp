@@ -1,12 +1,12 @@
 // Group drawing, read back through GL feedback: what reaches GL is exactly
 // the group's triangles, corner by corner, with t negated.
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "assets/ms3d_model.h"
+#include "platform/platform.h"
 #include "ms3d_fixture.h"
 
 namespace {
@@ -14,18 +14,16 @@ namespace {
 class Ms3dDraw : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
-        window = SDL_CreateWindow("ms3d", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window != nullptr) context = SDL_GL_CreateContext(window);
-        if (context == nullptr) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+        PlatformRegisterWindowClass("Ms3dDraw", PlatformDefaultWindowProc);
+        window = PlatformCreateWindow("Ms3dDraw", "ms3d", WindowStyleGame, 64, 64, 0, nullptr);
+        if (window == nullptr) GTEST_SKIP() << "no video window";
+        if (!PlatformCreateGlContext(window, nullptr)) GTEST_SKIP() << "no GL context";
         Ms3dFile file = SmallModel();
         std::vector<uint8_t> bytes = Encode(file);
         ASSERT_TRUE(model.LoadFromMemory(bytes.data(), uint32_t(bytes.size()), nullptr));
     }
     void TearDown() override {
-        if (context != nullptr) SDL_GL_DeleteContext(context);
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (window != nullptr) PlatformDestroyWindow(window);
     }
 
     // Feedback values of one draw call: per polygon a token, a vertex count
@@ -40,8 +38,7 @@ class Ms3dDraw : public ::testing::Test {
         return buffer;
     }
 
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    PlatformWindow* window = nullptr;
     Ms3dModel model;
 };
 

@@ -1,7 +1,6 @@
 #include "gl_fixture.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
@@ -9,12 +8,13 @@
 #include "assets/part_catalogue.h"
 #include "characters/pose.h"
 #include "characters/soft_body.h"
+#include "platform/platform.h"
 #include "shell/base/frame_clock.h"
 #include "shell/base/settings.h"
 
 namespace {
 
-SDL_Window* window = nullptr;
+PlatformWindow* window = nullptr;
 
 int32_t headModels[] = {kFixtureHeadModel, kFixtureBareHeadModel};
 int32_t headTextures[] = {kFixtureHeadTexLight[0], kFixtureHeadTexLight[1], kFixtureHeadTexMedium[0],
@@ -60,12 +60,9 @@ void FillCatalogues() {
 }
 
 bool CreateContext() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    window = SDL_CreateWindow("characters", 0, 0, 256, 256, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return false;
-    return SDL_GL_CreateContext(window) != nullptr;
+    PlatformRegisterWindowClass("CharacterTests", PlatformDefaultWindowProc);
+    window = PlatformCreateWindow("CharacterTests", "characters", WindowStyleGame, 256, 256, 0, nullptr);
+    return window != nullptr && PlatformCreateGlContext(window, nullptr);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
-// Textures from bitmap resources on a real GL context (SDL's offscreen
-// driver), read back with glGetTexImage. The fixture bitmaps are this test
+// Textures from bitmap resources on a real GL context (a hidden window
+// on the offscreen video driver), read back with glGetTexImage. The fixture bitmaps are this test
 // program's own resources.
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "assets/texture.h"
+#include "platform/platform.h"
 #include "texture_fixtures.h"
 
 namespace {
@@ -15,18 +15,15 @@ namespace {
 class TextureTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
-        window = SDL_CreateWindow("textures", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window != nullptr) context = SDL_GL_CreateContext(window);
-        if (context == nullptr) GTEST_SKIP() << "no GL context: " << SDL_GetError();
+        PlatformRegisterWindowClass("TextureTest", PlatformDefaultWindowProc);
+        window = PlatformCreateWindow("TextureTest", "textures", WindowStyleGame, 64, 64, 0, nullptr);
+        if (window == nullptr) GTEST_SKIP() << "no video window";
+        hasContext = PlatformCreateGlContext(window, nullptr);
+        if (!hasContext) GTEST_SKIP() << "no GL context";
     }
     void TearDown() override {
-        if (context != nullptr) {
-            DeleteTextureTable();
-            SDL_GL_DeleteContext(context);
-        }
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (hasContext) DeleteTextureTable();
+        if (window != nullptr) PlatformDestroyWindow(window);
     }
 
     static int LevelWidth(uint32_t name, int level = 0) {
@@ -49,8 +46,8 @@ protected:
         return pixels;
     }
 
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    PlatformWindow* window = nullptr;
+    bool hasContext = false;
 };
 
 TEST_F(TextureTest, ModelTexturesKeepEveryRowsColours) {

@@ -1,7 +1,6 @@
 // GL context, cameras, read-back and the clip tables of the viewer.
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "characters/pose.h"
 #include "characters/soft_body.h"
 #include "formats/png_writer.h"
+#include "platform/platform.h"
 #include "shell/base/frame_clock.h"
 #include "shell/base/settings.h"
 #include "viewer.h"
@@ -37,26 +37,33 @@ const int kViewerClipCount = sizeof kViewerClips / sizeof kViewerClips[0];
 
 namespace {
 
-SDL_Window* window = nullptr;
-SDL_GLContext context = nullptr;
+constexpr const char* kViewerClass = "ScufflerViewer";
+
+PlatformWindow* window = nullptr;
 bool windowShown = false;
+
+// The viewer reads its keys in its own loop (RunInteractive); everything
+// else gets the default handling.
+intptr_t ViewerWindowProc(PlatformWindow* w, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    return PlatformDefaultWindowProc(w, message, wParam, lParam);
+}
 
 }  // namespace
 
 bool StartViewer(const char* dataFolder, bool visible, int width, int height) {
+    // Batch runs draw into an offscreen surface even where a display exists.
     if (!visible) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "scuffler-viewer: no video: %s\n", SDL_GetError());
+    PlatformRegisterWindowClass(kViewerClass, ViewerWindowProc);
+    window = PlatformCreateWindow(kViewerClass, "Scuffler 3D viewer", WindowStyleGame, width, height, 0, nullptr);
+    if (window == nullptr) {
+        std::fprintf(stderr, "scuffler-viewer: no video window\n");
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    const Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-    window = SDL_CreateWindow("Scuffler 3D viewer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!window || !(context = SDL_GL_CreateContext(window))) {
-        std::fprintf(stderr, "scuffler-viewer: no GL context: %s\n", SDL_GetError());
+    if (!PlatformCreateGlContext(window, nullptr)) {
+        std::fprintf(stderr, "scuffler-viewer: no GL context\n");
         return false;
     }
+    if (visible) PlatformShowWindow(window);
     windowShown = visible;
     std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", dataFolder);
     if (!LoadPartPacks() || !LoadCharacterResources()) {
@@ -69,9 +76,9 @@ bool StartViewer(const char* dataFolder, bool visible, int width, int height) {
 void StopViewer() {
     FreeCharacterResources();
     FreePartPacks();
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
+    if (window != nullptr) PlatformDestroyWindow(window);
+    window = nullptr;
+    PlatformUnregisterWindowClass(kViewerClass);
 }
 
 void BeginPicture(int width, int height, Vec3 eye, Vec3 target) {
@@ -125,7 +132,7 @@ bool SavePng(const std::string& path, const RgbImage& image) {
 }
 
 void PresentWindow() {
-    if (windowShown) SDL_GL_SwapWindow(window);
+    if (windowShown) PlatformSwapBuffers(window);
 }
 
 bool BuildViewerCharacter(CharacterModel& model, const CharacterSpec& spec, int skeleton, bool physics) {

@@ -5,7 +5,6 @@
 //   S         next skin tone         C / X  next / previous clip
 //   P         physics on or off      Left, Right  turn the camera
 //   F2        save the frame as PNG  Escape  quit
-#include <SDL.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 
 #include "characters/character_draw.h"
 #include "characters/pose.h"
+#include "platform/platform.h"
 #include "shell/base/frame_clock.h"
 #include "viewer.h"
 
@@ -40,6 +40,28 @@ CharacterSpec SpecOf(const ViewerState& s) {
 
 int Wrap(int value, int count) { return count > 0 ? ((value % count) + count) % count : 0; }
 
+// What one key asks of the viewer.
+enum class KeyAction { None, Quit, Rebuild, Turn, Save };
+
+KeyAction ApplyKey(ViewerState& s, uint32_t key, bool shift) {
+    const int step = shift ? -1 : 1;
+    switch (key) {
+        case VkEscape: return KeyAction::Quit;
+        case 'H': s.choice[PartHead] += step; return KeyAction::Rebuild;
+        case 'T': s.choice[PartTop] += step; return KeyAction::Rebuild;
+        case 'B': s.choice[PartBottom] += step; return KeyAction::Rebuild;
+        case 'W': s.choice[PartWeapon] += step; return KeyAction::Rebuild;
+        case 'S': s.skinTone = (s.skinTone + 1) % 3; return KeyAction::Rebuild;
+        case 'C': s.clip = Wrap(s.clip + 1, kViewerClipCount); return KeyAction::Rebuild;
+        case 'X': s.clip = Wrap(s.clip - 1, kViewerClipCount); return KeyAction::Rebuild;
+        case 'P': s.physics = !s.physics; return KeyAction::Rebuild;
+        case VkLeft: s.turn -= 15; return KeyAction::Turn;
+        case VkRight: s.turn += 15; return KeyAction::Turn;
+        case VkF1 + 1: return KeyAction::Save;
+        default: return KeyAction::None;
+    }
+}
+
 bool Rebuild(CharacterModel& model, const ViewerState& s) {
     FreeCharacter(model);
     model = CharacterModel();
@@ -58,42 +80,43 @@ int RunInteractive(const std::string& folder) {
     CharacterModel model;
     if (!Rebuild(model, state)) return 1;
     int saved = 0;
-    bool running = true;
-    Uint32 last = SDL_GetTicks();
+    bool running = true, shift = false;
+    uint32_t last = PlatformTickCount();
     while (running) {
-        SDL_Event event;
+        PlatformMessage message;
         bool rebuild = false;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) running = false;
-            if (event.type != SDL_KEYDOWN) continue;
-            const bool back = (event.key.keysym.mod & KMOD_SHIFT) != 0;
-            const int step = back ? -1 : 1;
-            switch (event.key.keysym.sym) {
-                case SDLK_ESCAPE: running = false; break;
-                case SDLK_h: state.choice[PartHead] += step, rebuild = true; break;
-                case SDLK_t: state.choice[PartTop] += step, rebuild = true; break;
-                case SDLK_b: state.choice[PartBottom] += step, rebuild = true; break;
-                case SDLK_w: state.choice[PartWeapon] += step, rebuild = true; break;
-                case SDLK_s: state.skinTone = (state.skinTone + 1) % 3, rebuild = true; break;
-                case SDLK_c: state.clip = Wrap(state.clip + 1, kViewerClipCount), rebuild = true; break;
-                case SDLK_x: state.clip = Wrap(state.clip - 1, kViewerClipCount), rebuild = true; break;
-                case SDLK_p: state.physics = !state.physics, rebuild = true; break;
-                case SDLK_LEFT: state.turn -= 15; break;
-                case SDLK_RIGHT: state.turn += 15; break;
-                case SDLK_F2: {
-                    mkdir(folder.c_str(), 0755);
-                    const std::string path = folder + "/viewer_" + std::to_string(saved++) + ".png";
-                    if (SavePng(path, ReadPicture(kWidth, kHeight))) std::printf("saved %s\n", path.c_str());
+        while (PlatformPeekMessage(nullptr, &message)) {
+            switch (message.message) {
+                case MsgClose: running = false; break;
+                // Shift is held between its own key-down and key-up; a
+                // switch to another window may swallow the key-up.
+                case MsgActivateApp:
+                    if (message.wParam == 0) shift = false;
+                    break;
+                case MsgKeyUp:
+                    if (message.wParam == VkShift) shift = false;
+                    break;
+                case MsgKeyDown: {
+                    if (message.wParam == VkShift) shift = true;
+                    const KeyAction action = ApplyKey(state, uint32_t(message.wParam), shift);
+                    if (action == KeyAction::Quit) running = false;
+                    if (action == KeyAction::Rebuild) rebuild = true;
+                    if (action == KeyAction::Save) {
+                        mkdir(folder.c_str(), 0755);
+                        const std::string path = folder + "/viewer_" + std::to_string(saved++) + ".png";
+                        if (SavePng(path, ReadPicture(kWidth, kHeight))) std::printf("saved %s\n", path.c_str());
+                    }
                     break;
                 }
                 default: break;
             }
+            PlatformDispatchMessage(&message);
         }
         if (rebuild) {
             for (int k = 0; k < 4; ++k) state.choice[k] = Wrap(state.choice[k], CountChoices(PartKind(k), state.skinTone));
             if (!Rebuild(model, state)) break;
         }
-        const Uint32 now = SDL_GetTicks();
+        const uint32_t now = PlatformTickCount();
         scaledDelta = std::fmin((now - last) / 1000.0, 0.1);
         last = now;
         UpdatePose(model);
