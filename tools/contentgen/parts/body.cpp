@@ -11,10 +11,6 @@ constexpr float kPi = 3.14159265f;
 
 Vec3 Lerp(const Vec3& a, const Vec3& b, float u) { return a + (b - a) * u; }
 
-struct Profile {
-    float y, halfWidth, front, back, exponent;
-};
-
 // The torso from the waist seam to the neck seam, an athletic build: a
 // defined waist, the ribcage widening into the lats, square shoulders under
 // the deltoids and a trapezius sloping into a neck of believable width.
@@ -35,20 +31,6 @@ const Profile kHips[] = {
     {1.80f, 0.300f, 0.140f, 0.166f, 2.4f},
 };
 
-template <size_t N>
-Profile Interpolate(const Profile (&table)[N], float y) {
-    bool ascending = table[N - 1].y > table[0].y;
-    for (size_t i = 0; i + 1 < N; ++i) {
-        float y0 = table[i].y, y1 = table[i + 1].y;
-        bool inside = ascending ? (y >= y0 && y <= y1) : (y <= y0 && y >= y1);
-        if (!inside) continue;
-        float u = (y - y0) / (y1 - y0);
-        const Profile &a = table[i], &b = table[i + 1];
-        return {y, a.halfWidth + (b.halfWidth - a.halfWidth) * u, a.front + (b.front - a.front) * u,
-                a.back + (b.back - a.back) * u, a.exponent + (b.exponent - a.exponent) * u};
-    }
-    return (ascending ? (y < table[0].y) : (y > table[0].y)) ? table[0] : table[N - 1];
-}
 
 float SignedPow(float v, float e) { return v < 0 ? -std::pow(-v, e) : std::pow(v, e); }
 
@@ -103,7 +85,7 @@ std::vector<Vec3> NeckSeam() { return TorsoRing(kNeckSeamY, 0); }
 std::vector<Vec3> WaistSeam() { return TorsoRing(kWaistSeamY, 0); }
 
 std::vector<Vec3> TorsoRing(float y, float inflate) {
-    Profile p = Interpolate(kTorso, y);
+    Profile p = ProfileAt(kTorso, y);
     float centreZ = y > 3.24f ? -0.005f : 0.0f;
     int n = y >= kNeckSeamY - 0.001f ? kNeckPoints : kTorsoPoints;
     std::vector<Vec3> ring = Section({0, y, centreZ}, {1, 0, 0}, {0, 0, 1}, p.halfWidth + inflate, p.front + inflate,
@@ -124,7 +106,7 @@ namespace {
 
 // The torso's front surface without the bust, at side offset x.
 float TorsoFrontZ(float x, float y, float inflate) {
-    Profile p = Interpolate(kTorso, y);
+    Profile p = ProfileAt(kTorso, y);
     float w = p.halfWidth + inflate, f = p.front + inflate;
     float a = std::min(1.0f, std::fabs(x) / w);
     return f * std::pow(1 - std::pow(a, p.exponent), 1 / p.exponent);
@@ -132,7 +114,7 @@ float TorsoFrontZ(float x, float y, float inflate) {
 
 // Texture s of a front point: the angle around the torso, as the rings use it.
 float TorsoS(float x, float y, float inflate) {
-    Profile p = Interpolate(kTorso, y);
+    Profile p = ProfileAt(kTorso, y);
     float a = std::min(1.0f, std::fabs(x) / (p.halfWidth + inflate));
     float th = std::asin(std::pow(a, p.exponent / 2));
     return 0.5f + (x < 0 ? -th : th) / (2 * kPi);
@@ -250,7 +232,7 @@ int ArmJoint(int side, float a) {
 }
 
 std::vector<Vec3> HipRing(float y, float inflate) {
-    Profile p = Interpolate(kHips, y);
+    Profile p = ProfileAt(kHips, y);
     return Section({0, y, 0}, {1, 0, 0}, {0, 0, 1}, p.halfWidth + inflate, p.front + inflate, p.back + inflate,
                    p.exponent, kTorsoPoints);
 }

@@ -4,9 +4,33 @@
 // skin and garments from these, so any head, top and bottom fit together.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "parts/part_builder.h"
+
+// A horizontal cross-section of a body or head: a rounded shape of the
+// given half width, depth to the front and back, and squareness exponent.
+struct Profile {
+    float y, halfWidth, front, back, exponent;
+};
+
+// The section at height y, interpolated along a table ordered by height
+// (up or down); beyond its ends the end sections hold.
+template <size_t N>
+Profile ProfileAt(const Profile (&table)[N], float y) {
+    bool ascending = table[N - 1].y > table[0].y;
+    for (size_t i = 0; i + 1 < N; ++i) {
+        float y0 = table[i].y, y1 = table[i + 1].y;
+        bool inside = ascending ? (y >= y0 && y <= y1) : (y <= y0 && y >= y1);
+        if (!inside) continue;
+        float u = (y - y0) / (y1 - y0);
+        const Profile &a = table[i], &b = table[i + 1];
+        return {y, a.halfWidth + (b.halfWidth - a.halfWidth) * u, a.front + (b.front - a.front) * u,
+                a.back + (b.back - a.back) * u, a.exponent + (b.exponent - a.exponent) * u};
+    }
+    return (ascending ? (y < table[0].y) : (y > table[0].y)) ? table[0] : table[N - 1];
+}
 
 // Points around a ring; the seams are shared by the parts on both sides.
 constexpr int kNeckPoints = 12;

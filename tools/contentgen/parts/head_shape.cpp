@@ -18,11 +18,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 FaceStyle gStyle;
 
-struct Slice {
-    float y, halfWidth, front, back, exponent;
-};
-
-const Slice kSlices[] = {
+const Profile kSlices[] = {
     {3.460f, 0.099f, 0.104f, 0.099f, 2.0f}, {3.478f, 0.118f, 0.148f, 0.110f, 1.7f},
     {3.505f, 0.126f, 0.170f, 0.122f, 1.9f}, {3.545f, 0.140f, 0.178f, 0.145f, 2.1f},
     {3.580f, 0.148f, 0.183f, 0.165f, 2.3f}, {3.625f, 0.155f, 0.186f, 0.178f, 2.5f},
@@ -31,22 +27,10 @@ const Slice kSlices[] = {
     {3.840f, 0.158f, 0.171f, 0.193f, 2.3f},
     {3.935f, 0.118f, 0.122f, 0.150f, 2.1f}, {3.975f, 0.070f, 0.072f, 0.095f, 2.0f},
 };
-constexpr int kSliceCount = int(std::size(kSlices));
 
 float SignedPow(float v, float e) { return v < 0 ? -std::pow(-v, e) : std::pow(v, e); }
 float Bump(float d, float width) { return std::exp(-(d * d) / (width * width)); }
 
-Slice SliceAt(float y) {
-    if (y <= kSlices[0].y) return kSlices[0];
-    for (int i = 0; i + 1 < kSliceCount; ++i)
-        if (y <= kSlices[i + 1].y) {
-            float u = (y - kSlices[i].y) / (kSlices[i + 1].y - kSlices[i].y);
-            const Slice &a = kSlices[i], &b = kSlices[i + 1];
-            return {y, a.halfWidth + (b.halfWidth - a.halfWidth) * u, a.front + (b.front - a.front) * u,
-                    a.back + (b.back - a.back) * u, a.exponent + (b.exponent - a.exponent) * u};
-        }
-    return kSlices[kSliceCount - 1];
-}
 
 // Face features as offsets along z (front) of the plain slice.
 float FaceRelief(float x, float y) {
@@ -88,7 +72,7 @@ float HeadAngle(int k) {
 }
 
 Vec3 HeadPoint(float theta, float y) {
-    Slice s = SliceAt(y);
+    Profile s = ProfileAt(kSlices, y);
     float widthScale = 1.0f;
     if (y < 3.62f) widthScale = 1.0f + (gStyle.jaw - 1.0f) * std::min(1.0f, (3.62f - y) / 0.1f);
     if (std::fabs(y - 3.68f) < 0.06f) widthScale *= 1.0f + (gStyle.cheeks - 1.0f) * Bump(y - 3.68f, 0.03f);
@@ -145,7 +129,7 @@ void BuildSkull(PartBuilder& b) {
 
     // Skull slices; the first joins the neck ring unevenly (12 to 22 points).
     std::vector<Ring> rings;
-    for (const Slice& s : kSlices) {
+    for (const Profile& s : kSlices) {
         // Every hair cap closes over the crown, so the skull stops above the
         // highest hairline and spends no triangles under the hair.
         if (s.y > kSkullTopY) break;
