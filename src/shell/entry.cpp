@@ -130,6 +130,7 @@ int WinMain(const char* commandLine) {
         }
         Deinitialize();
         DestroyGlWindow(&window);
+        if (PlatformQuitRequested()) isProgramLooping = false;  // whatever the window procedure did
     }
     UnregisterWindowClass(&application);
     RunProbeFinish();
