@@ -32,13 +32,13 @@ constexpr uint32_t kKeyEnter = 13, kKeyEscape = 27, kKeyA = 65, kKeyZ = 90;
 }  // namespace
 
 void HighScoreFilePath(char* out, size_t size) {
-    char folder[kMaxPath] = {};
-    if (PlatformIsFolderWritable(settings.dataPath)) {
-        std::snprintf(folder, sizeof folder, "%s", settings.dataPath);
-    } else {
-        PlatformUserDataFolder(folder, sizeof folder);
+    std::string folder = settings.dataPath;
+    if (!PlatformIsFolderWritable(settings.dataPath)) {
+        char userFolder[kMaxPath] = {};
+        PlatformUserDataFolder(userFolder, sizeof userFolder);
+        folder = userFolder;
     }
-    std::string path = std::string(folder) + kHighScoreFileName;
+    std::string path = folder + kHighScoreFileName;
     std::snprintf(out, size, "%s", path.c_str());
 }
 
