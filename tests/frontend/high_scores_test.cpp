@@ -89,7 +89,9 @@ TEST(HighScores, TheCycleShowsAfterTenSecondsForTwentyOrThirtyAndHidesForTwoMinu
         EXPECT_NEAR(shownFor, naming ? 30 : 20, 0.2f);
         // Hiding closes the entry with what was typed: nothing.
         EXPECT_EQ(entrySlot, -1);
-        if (naming) EXPECT_STREQ(highScores[0].name, "");
+        if (naming) {
+            EXPECT_STREQ(highScores[0].name, "");
+        }
         EXPECT_EQ(tableAlpha, 0.0f);
     }
 }
@@ -128,7 +130,9 @@ TEST(HighScores, DamagedFilesGiveASoundTable) {
         for (int i = 0; i < kHighScoreCount; ++i) {
             EXPECT_LT(std::strlen(table[i].name), 4u) << c.what;
             EXPECT_GE(table[i].score, 0) << c.what;
-            if (i > 0) EXPECT_GE(table[i - 1].score, table[i].score) << c.what;
+            if (i > 0) {
+                EXPECT_GE(table[i - 1].score, table[i].score) << c.what;
+            }
         }
     }
 }
