@@ -14,6 +14,7 @@
 #include "math/random.h"
 #include "shell/app_states.h"
 #include "shell/base/frame_clock.h"
+#include "world/scenery.h"
 
 namespace {
 
@@ -60,4 +61,5 @@ void Deinitialize() {
     FreeCharacterResources();
     DeleteTextureTable();
     FreePartPacks();
+    FreeSceneryCatalogue();
 }

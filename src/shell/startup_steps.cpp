@@ -1,15 +1,16 @@
 // Start-up loading: one step per frame while the title picture shows, so
 // the picture is redrawn between steps and no frame grows long.
 //
-// The light, the fonts and the sound system (effects and music) take their
-// steps in this table when they arrive: the light after the GL set-up, the
-// fonts before the interface textures, sound after them.
+// The fonts and the sound system (effects and music) take their steps in
+// this table when they arrive: the fonts before the interface textures,
+// sound after them.
 #include <GL/gl.h>
 
 #include "assets/texture.h"
 #include "shell/app_states.h"
 #include "shell/base/app_globals.h"
 #include "shell/base/settings.h"
+#include "world/world.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ typedef void (*StartupStep)();
 
 const StartupStep kStartupSteps[] = {
     SetUpRenderState,
+    ApplyLight,
     LoadSplatAndStarTextures,
     LoadSunTexture,
     LoadMoonTexture,
