@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <new>
 
-#include "shell/base/app_globals.h"
+#include "core/error_report.h"
 #include "world/scenery.h"
 
 ArenaScene* currentScene = nullptr;

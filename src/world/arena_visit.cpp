@@ -8,8 +8,8 @@
 
 #include "assets/pack_contract.h"
 #include "math/random.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/settings.h"
+#include "core/error_report.h"
+#include "core/settings.h"
 #include "world/camera.h"
 #include "world/particles.h"
 #include "world/scenery.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "math/random.h"
-#include "shell/base/frame_clock.h"
+#include "core/frame_clock.h"
 #include "world/camera.h"
 
 namespace {

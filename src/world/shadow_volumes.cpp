@@ -4,7 +4,7 @@
 #include <GL/gl.h>
 
 #include "characters/part_mesh.h"
-#include "world/shadow_faces.h"
+#include "characters/shadow_faces.h"
 #include "world/shadows.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "assets/pack_contract.h"
 #include "assets/texture.h"
 #include "math/random.h"
-#include "shell/base/app_globals.h"
+#include "core/error_report.h"
 #include "world/camera.h"
 #include "world/scenery.h"
 #include "world/sky.h"

@@ -2,7 +2,7 @@
 // then the particle streaks and the ground splats.
 #include <GL/gl.h>
 
-#include "shell/base/frame_clock.h"
+#include "core/frame_clock.h"
 #include "world/particles.h"
 #include "world/scenery.h"
 #include "world/sky.h"

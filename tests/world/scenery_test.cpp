@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/base/app_globals.h"
+#include "core/error_report.h"
 #include "world/scenery.h"
 #include "world_fixture_ids.h"
 

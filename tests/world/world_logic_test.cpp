@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "math/random.h"
-#include "shell/base/frame_clock.h"
+#include "core/frame_clock.h"
 #include "world/camera.h"
 #include "world/particles.h"
 #include "world/scenery.h"
@@ -49,11 +49,10 @@ TEST(Environment, FlagCombinationsGiveTheirSkyDayAndRain) {
             days += e.isDaylight;
             rains += e.isRaining;
         }
-        if (c.day == 1) EXPECT_EQ(days, draws) << c.flags;
-        if (c.day == 0) EXPECT_EQ(days, 0) << c.flags;
-        if (c.day == -1) EXPECT_NEAR(days, draws / 2, draws / 8) << c.flags;
-        if (c.rain == 0) EXPECT_EQ(rains, 0) << c.flags;
-        if (c.rain == -1) EXPECT_NEAR(rains, draws / 2, draws / 8) << c.flags;
+        const int expectedDays = c.day == -1 ? draws / 2 : c.day * draws;
+        const int expectedRains = c.rain == -1 ? draws / 2 : 0;
+        EXPECT_NEAR(days, expectedDays, c.day == -1 ? draws / 8 : 0) << c.flags;
+        EXPECT_NEAR(rains, expectedRains, c.rain == -1 ? draws / 8 : 0) << c.flags;
     }
 }
 
