@@ -1,12 +1,12 @@
 // Start-up loading: one step per frame while the title picture shows, so
 // the picture is redrawn between steps and no frame grows long.
 //
-// The fonts and the sound system (effects and music) take their steps in
-// this table when they arrive: the fonts before the interface textures,
-// sound after them.
+// The sound system (effects and music) takes its step in this table when
+// it arrives, after the interface textures.
 #include <GL/gl.h>
 
 #include "assets/texture.h"
+#include "frontend/fonts.h"
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
 #include "core/settings.h"
@@ -24,6 +24,8 @@ void SetUpRenderState() {
     // flattened silhouettes. The stored setting stays as it is.
     if (settings.shadowDetail == ShadowHigh && !hasStencil) settings.shadowDetail = ShadowMedium;
 }
+
+void LoadFontsStep() { LoadFonts(PlatformProgramModule()); }
 
 void LoadSplatAndStarTextures() {
     LoadAlphaTexture(106, SlotSplat);
@@ -49,6 +51,7 @@ typedef void (*StartupStep)();
 const StartupStep kStartupSteps[] = {
     SetUpRenderState,
     ApplyLight,
+    LoadFontsStep,
     LoadSplatAndStarTextures,
     LoadSunTexture,
     LoadMoonTexture,
