@@ -16,6 +16,7 @@
 #include "math/random.h"
 #include "shell/app_states.h"
 #include "core/frame_clock.h"
+#include "world/scenery.h"
 
 namespace {
 
@@ -64,5 +65,6 @@ void Deinitialize() {
     FreeFonts();
     DeleteTextureTable();
     FreePartPacks();
+    FreeSceneryCatalogue();
     if (highScoresChanged && SaveHighScores()) highScoresChanged = false;
 }
