@@ -10,6 +10,7 @@
 
 #include "assets/part_catalogue.h"
 #include "assets/texture.h"
+#include "audio/sound.h"
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
@@ -60,4 +61,6 @@ void Deinitialize() {
     FreeCharacterResources();
     DeleteTextureTable();
     FreePartPacks();
+    FreeSoundEffects();
+    StopSoundSystem();
 }

@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 
 #include "assets/texture.h"
+#include "audio/sound.h"
 #include "shell/app_states.h"
 #include "shell/base/app_globals.h"
 #include "shell/base/settings.h"
@@ -33,6 +34,12 @@ void LoadSunTexture() { LoadAlphaTexture(126, SlotSun); }
 void LoadMoonTexture() { LoadAlphaTexture(127, SlotMoon); }
 void LoadShadowBlobTexture() { LoadAlphaTexture(129, SlotShadowBlob); }
 
+void StartSound() {
+    StartSoundSystem();
+    LoadSoundEffects();
+    StartMusic();
+}
+
 void LeaveStartup() {
     if (previewMode) {
         RequestState(ScreensaverDemo);
@@ -51,6 +58,7 @@ const StartupStep kStartupSteps[] = {
     LoadSunTexture,
     LoadMoonTexture,
     LoadShadowBlobTexture,
+    StartSound,
     LeaveStartup,
 };
 
