@@ -7,7 +7,7 @@
 
 #include "audio/sound.h"
 #include "platform/platform.h"
-#include "shell/base/settings.h"
+#include "core/settings.h"
 
 AudioLibrary audio;
 char lastSoundMessage[128] = "";

@@ -15,7 +15,7 @@
 #include "audio/sound.h"
 #include "math/random.h"
 #include "platform/platform.h"
-#include "shell/base/settings.h"
+#include "core/settings.h"
 
 uint32_t musicStream = 0;
 bool musicPlaying = false;

@@ -13,8 +13,8 @@
 #include "audio/sound.h"
 #include "math/random.h"
 #include "platform/platform.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/settings.h"
+#include "core/error_report.h"
+#include "core/settings.h"
 
 bool soundReady = false;
 bool effectsLoaded = false;

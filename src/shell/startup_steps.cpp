@@ -1,16 +1,17 @@
 // Start-up loading: one step per frame while the title picture shows, so
 // the picture is redrawn between steps and no frame grows long.
 //
-// The light, the fonts and the sound system (effects and music) take their
-// steps in this table when they arrive: the light after the GL set-up, the
-// fonts before the interface textures, sound after them.
+// The light takes its step in this table when it arrives, after the GL
+// set-up; sound (effects and music) comes after the interface textures.
 #include <GL/gl.h>
 
 #include "assets/texture.h"
 #include "audio/sound.h"
+#include "frontend/fonts.h"
+#include "frontend/text_banner.h"
 #include "shell/app_states.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/settings.h"
+#include "shell/app_globals.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ void SetUpRenderState() {
     if (settings.shadowDetail == ShadowHigh && !hasStencil) settings.shadowDetail = ShadowMedium;
 }
 
+void LoadFontsStep() { LoadFonts(PlatformProgramModule()); }
+
 void LoadSplatAndStarTextures() {
     LoadAlphaTexture(106, SlotSplat);
     LoadAlphaTexture(128, SlotStar);
@@ -34,7 +37,13 @@ void LoadSunTexture() { LoadAlphaTexture(126, SlotSun); }
 void LoadMoonTexture() { LoadAlphaTexture(127, SlotMoon); }
 void LoadShadowBlobTexture() { LoadAlphaTexture(129, SlotShadowBlob); }
 
+// Audio problems show on the message banner, in the banner's own terms.
+void ShowSoundProblem(const char* text, float red, float green, float blue, float seconds, int size) {
+    messageBanner.Show(text, red, green, blue, seconds, float(size));
+}
+
 void StartSound() {
+    SetSoundMessageSink(ShowSoundProblem);
     StartSoundSystem();
     LoadSoundEffects();
     StartMusic();
@@ -54,6 +63,7 @@ typedef void (*StartupStep)();
 
 const StartupStep kStartupSteps[] = {
     SetUpRenderState,
+    LoadFontsStep,
     LoadSplatAndStarTextures,
     LoadSunTexture,
     LoadMoonTexture,

@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "audio/sound.h"
-#include "shell/base/settings.h"
+#include "core/settings.h"
 
 namespace {
 uint32_t Get32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }

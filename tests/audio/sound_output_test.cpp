@@ -14,7 +14,7 @@
 #include "audio/sound.h"
 #include "audio_test_support.h"
 #include "platform/platform.h"
-#include "shell/base/settings.h"
+#include "core/settings.h"
 
 namespace {
 

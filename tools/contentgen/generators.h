@@ -12,6 +12,7 @@ bool GenerateSounds(const std::string& outDir);     // program and weapon sounds
 // Not part of the build's content: every sound as a WAV and a picture of
 // its waveform and spectrum, in <outDir>/listening/index.html.
 bool GenerateListeningPage(const std::string& outDir);
+bool GenerateFonts(const std::string& outDir);      // the solid menu font
 
 // Creates a folder and its parents; true when it exists afterwards.
 bool MakeFolders(const std::string& path);
