@@ -12,10 +12,12 @@
 #include "assets/texture.h"
 #include "audio/sound.h"
 #include "frontend/fonts.h"
+#include "frontend/high_scores.h"
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
 #include "core/frame_clock.h"
+#include "world/scenery.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
 
     if (!LoadPartPacks()) return false;
     if (!LoadCharacterResources()) return false;
+    LoadHighScores();
     TextureTable[SlotTitle] = LoadTexture(PlatformProgramModule(), 138);
     return true;
 }
@@ -63,6 +66,8 @@ void Deinitialize() {
     FreeFonts();
     DeleteTextureTable();
     FreePartPacks();
+    FreeSceneryCatalogue();
     FreeSoundEffects();
     StopSoundSystem();
+    if (highScoresChanged && SaveHighScores()) highScoresChanged = false;
 }

@@ -1,8 +1,7 @@
 // Start-up loading: one step per frame while the title picture shows, so
 // the picture is redrawn between steps and no frame grows long.
 //
-// The light takes its step in this table when it arrives, after the GL
-// set-up; sound (effects and music) comes after the interface textures.
+// Sound (effects and music) starts after the interface textures.
 #include <GL/gl.h>
 
 #include "assets/texture.h"
@@ -10,8 +9,10 @@
 #include "frontend/fonts.h"
 #include "frontend/text_banner.h"
 #include "shell/app_states.h"
+#include "world/scenery.h"
 #include "shell/app_globals.h"
 #include "core/settings.h"
+#include "world/world.h"
 
 namespace {
 
@@ -42,8 +43,13 @@ void ShowSoundProblem(const char* text, float red, float green, float blue, floa
     messageBanner.Show(text, red, green, blue, seconds, float(size));
 }
 
+void PlayArenaLoop(int slot) { PlaySound(slot, Vec3(), -1, false); }
+
 void StartSound() {
     SetSoundMessageSink(ShowSoundProblem);
+    arenaSound.setAmbient = SetAmbientSound;
+    arenaSound.playLooping = PlayArenaLoop;
+    arenaSound.stop = StopSound;
     StartSoundSystem();
     LoadSoundEffects();
     StartMusic();
@@ -63,6 +69,7 @@ typedef void (*StartupStep)();
 
 const StartupStep kStartupSteps[] = {
     SetUpRenderState,
+    ApplyLight,
     LoadFontsStep,
     LoadSplatAndStarTextures,
     LoadSunTexture,
