@@ -10,10 +10,11 @@
 
 #include "assets/part_catalogue.h"
 #include "assets/texture.h"
+#include "frontend/fonts.h"
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
-#include "shell/base/frame_clock.h"
+#include "core/frame_clock.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
 void Deinitialize() {
     LeaveState();
     FreeCharacterResources();
+    FreeFonts();
     DeleteTextureTable();
     FreePartPacks();
 }

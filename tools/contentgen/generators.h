@@ -10,6 +10,7 @@ bool GenerateSkeletons(const std::string& outDir);  // body and preview skeleton
 bool GenerateParts(const std::string& outDir);      // heads, tops, bottoms, weapons, skin textures
 bool GenerateSounds(const std::string& outDir);     // weapon sounds
 bool GenerateArenas(const std::string& outDir);     // scenery packs and the sky's cloud layer
+bool GenerateFonts(const std::string& outDir);      // the solid menu font
 
 // Creates a folder and its parents; true when it exists afterwards.
 bool MakeFolders(const std::string& path);

@@ -24,6 +24,7 @@ static const Domain kDomains[] = {
     {"parts", GenerateParts},
     {"sounds", GenerateSounds},
     {"arenas", GenerateArenas},
+    {"fonts", GenerateFonts},
 };
 
 int main(int argc, char** argv) {
