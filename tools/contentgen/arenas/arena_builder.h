@@ -43,7 +43,7 @@ struct ArenaJoint {
     Vec3 position;       // world, absolute (converted to the parent's frame on writing)
     JointMotion rotation;     // Euler degrees (x, y, z) at a phase; empty = no keys
     JointMotion translation;  // world-unit offset at a phase; empty = no keys
-    int keysPerLoop = 24;
+    int keysPerLoop = 120;  // enough for a flicker of 15 turns per loop
 };
 
 // The clip the pack names: frames at the model's rate.

@@ -305,7 +305,6 @@ void BuildCrows(ArenaBuilder& b) {
                              [direction, phase](float t) {
                                  return Vec3(0, direction * 360 * (t + phase), 6 * Wave(t, 2, phase));
                              });
-        b.joints[wheel].keysPerLoop = 48;
         const Vec3 body = Vec3(radius, height, 0);
         const float heading = direction > 0 ? 180.0f : 0.0f;  // flying round the circle
         int bodyJoint = AddJoint(b, "crow" + std::to_string(index), wheel, body,

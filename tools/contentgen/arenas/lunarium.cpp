@@ -266,9 +266,7 @@ void BuildFloor(ArenaBuilder& b) {
             st(b.vertices[centreVertex].position, uv);
             st(b.vertices[rim[k]].position, uv + 2);
             st(b.vertices[rim[k + 1]].position, uv + 4);
-            // Seen from above, rim k -> k+1 runs clockwise, so wind centre, k+1, k.
-            const float wound[6] = {uv[0], uv[1], uv[4], uv[5], uv[2], uv[3]};
-            AddTriangle(b, centreVertex, rim[k + 1], rim[k], wound);
+            AddTriangle(b, centreVertex, rim[k], rim[k + 1], uv);  // facing up
         }
     }
     LatheUv polar{8, 0.255f, 1.0f};
