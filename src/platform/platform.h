@@ -124,6 +124,9 @@ void PlatformGetClientSize(PlatformWindow* window, int* width, int* height);
 bool PlatformPeekMessage(PlatformWindow* window, PlatformMessage* message);
 void PlatformWaitMessage(PlatformWindow* window);
 intptr_t PlatformDispatchMessage(const PlatformMessage* message);
+// True once the program has been asked to end (SIGTERM, SIGINT, the session
+// closing); the queue then holds MsgClose for every window and a MsgQuit.
+bool PlatformQuitRequested();
 void PlatformPostMessage(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Default handling does nothing and returns 0; in particular MsgClose does
 // not destroy the window (the program destroys its window itself).

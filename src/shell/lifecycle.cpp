@@ -10,6 +10,7 @@
 
 #include "assets/part_catalogue.h"
 #include "assets/texture.h"
+#include "frontend/fonts.h"
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
@@ -58,6 +59,7 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
 void Deinitialize() {
     LeaveState();
     FreeCharacterResources();
+    FreeFonts();
     DeleteTextureTable();
     FreePartPacks();
 }

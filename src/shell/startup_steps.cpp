@@ -1,12 +1,13 @@
 // Start-up loading: one step per frame while the title picture shows, so
 // the picture is redrawn between steps and no frame grows long.
 //
-// The light, the fonts and the sound system (effects and music) take their
-// steps in this table when they arrive: the light after the GL set-up, the
-// fonts before the interface textures, sound after them.
+// The light and the sound system (effects and music) take their steps in
+// this table when they arrive: the light after the GL set-up, sound after
+// the interface textures.
 #include <GL/gl.h>
 
 #include "assets/texture.h"
+#include "frontend/fonts.h"
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
 #include "core/settings.h"
@@ -23,6 +24,8 @@ void SetUpRenderState() {
     // flattened silhouettes. The stored setting stays as it is.
     if (settings.shadowDetail == ShadowHigh && !hasStencil) settings.shadowDetail = ShadowMedium;
 }
+
+void LoadFontsStep() { LoadFonts(PlatformProgramModule()); }
 
 void LoadSplatAndStarTextures() {
     LoadAlphaTexture(106, SlotSplat);
@@ -47,6 +50,7 @@ typedef void (*StartupStep)();
 
 const StartupStep kStartupSteps[] = {
     SetUpRenderState,
+    LoadFontsStep,
     LoadSplatAndStarTextures,
     LoadSunTexture,
     LoadMoonTexture,

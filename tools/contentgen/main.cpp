@@ -23,6 +23,7 @@ static const Domain kDomains[] = {
     {"skeletons", GenerateSkeletons},
     {"parts", GenerateParts},
     {"sounds", GenerateSounds},
+    {"fonts", GenerateFonts},
 };
 
 int main(int argc, char** argv) {
