@@ -15,6 +15,7 @@
 #include "math/random.h"
 #include "shell/app_states.h"
 #include "core/frame_clock.h"
+#include "world/scenery.h"
 
 namespace {
 
@@ -62,4 +63,5 @@ void Deinitialize() {
     FreeFonts();
     DeleteTextureTable();
     FreePartPacks();
+    FreeSceneryCatalogue();
 }
