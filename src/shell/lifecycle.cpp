@@ -11,6 +11,7 @@
 #include "assets/part_catalogue.h"
 #include "assets/texture.h"
 #include "frontend/fonts.h"
+#include "frontend/high_scores.h"
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
@@ -53,6 +54,7 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
 
     if (!LoadPartPacks()) return false;
     if (!LoadCharacterResources()) return false;
+    LoadHighScores();
     TextureTable[SlotTitle] = LoadTexture(PlatformProgramModule(), 138);
     return true;
 }
@@ -64,4 +66,5 @@ void Deinitialize() {
     DeleteTextureTable();
     FreePartPacks();
     FreeSceneryCatalogue();
+    if (highScoresChanged && SaveHighScores()) highScoresChanged = false;
 }
