@@ -11,10 +11,12 @@
 #include "assets/part_catalogue.h"
 #include "assets/texture.h"
 #include "frontend/fonts.h"
+#include "frontend/high_scores.h"
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
 #include "core/frame_clock.h"
+#include "world/scenery.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
 
     if (!LoadPartPacks()) return false;
     if (!LoadCharacterResources()) return false;
+    LoadHighScores();
     TextureTable[SlotTitle] = LoadTexture(PlatformProgramModule(), 138);
     return true;
 }
@@ -62,4 +65,6 @@ void Deinitialize() {
     FreeFonts();
     DeleteTextureTable();
     FreePartPacks();
+    FreeSceneryCatalogue();
+    if (highScoresChanged && SaveHighScores()) highScoresChanged = false;
 }

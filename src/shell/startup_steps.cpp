@@ -1,9 +1,8 @@
 // Start-up loading: one step per frame while the title picture shows, so
 // the picture is redrawn between steps and no frame grows long.
 //
-// The light and the sound system (effects and music) take their steps in
-// this table when they arrive: the light after the GL set-up, sound after
-// the interface textures.
+// The sound system (effects and music) takes its step in this table when
+// it arrives, after the interface textures.
 #include <GL/gl.h>
 
 #include "assets/texture.h"
@@ -11,6 +10,7 @@
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
 #include "core/settings.h"
+#include "world/world.h"
 
 namespace {
 
@@ -50,6 +50,7 @@ typedef void (*StartupStep)();
 
 const StartupStep kStartupSteps[] = {
     SetUpRenderState,
+    ApplyLight,
     LoadFontsStep,
     LoadSplatAndStarTextures,
     LoadSunTexture,
