@@ -24,6 +24,7 @@ static const Domain kDomains[] = {
     {"skeletons", GenerateSkeletons, false},
     {"parts", GenerateParts, false},
     {"sounds", GenerateSounds, false},
+    {"arenas", GenerateArenas, false},
     {"fonts", GenerateFonts, false},
     {"listening", GenerateListeningPage, true},
 };
