@@ -10,7 +10,9 @@
 
 #include "assets/part_catalogue.h"
 #include "assets/texture.h"
+#include "audio/sound.h"
 #include "frontend/fonts.h"
+#include "frontend/high_scores.h"
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
@@ -53,6 +55,7 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
 
     if (!LoadPartPacks()) return false;
     if (!LoadCharacterResources()) return false;
+    LoadHighScores();
     TextureTable[SlotTitle] = LoadTexture(PlatformProgramModule(), 138);
     return true;
 }
@@ -64,4 +67,7 @@ void Deinitialize() {
     DeleteTextureTable();
     FreePartPacks();
     FreeSceneryCatalogue();
+    FreeSoundEffects();
+    StopSoundSystem();
+    if (highScoresChanged && SaveHighScores()) highScoresChanged = false;
 }
