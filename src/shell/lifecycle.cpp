@@ -10,6 +10,7 @@
 
 #include "assets/part_catalogue.h"
 #include "assets/texture.h"
+#include "audio/sound.h"
 #include "frontend/fonts.h"
 #include "frontend/high_scores.h"
 #include "characters/character.h"
@@ -66,5 +67,7 @@ void Deinitialize() {
     DeleteTextureTable();
     FreePartPacks();
     FreeSceneryCatalogue();
+    FreeSoundEffects();
+    StopSoundSystem();
     if (highScoresChanged && SaveHighScores()) highScoresChanged = false;
 }
