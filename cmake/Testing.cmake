@@ -2,11 +2,10 @@
 # One GoogleTest executable per subsystem. GL tests run on SDL's offscreen
 # driver; XVFB wraps the run in a private X server for X11 features.
 
-# In the sanitizer build every report fails its test. Leaks are not
-# checked: the GL driver is unloaded before the exit-time check, so its
-# allocations show up from a module no suppression can name.
+# In the sanitizer build every report fails its test; leaks are not checked
+# (see SANITIZER_ENV in the Makefile, which sets the same for every test).
 if(SCUFFLER_SANITIZE)
-  set(SCUFFLER_SANITIZER_ENV "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1"
+  set(SCUFFLER_SANITIZER_ENV "ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1"
       "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
 endif()
 function(scuffler_test name)

@@ -15,6 +15,7 @@ max_len() {
   case $1 in
     ms3d_loader) echo 131072 ;;     # the 67 KB fighter skeleton and the part models
     bitmap_reader) echo 262144 ;;   # every generated picture up to 256 KB
+    wave_reader) echo 131072 ;;     # the generated sounds up to 128 KB
     resource_script) echo 16384 ;;
     settings_file) echo 16384 ;;
     *) echo 65536 ;;
@@ -28,6 +29,7 @@ real_seeds() {
   case $name in
     ms3d_loader) files=("$build"/content/**/*.ms3d) ;;
     bitmap_reader) files=("$build"/content/**/*.bmp) ;;
+    wave_reader) files=("$build"/content/**/*.wav) ;;
     resource_script) files=(resources/*.rc packs/*/*.rc) ;;
   esac
   rm -rf "$out"; mkdir -p "$out"
