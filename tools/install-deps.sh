@@ -8,6 +8,7 @@ packages=(
   libfltk1.3-dev libopenal-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev
   libfreetype-dev zlib1g-dev xvfb xauth x11-utils xdotool fonts-dejavu-core fonts-dejavu-extra fluid
+  libxdamage-dev xscreensaver xscreensaver-gl
 )
 missing=()
 for p in "${packages[@]}"; do
