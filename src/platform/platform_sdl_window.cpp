@@ -390,8 +390,15 @@ void PlatformDestroyWindow(PlatformWindow* window) {
     SDL_DestroyWindow(window->sdl);
     if (window->childId != 0) X11DestroyPreviewChild(window->childId);
     delete window;
+    // The remaining windows are asked at the next pump; with none left the
+    // desktop gets its screensaver back at once.
     state.lastScreensaverAsk = 0;
-    if (state.videoUp) AskWindowsAboutScreensaver();
+    bool anyLeft = false;
+    for (PlatformWindow* w : state.windows) anyLeft |= w != nullptr;
+    if (!anyLeft && state.screensaverInhibited) {
+        state.screensaverInhibited = false;
+        PlatformInhibitScreensaver(false);
+    }
 }
 
 void PlatformAdjustWindowSize(WindowStyle, int*, int*) {
