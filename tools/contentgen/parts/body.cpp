@@ -131,9 +131,9 @@ const RimPoint kRim[8] = {{0, 0, -1, -1}, {1, 0, 0, -1}, {2, 0, 1, -1}, {2, 1, 1
                           {2, 2, 1, 1},   {1, 2, 0, 1},  {0, 2, -1, 1}, {0, 1, -1, 0}};
 
 constexpr int kFrontPoint = kTorsoPoints / 2;  // torso rings start at the back
-constexpr float kCupHalfWidth = 0.062f, kCupHalfHeight = 0.075f;  // the cup's base
+constexpr float kCupHalfWidth = 0.075f, kCupHalfHeight = 0.085f;  // the cup's base
 constexpr float kCupInner = 0.53f;  // inner ring, as a fraction of the base
-constexpr float kCupDepth = 0.05f;
+constexpr float kCupDepth = 0.065f;
 
 // One cup: the torso points around it, a base ring lying flat at the back of
 // the cup (the soft body's pinned layer), an inner ring and the apex.
