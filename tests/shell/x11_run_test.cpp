@@ -197,7 +197,12 @@ int EndStatus(const Child& child, double seconds) {
     return ended ? status : -1;
 }
 
+// Windows of other programs can go away between listing and asking; the
+// error that gives is expected and must not end the test program.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 bool HasTopLevelNamed(Display* display, Window window, const char* name, int depth) {
+    XSetErrorHandler(IgnoreXError);
     // Boxes name themselves in UTF-8, which XFetchName does not return.
     XTextProperty text = {};
     bool found = XGetWMName(display, window, &text) && text.value != nullptr &&
