@@ -15,7 +15,7 @@
 
 #include "assets/ms3d_model.h"
 #include "assets/part_catalogue.h"
-#include "shell/base/settings.h"
+#include "core/settings.h"
 
 namespace {
 

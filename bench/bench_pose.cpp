@@ -14,8 +14,8 @@
 #include "characters/pose.h"
 #include "characters/soft_body.h"
 #include "platform/platform.h"
-#include "shell/base/frame_clock.h"
-#include "shell/base/settings.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 
 extern "C" {
 void* __libc_malloc(size_t);

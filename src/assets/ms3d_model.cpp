@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "shell/base/app_globals.h"
+#include "core/error_report.h"
 
 namespace {
 

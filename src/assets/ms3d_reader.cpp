@@ -10,7 +10,7 @@
 
 #include "assets/ms3d_model.h"
 #include "assets/pack_contract.h"
-#include "shell/base/app_globals.h"
+#include "core/error_report.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <new>
 
-#include "shell/base/app_globals.h"
-#include "shell/base/settings.h"
+#include "core/error_report.h"
+#include "core/settings.h"
 
 int headPackCount = 0, topPackCount = 0, bottomPackCount = 0, weaponPackCount = 0;
 PartPackInfo* headPacks = nullptr;

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/base/app_globals.h"
+#include "core/error_report.h"
 
 uint32_t TextureTable[kTextureTableSize] = {};
 
@@ -85,9 +85,7 @@ void LoadAlphaTexture(int bitmapId, int slot) {
     size_t pixelCount = size_t(bitmap.width) * size_t(bitmap.height);
     uint8_t* rgba = static_cast<uint8_t*>(std::malloc(pixelCount * 4));
     if (rgba == nullptr) {
-        PlatformWindow* owner = glWindow != nullptr ? glWindow->window : nullptr;
-        PlatformMessageBox(owner, "Error allocating texture memory!!", "Error", MessageBoxError);
-        RequestQuit(glWindow);
+        ShowErrorBox("Error allocating texture memory!!", "Error");
         return;
     }
 

@@ -5,7 +5,6 @@
 #include "characters/character.h"
 #include "characters/pose.h"
 #include "math/random.h"
-#include "shell/base/frame_clock.h"
 
 namespace {
 
@@ -142,16 +141,15 @@ void RestartAnimation(CharacterModel& model) {
     }
 }
 
-void AdvanceAnimation(CharacterModel& model) {
+void AdvanceAnimation(CharacterModel& model, double dt) {
     if (!model.skeleton || !model.poses) return;
     if (model.blending)
-        AdvanceBlend(model, scaledDelta);
+        AdvanceBlend(model, dt);
     else
-        AdvancePlay(model, scaledDelta);
+        AdvancePlay(model, dt);
 }
 
-void UpdateBlink(CharacterModel& model) {
-    const double dt = scaledDelta;
+void UpdateBlink(CharacterModel& model, double dt) {
     model.blinkTimer = static_cast<float>(model.blinkTimer - dt);
     if (model.blinkTimer < 0) {
         model.blinkClosing = !model.blinkClosing;

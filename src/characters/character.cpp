@@ -9,8 +9,8 @@
 #include "characters/allocation.h"
 #include "characters/pose.h"
 #include "characters/soft_body.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/settings.h"
+#include "core/error_report.h"
+#include "core/settings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "assets/texture.h"
 #include "characters/allocation.h"
 #include "characters/character.h"
-#include "shell/base/app_globals.h"
+#include "core/error_report.h"
 
 CharacterSkeleton* skeletons = nullptr;
 

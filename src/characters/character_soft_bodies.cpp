@@ -2,7 +2,7 @@
 // hair body for every soft joint of the head, top and bottom.
 #include "characters/character.h"
 #include "characters/soft_body.h"
-#include "shell/base/settings.h"
+#include "core/settings.h"
 
 namespace {
 

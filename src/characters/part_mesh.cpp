@@ -8,9 +8,9 @@
 
 #include "characters/allocation.h"
 #include "characters/soft_body.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/settings.h"
-#include "world/shadow_faces.h"
+#include "core/error_report.h"
+#include "core/settings.h"
+#include "characters/shadow_faces.h"
 
 namespace {
 
@@ -78,9 +78,9 @@ void LoadPackMaterials(PartMesh& mesh, const Ms3dModel& model, PlatformModule* m
 
 // Soft joint k rides on its parent at the bind offset; its vertices move
 // from the soft joint's space into the parent's.
-bool SetUpSoftJoints(PartMesh& mesh, const Ms3dModel& model) {
+bool SetUpSoftJoints(PartMesh& mesh, const Ms3dModel& model, bool physics) {
     mesh.softJointCount = 0;
-    if (!settings.wobbles || model.jointCount <= kSkeletonJointCount) return true;
+    if (!physics || model.jointCount <= kSkeletonJointCount) return true;
     const int count = model.jointCount - kSkeletonJointCount;
     if (!AllocateArray(mesh.softJoints, count)) return false;
     mesh.softJointCount = count;
@@ -116,7 +116,6 @@ bool KeepJointSpaceCopy(PartMesh& mesh) {
 }
 
 bool AddShadowFaces(PartMesh& mesh) {
-    if (settings.shadowDetail != ShadowHigh) return true;
     if (!AllocateArray(mesh.shadowFaces, mesh.triangleCount)) return false;
     FindTriangleNeighbours(mesh);
     UpdateShadowPlanes(mesh);
@@ -137,7 +136,7 @@ int SkinJointOf(const PartMesh& mesh, int k) {
 }
 
 bool BuildPartMesh(PartMesh& mesh, PlatformModule* module, int modelId, int textureId, float scale,
-                   int firstPackMaterial) {
+                   int firstPackMaterial, const PartMeshSwitches& switches) {
     Ms3dModel model;
     if (!model.Load(module, modelId)) return false;
     if (!ModelIsConsistent(model)) return Fail(kErrorTruncatedMs3d);
@@ -147,16 +146,24 @@ bool BuildPartMesh(PartMesh& mesh, PlatformModule* module, int modelId, int text
         model.SetupJoints();
         model.UpdateJointMatrices();
     }
-    if (hasJoints && !settings.wobbles) RebindSoftVertices(model);
+    if (hasJoints && !switches.physics) RebindSoftVertices(model);
     if (hasJoints) model.ToJointSpace();
 
     if (!CopyGeometry(mesh, model)) return Fail(kErrorAllocation);
     LoadPackMaterials(mesh, model, module, textureId, firstPackMaterial);
     for (int j = 0; j < mesh.jointCount; ++j) mesh.jointParents[j] = model.jointStates[j].parent;
-    if (!SetUpSoftJoints(mesh, model)) return Fail(kErrorAllocation);
+    if (!SetUpSoftJoints(mesh, model, switches.physics)) return Fail(kErrorAllocation);
     if (!KeepJointSpaceCopy(mesh)) return Fail(kErrorAllocation);
-    if (!AddShadowFaces(mesh)) return Fail(kErrorAllocation);
+    if (switches.shadowFaces && !AddShadowFaces(mesh)) return Fail(kErrorAllocation);
     return true;
+}
+
+bool BuildPartMesh(PartMesh& mesh, PlatformModule* module, int modelId, int textureId, float scale,
+                   int firstPackMaterial) {
+    PartMeshSwitches switches;
+    switches.physics = settings.wobbles;
+    switches.shadowFaces = settings.shadowDetail == ShadowHigh;
+    return BuildPartMesh(mesh, module, modelId, textureId, scale, firstPackMaterial, switches);
 }
 
 void FreePartMesh(PartMesh& mesh) {

@@ -45,9 +45,19 @@ struct PartMesh {
     Vec3* restNormals = nullptr;     // triangleCount × 3
 };
 
+// What a build prepares beyond the drawn data.
+struct PartMeshSwitches {
+    bool physics = true;       // soft joints for hair; off: their vertices ride on the parent
+    bool shadowFaces = false;  // per-triangle records for the stencil shadow volumes
+};
+
 // Fills an empty mesh from model `modelId` of `module`. Materials from
 // firstPackMaterial on take consecutive pack bitmaps from textureId; the
 // ones below are left for the caller. False after an error was shown.
+bool BuildPartMesh(PartMesh& mesh, PlatformModule* module, int modelId, int textureId, float scale,
+                   int firstPackMaterial, const PartMeshSwitches& switches);
+// The same with the user's settings: physics with wobbles on, shadow
+// records at HIGH shadow detail.
 bool BuildPartMesh(PartMesh& mesh, PlatformModule* module, int modelId, int textureId, float scale,
                    int firstPackMaterial);
 // Releases everything the mesh owns and leaves it empty.

@@ -2,8 +2,8 @@
 // control, the keyframe advance with its blend-in, the blink, the joint
 // matrices and the skinning of the part meshes.
 //
-// Times are milliseconds of animation time; the frame's step is the scaled
-// game time (scaledDelta), so slow motion slows animation and physics alike.
+// Times are milliseconds of animation time; a frame's step `dt` is seconds
+// of scaled game time, so slow motion slows animation and physics alike.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +35,8 @@ struct JointPose {
 void SetAnimation(CharacterModel& model, double firstFrame, double lastFrame, double timeScale, bool loop,
                   bool blendIn);
 void RestartAnimation(CharacterModel& model);
-void AdvanceAnimation(CharacterModel& model);
-void UpdateBlink(CharacterModel& model);
+void AdvanceAnimation(CharacterModel& model, double dt);
+void UpdateBlink(CharacterModel& model, double dt);
 // Overrides the four eyelid joints with the blink angle.
 void ApplyEyelids(CharacterModel& model);
 void UpdatePoseMatrices(CharacterModel& model);
@@ -47,7 +47,9 @@ void UpdatePoseMatrices(CharacterModel& model);
 void UnskinMesh(PartMesh& mesh, const JointPose* poses);
 void SkinMesh(PartMesh& mesh, const JointPose* poses);
 
-// The complete per-frame update.
+// The complete per-frame update by dt seconds of game time; the second
+// form steps by the frame clock's scaledDelta.
+void UpdatePose(CharacterModel& model, double dt);
 void UpdatePose(CharacterModel& model);
 
 // The soft-body parts of the update, for callers that run their own
@@ -56,6 +58,6 @@ constexpr int kColliderCount = 10;
 void GatherColliders(const CharacterModel& model, Vec3 colliders[kColliderCount]);
 void MeshSoftBodiesToJointSpace(PartMesh& mesh, const JointPose* poses, bool moveAll);
 void StepMeshSoftBodies(PartMesh& mesh, const JointPose* poses, bool moveAll, const Vec3* colliders,
-                        int colliderCount);
+                        int colliderCount, double dt);
 void ChestSoftBodiesToJointSpace(CharacterModel& model);
-void StepChestSoftBodies(CharacterModel& model);
+void StepChestSoftBodies(CharacterModel& model, double dt);

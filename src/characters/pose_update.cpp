@@ -4,6 +4,7 @@
 #include "characters/character.h"
 #include "characters/pose.h"
 #include "characters/soft_body.h"
+#include "core/frame_clock.h"
 
 namespace {
 
@@ -11,10 +12,10 @@ namespace {
 constexpr int kColliderJoints[kColliderCount] = {15, 10, 11, 12, 13, 14, 17, 18, 19, 20};
 
 void StepBody(SoftBody& body, PartMesh& mesh, const JointPose* poses, bool moveAll, const Vec3* colliders,
-              int colliderCount) {
+              int colliderCount, double dt) {
     SoftBodyToModelSpace(body, poses, moveAll);
     if (colliders) PushSoftBodyFromColliders(body, colliders, colliderCount);
-    StepSoftBody(body);
+    StepSoftBodyBy(body, dt);
     DeformWithSoftBody(body);
     ApplySoftBodyToMesh(body, mesh);
     RecomputeSoftBodyNormals(body, mesh);
@@ -32,9 +33,10 @@ void MeshSoftBodiesToJointSpace(PartMesh& mesh, const JointPose* poses, bool mov
 }
 
 void StepMeshSoftBodies(PartMesh& mesh, const JointPose* poses, bool moveAll, const Vec3* colliders,
-                        int colliderCount) {
+                        int colliderCount, double dt) {
     for (int k = 0; k < mesh.softJointCount; ++k)
-        if (mesh.softJoints[k].body) StepBody(*mesh.softJoints[k].body, mesh, poses, moveAll, colliders, colliderCount);
+        if (mesh.softJoints[k].body)
+            StepBody(*mesh.softJoints[k].body, mesh, poses, moveAll, colliders, colliderCount, dt);
 }
 
 void ChestSoftBodiesToJointSpace(CharacterModel& model) {
@@ -42,13 +44,13 @@ void ChestSoftBodiesToJointSpace(CharacterModel& model) {
     if (model.chestRight) SoftBodyToJointSpace(*model.chestRight, model.poses, model.softBodySnap);
 }
 
-void StepChestSoftBodies(CharacterModel& model) {
+void StepChestSoftBodies(CharacterModel& model, double dt) {
     if (!model.top) return;
-    if (model.chestLeft) StepBody(*model.chestLeft, *model.top, model.poses, model.softBodySnap, nullptr, 0);
-    if (model.chestRight) StepBody(*model.chestRight, *model.top, model.poses, model.softBodySnap, nullptr, 0);
+    if (model.chestLeft) StepBody(*model.chestLeft, *model.top, model.poses, model.softBodySnap, nullptr, 0, dt);
+    if (model.chestRight) StepBody(*model.chestRight, *model.top, model.poses, model.softBodySnap, nullptr, 0, dt);
 }
 
-void UpdatePose(CharacterModel& model) {
+void UpdatePose(CharacterModel& model, double dt) {
     if (!model.skeleton || !model.poses) return;
     PartMesh* bodyParts[3] = {model.bottom, model.top, model.head};
 
@@ -58,17 +60,19 @@ void UpdatePose(CharacterModel& model) {
     for (PartMesh* mesh : bodyParts)
         if (mesh) MeshSoftBodiesToJointSpace(*mesh, model.poses, model.softBodySnap);
 
-    AdvanceAnimation(model);
-    UpdateBlink(model);
+    AdvanceAnimation(model, dt);
+    UpdateBlink(model, dt);
     ApplyEyelids(model);
     UpdatePoseMatrices(model);
 
     for (PartMesh* mesh : bodyParts)
         if (mesh) SkinMesh(*mesh, model.poses);
-    StepChestSoftBodies(model);
+    StepChestSoftBodies(model, dt);
 
     Vec3 colliders[kColliderCount];
     GatherColliders(model, colliders);
     for (PartMesh* mesh : bodyParts)
-        if (mesh) StepMeshSoftBodies(*mesh, model.poses, model.softBodySnap, colliders, kColliderCount);
+        if (mesh) StepMeshSoftBodies(*mesh, model.poses, model.softBodySnap, colliders, kColliderCount, dt);
 }
+
+void UpdatePose(CharacterModel& model) { UpdatePose(model, scaledDelta); }

@@ -7,7 +7,7 @@
 #include "characters/allocation.h"
 #include "characters/character.h"
 #include "math/quaternion.h"
-#include "shell/base/app_globals.h"
+#include "core/error_report.h"
 
 static bool CopyKeys(Ms3dKeyframe*& out, const Ms3dKeyframe* keys, int count) {
     if (!AllocateArray(out, count)) return false;

@@ -7,7 +7,7 @@
 
 #include "characters/allocation.h"
 #include "characters/part_mesh.h"
-#include "shell/base/app_globals.h"
+#include "core/error_report.h"
 
 namespace {
 

@@ -96,7 +96,6 @@ bool CreateCharacterSoftBodies(CharacterModel& model);
 void SoftBodyToJointSpace(SoftBody& body, const JointPose* poses, bool moveAll);
 void SoftBodyToModelSpace(SoftBody& body, const JointPose* poses, bool moveAll);
 void PushSoftBodyFromColliders(SoftBody& body, const Vec3* positions, int count);
-void StepSoftBody(SoftBody& body);  // by scaledDelta
 void StepSoftBodyBy(SoftBody& body, double dt);
 void DeformWithSoftBody(SoftBody& body);
 void ApplySoftBodyToMesh(const SoftBody& body, PartMesh& mesh);

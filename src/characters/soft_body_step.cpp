@@ -7,7 +7,6 @@
 #include "characters/part_mesh.h"
 #include "characters/pose.h"
 #include "characters/soft_body.h"
-#include "shell/base/frame_clock.h"
 
 namespace {
 
@@ -152,7 +151,6 @@ void StepSoftBodyBy(SoftBody& body, double dt) {
     }
 }
 
-void StepSoftBody(SoftBody& body) { StepSoftBodyBy(body, scaledDelta); }
 
 void DeformWithSoftBody(SoftBody& body) {
     const int lattice = body.pointCount - 1;

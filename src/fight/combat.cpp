@@ -14,8 +14,8 @@
 #include "fight/move_table.h"
 #include "fight/world_standin.h"
 #include "math/random.h"
-#include "shell/base/frame_clock.h"
-#include "shell/base/settings.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 
 Vec3 parryPoint;
 

@@ -4,7 +4,7 @@
 #include "fight/fighter.h"
 #include "fight/move_table.h"
 #include "math/random.h"
-#include "shell/base/frame_clock.h"
+#include "core/frame_clock.h"
 
 namespace {
 

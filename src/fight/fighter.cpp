@@ -8,7 +8,7 @@
 #include "fight/fighter.h"
 #include "fight/move_table.h"
 #include "math/random.h"
-#include "shell/base/app_globals.h"
+#include "core/error_report.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "fight/fighter.h"
 #include "fight/move_table.h"
-#include "shell/base/app_globals.h"
+#include "core/key_state.h"
 
 const uint16_t player1Keys[kFighterKeyCount] = {38, 40, 37, 39, 13};  // arrows, Enter
 const uint16_t player2Keys[kFighterKeyCount] = {87, 83, 68, 65, 86};  // W, S, D, A, V

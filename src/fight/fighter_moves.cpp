@@ -12,7 +12,7 @@
 #include "fight/match.h"
 #include "fight/move_table.h"
 #include "math/random.h"
-#include "shell/base/frame_clock.h"
+#include "core/frame_clock.h"
 
 namespace {
 

@@ -10,8 +10,10 @@
 #include "fight/fighter_controls.h"
 #include "fight/move_table.h"
 #include "math/random.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/frame_clock.h"
+#include "core/app_state.h"
+#include "core/error_report.h"
+#include "core/key_state.h"
+#include "core/frame_clock.h"
 
 Fighter* fighter1 = nullptr;
 Fighter* fighter2 = nullptr;

@@ -4,9 +4,12 @@
 // Windows-style message numbers and virtual-key codes, so the window
 // procedures read like their tables), modules that carry resources and
 // exports, a per-user settings store, a folder search, timers, message boxes
-// and process start. This header is the whole interface; platform_linux*.cpp
-// implements it on SDL2, Xlib and dlopen, and a Win32 back end would
-// implement the same functions. Dialogs live in dialog.h.
+// and process start. This header is the whole interface. Each file is named
+// for its back end: platform_sdl_*.cpp (windows, messages, keys, GL and
+// displays on SDL2), platform_x11.cpp (other programs' windows, the preview
+// child), platform_posix_*.cpp (files, modules through dlopen, processes,
+// time and the settings store) and dialog_fltk.cpp (dialog.h on FLTK); a
+// Win32 back end would implement the same functions beside them.
 #pragma once
 
 #include <cstddef>

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/platform_local.h"
+#include "platform/platform_sdl_local.h"
 
 namespace {
 

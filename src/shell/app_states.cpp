@@ -8,8 +8,8 @@
 #include <GL/gl.h>
 
 #include "assets/texture.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/frame_clock.h"
+#include "shell/app_globals.h"
+#include "core/frame_clock.h"
 
 namespace {
 
@@ -61,12 +61,6 @@ int EnterStepCount(AppState state) {
     int count = 0;
     while (count < kMaxEnterRoutines && list->routines[count] != nullptr) ++count;
     return count;
-}
-
-void RequestState(AppState state) {
-    pendingState = state;
-    appState = Transition;
-    transitionStep = 0;
 }
 
 void LeaveState() {

@@ -3,11 +3,10 @@
 // start-up loading steps, and the logo splash.
 #pragma once
 
-#include "shell/base/app_globals.h"
+#include "shell/app_globals.h"
 
-// Enters `state` through Transition. Callers leaving a running state call
-// LeaveState first.
-void RequestState(AppState state);
+// RequestState (core) records the state to enter; callers leaving a
+// running state call LeaveState first.
 // Frees what the current state owns.
 void LeaveState();
 

@@ -4,7 +4,7 @@
 #include "shell/command_line.h"
 
 #include "platform/platform.h"
-#include "shell/base/app_globals.h"
+#include "shell/app_globals.h"
 
 #include "shell/settings_dialog.h"
 

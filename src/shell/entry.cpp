@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "shell/base/app_globals.h"
-#include "shell/base/settings.h"
+#include "shell/app_globals.h"
+#include "core/settings.h"
 #include "shell/command_line.h"
 #include "shell/frame.h"
 #include "shell/gl_window.h"
@@ -93,6 +93,7 @@ void JoinArguments(int argc, char** argv, char* out, int size) {
 }
 
 int WinMain(const char* commandLine) {
+    InstallErrorHost();
     RunProbeStart();
     int result = ParseCommandLine(commandLine);
     if (result >= 0) return result;

@@ -5,8 +5,8 @@
 #include <GL/gl.h>
 
 #include "shell/app_states.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/frame_clock.h"
+#include "shell/app_globals.h"
+#include "core/frame_clock.h"
 #include "shell/overlay.h"
 
 void Update() {

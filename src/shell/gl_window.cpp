@@ -8,7 +8,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "shell/base/settings.h"
+#include "core/settings.h"
 #include "shell/window_procs.h"
 
 namespace {

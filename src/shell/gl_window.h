@@ -3,7 +3,7 @@
 // optional display-mode switch, and the 3D projection.
 #pragma once
 
-#include "shell/base/app_globals.h"
+#include "shell/app_globals.h"
 
 bool RegisterWindowClass(const Application* application);
 void UnregisterWindowClass(const Application* application);

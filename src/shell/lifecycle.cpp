@@ -13,7 +13,7 @@
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
-#include "shell/base/frame_clock.h"
+#include "core/frame_clock.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/base/app_globals.h"
+#include "shell/app_globals.h"
 
 bool Initialize(GlWindow* window, uint32_t* keyArray);
 void Deinitialize();

@@ -4,8 +4,8 @@
 #include <GL/gl.h>
 
 #include "assets/texture.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/frame_clock.h"
+#include "shell/app_globals.h"
+#include "core/frame_clock.h"
 #include "shell/gl_window.h"
 
 namespace {

@@ -15,7 +15,7 @@
 // is the time between frames, paced by the display.
 #pragma once
 
-#include "shell/base/app_globals.h"
+#include "shell/app_globals.h"
 
 void RunProbeStart();
 void RunProbeFrameBegin();

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "shell/base/settings.h"
+#include "core/settings.h"
 #include "shell/dialog_kit.h"
 
 // ---------------------------------------------------------------------------

@@ -8,8 +8,8 @@
 
 #include "assets/texture.h"
 #include "shell/app_states.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/settings.h"
+#include "shell/app_globals.h"
+#include "core/settings.h"
 
 namespace {
 

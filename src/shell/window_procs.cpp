@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "shell/app_states.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/settings.h"
+#include "shell/app_globals.h"
+#include "core/settings.h"
 #include "shell/gl_window.h"
 
 int lastCursorX = 0, lastCursorY = 0;

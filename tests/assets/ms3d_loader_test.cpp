@@ -11,7 +11,7 @@
 
 #include "assets/ms3d_model.h"
 #include "ms3d_fixture.h"
-#include "shell/base/app_globals.h"
+#include "core/error_report.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "characters/character.h"
 #include "characters/pose.h"
 #include "math/random.h"
-#include "shell/base/frame_clock.h"
 #include "test_meshes.h"
 
 namespace {
@@ -25,8 +24,7 @@ class AnimationTest : public ::testing::Test {
         FreeSkeleton(skeleton);
     }
     void Advance(double dt) {
-        scaledDelta = dt;
-        AdvanceAnimation(model);
+        AdvanceAnimation(model, dt);
     }
     const JointPose& Animated() const { return model.poses[1]; }
 
@@ -114,8 +112,7 @@ TEST_F(AnimationTest, BlendIntoAClipAfterTheLastKeyAimsAtTheLastKey) {
 TEST_F(AnimationTest, BlinkClosesForAQuarterSecondThenWaitsADrawnInterval) {
     model.blinkClosing = false;
     model.blinkTimer = 0;
-    scaledDelta = 0.01;
-    UpdateBlink(model);  // the timer ran out: the lids start closing
+    UpdateBlink(model, 0.01);  // the timer ran out: the lids start closing
     EXPECT_TRUE(model.blinkClosing);
     EXPECT_FLOAT_EQ(model.blinkTimer, 0.25f);
     EXPECT_FLOAT_EQ(model.eyelidAngle, 45 * 0.01f * 15);
@@ -124,12 +121,12 @@ TEST_F(AnimationTest, BlinkClosesForAQuarterSecondThenWaitsADrawnInterval) {
     const int draw = Rand();
     SeedRandom(1234);
     model.blinkTimer = 0.005f;
-    UpdateBlink(model);  // they start opening; the next blink is drawn
+    UpdateBlink(model, 0.01);  // they start opening; the next blink is drawn
     EXPECT_FALSE(model.blinkClosing);
     EXPECT_FLOAT_EQ(model.blinkTimer, (draw % 60) * 0.1f);
 
     model.blinkTimer = 0;  // an interval of 0 closes them again on the next frame
-    UpdateBlink(model);
+    UpdateBlink(model, 0.01);
     EXPECT_TRUE(model.blinkClosing);
 }
 
@@ -172,11 +169,10 @@ TEST_F(AnimationTest, SkinningFromTheCopyMatchesSkinningInPlace) {
         for (int c = 0; c < 3; ++c) copy.restNormals[3 * t + c] = Vec3(0, 1, 0);
 
     SetAnimation(model, 0, 24, 1000, true, false);
-    scaledDelta = 0.013;
     for (int frame = 0; frame < 2000; ++frame) {
         UnskinMesh(copy, model.poses);
         UnskinMesh(inPlace, model.poses);
-        AdvanceAnimation(model);
+        AdvanceAnimation(model, 0.013);
         UpdatePoseMatrices(model);
         SkinMesh(copy, model.poses);
         SkinMesh(inPlace, model.poses);

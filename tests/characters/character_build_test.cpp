@@ -10,10 +10,9 @@
 #include "characters/pose.h"
 #include "characters/soft_body.h"
 #include "gl_fixture.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/frame_clock.h"
-#include "shell/base/settings.h"
-#include "world/shadow_faces.h"
+#include "core/error_report.h"
+#include "core/settings.h"
+#include "characters/shadow_faces.h"
 
 namespace {
 
@@ -195,14 +194,13 @@ TEST_F(CharacterBuild, PosedHairFollowsTheHeadAndSettles) {
     ASSERT_TRUE(BuildPosedCharacter(model, FixtureSpec()));
     SetAnimation(model, 0, 40, 1000, true, false);
     model.softBodySnap = false;
-    scaledDelta = 1.0 / 60;
-    for (int frame = 0; frame < 240; ++frame) UpdatePose(model);
+    for (int frame = 0; frame < 240; ++frame) UpdatePose(model, 1.0 / 60);
     for (int v = 0; v < model.head->vertexCount; ++v)
         for (float c : model.head->vertices[v].position) ASSERT_TRUE(std::isfinite(c));
     // Standing still again, the hair comes to rest within a second (it
     // hangs clear of the neck, so no collider keeps kicking it).
     SetAnimation(model, 1, 1, 0, false, false);
-    for (int frame = 0; frame < 60; ++frame) UpdatePose(model);
+    for (int frame = 0; frame < 60; ++frame) UpdatePose(model, 1.0 / 60);
     const SoftBody& body = *model.head->softJoints[2].body;
     for (int p = 0; p + 1 < body.pointCount; ++p) {
         const Vec3& v = body.current[p].velocity;

@@ -13,7 +13,7 @@
 #include "characters/pose.h"
 #include "formats/png_writer.h"
 #include "gl_fixture.h"
-#include "shell/base/settings.h"
+#include "core/settings.h"
 
 namespace {
 

@@ -9,8 +9,7 @@
 #include "characters/pose.h"
 #include "characters/soft_body.h"
 #include "platform/platform.h"
-#include "shell/base/frame_clock.h"
-#include "shell/base/settings.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -105,7 +104,6 @@ bool BuildPosedCharacter(CharacterModel& model, const CharacterSpec& spec, int s
     model.spec = spec;
     if (!BuildCharacter(model, &skeletons[skeleton], kCharacterScale)) return false;
     SetAnimation(model, 1, 1, 0, false, false);
-    scaledDelta = 1.0 / 60;
-    UpdatePose(model);
+    UpdatePose(model, 1.0 / 60);
     return CreateCharacterSoftBodies(model);
 }

@@ -3,7 +3,7 @@
 
 #include "characters/allocation.h"
 #include "test_meshes.h"
-#include "world/shadow_faces.h"
+#include "characters/shadow_faces.h"
 
 namespace {
 

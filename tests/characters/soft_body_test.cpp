@@ -10,7 +10,6 @@
 
 #include "characters/part_mesh.h"
 #include "characters/soft_body.h"
-#include "shell/base/frame_clock.h"
 #include "test_meshes.h"
 
 namespace {

@@ -7,5 +7,5 @@ scuffler_fuzzer(ms3d_loader
           ${CMAKE_SOURCE_DIR}/src/assets/ms3d_animation.cpp
           ${CMAKE_SOURCE_DIR}/src/assets/keyframes.cpp
           ${CMAKE_SOURCE_DIR}/src/assets/resource_bytes.cpp
-  LIBS scuffler_shell_base)
+  LIBS scuffler_core)
 target_include_directories(fuzz_ms3d_loader PRIVATE ${CMAKE_SOURCE_DIR}/src)

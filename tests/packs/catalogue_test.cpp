@@ -6,8 +6,8 @@
 #include <string>
 
 #include "assets/part_catalogue.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/settings.h"
+#include "core/error_report.h"
+#include "core/settings.h"
 
 namespace {
 

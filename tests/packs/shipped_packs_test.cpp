@@ -9,8 +9,8 @@
 
 #include "assets/ms3d_model.h"
 #include "assets/part_catalogue.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/settings.h"
+#include "core/error_report.h"
+#include "core/settings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/base/app_globals.h"
+#include "shell/app_globals.h"
 #include "shell/command_line.h"
 #include "shell/entry.h"
 

@@ -10,9 +10,9 @@
 
 #include "assets/texture.h"
 #include "shell/app_states.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/frame_clock.h"
-#include "shell/base/settings.h"
+#include "shell/app_globals.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 #include "shell/frame.h"
 #include "shell/gl_window.h"
 #include "shell/window_procs.h"

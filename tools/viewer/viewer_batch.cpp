@@ -8,7 +8,7 @@
 
 #include "characters/character_draw.h"
 #include "characters/pose.h"
-#include "shell/base/frame_clock.h"
+#include "core/frame_clock.h"
 #include "viewer.h"
 
 namespace {

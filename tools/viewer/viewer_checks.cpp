@@ -16,7 +16,7 @@
 #include "assets/part_catalogue.h"
 #include "characters/pose.h"
 #include "characters/soft_body.h"
-#include "shell/base/frame_clock.h"
+#include "core/frame_clock.h"
 #include "viewer.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "characters/soft_body.h"
 #include "formats/png_writer.h"
 #include "platform/platform.h"
-#include "shell/base/frame_clock.h"
-#include "shell/base/settings.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 #include "viewer.h"
 
 const ViewerClip kViewerClips[] = {

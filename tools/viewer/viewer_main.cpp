@@ -22,8 +22,8 @@
 #include "characters/character_draw.h"
 #include "characters/pose.h"
 #include "platform/platform.h"
-#include "shell/base/frame_clock.h"
-#include "shell/base/settings.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 #include "viewer.h"
 
 namespace {

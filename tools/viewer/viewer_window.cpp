@@ -14,7 +14,7 @@
 #include "characters/character_draw.h"
 #include "characters/pose.h"
 #include "platform/platform.h"
-#include "shell/base/frame_clock.h"
+#include "core/frame_clock.h"
 #include "viewer.h"
 
 namespace {

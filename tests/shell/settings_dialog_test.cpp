@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "dialog_test_support.h"
-#include "shell/base/settings.h"
+#include "core/settings.h"
 #include "shell/settings_dialog.h"
 
 using namespace dialog_test;

@@ -1,5 +1,5 @@
-// What the Linux files of the platform layer share among themselves. Nothing
-// outside src/platform/ includes this.
+// What the SDL and X11 files of the platform layer share among themselves.
+// Nothing outside src/platform/ includes this.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -23,14 +23,14 @@ struct PlatformWindow {
     bool destroyDelivered;      // MsgDestroy already went to the procedure
 };
 
-// platform_window.cpp
+// platform_sdl_window.cpp
 bool EnsureVideo();                   // SDL video up (false: no display at all)
 bool VideoIsUp();
 
-// platform_display.cpp: a mode asked for before the window existed.
+// platform_sdl_display.cpp: a mode asked for before the window existed.
 void ApplyPendingDisplayMode(PlatformWindow* window);
 
-// platform_keys.cpp: SDL keycode -> virtual-key code, 0 when the key has none.
+// platform_sdl_keys.cpp: SDL keycode -> virtual-key code, 0 when the key has none.
 uint32_t VirtualKeyFromSdl(SDL_Keycode key);
 
 // platform_x11.cpp

@@ -1,10 +1,14 @@
-// Program-wide state of the shell that every subsystem may read: the mode
-// flags of the command line, the window record with its key-state array,
-// the application state and the two quit paths.
+// Program-wide state of the shell: the mode flags of the command line, the
+// window record with its key-state array and the screen values. What the
+// subsystems share with the shell (application state, errors, quit, keys)
+// lives in core.
 #pragma once
 
 #include <cstdint>
 
+#include "core/app_state.h"
+#include "core/error_report.h"
+#include "core/key_state.h"
 #include "platform/platform.h"
 
 struct Application {
@@ -24,20 +28,10 @@ struct GlWindow {
     uint32_t isVisible = 0;
 };
 
-enum AppState : int32_t {
-    Startup = -1,
-    Transition = 0,
-    FrontEnd = 1,
-    Match = 2,
-    ScreensaverDemo = 3,
-    Splash = 4,
-};
-
 constexpr const char* kWindowTitle = "Scuffler 3D";
 constexpr const char* kGameClassName = "OpenGL";
 constexpr const char* kScreensaverClassName = "WindowsScreenSaverClass";
 constexpr const char* kPreviewTitle = "Preview";
-constexpr const char* kMakerWebAddress = "www.quernwick.example";
 
 // Mode flags (all false at start).
 extern bool screensaverMode;
@@ -45,29 +39,20 @@ extern bool previewMode;
 extern uint64_t previewParent;
 extern bool isProgramLooping;
 extern bool startFullscreen;
-extern bool quitPosted;
 
-// Set by Initialize for every subsystem.
+// Set by Initialize (with core's key-state pointer).
 extern GlWindow* glWindow;
-extern uint32_t* keys;
 
 // Screen and viewport values kept by the window code.
 extern int screenWidth, screenHeight, screenBits;
 extern int viewportWidth, viewportHeight;
 extern bool hasStencil;
 
-extern AppState appState;
-extern AppState pendingState;
-extern int transitionStep;
-extern bool demoMatch;
-extern bool creditsMatch;
-extern float stateTimer;
-extern bool fadeOut;
-extern float fadeAlpha;
-
-// Fatal errors: a box captioned "Error!" with the error icon, then quit.
-// The text of the last error is kept for tests.
-void ShowError(const char* text);
-extern char lastErrorText[512];
-// Ends the program at the next pass of the message pump; safe to repeat.
+// Ends the program at the next pass of the message pump: the quit message
+// goes to the window itself, so the pump that filters on the window still
+// sees it. Safe to repeat; core's RequestQuit comes here once the shell
+// has set itself as the error host.
 void RequestQuit(GlWindow* window);
+// Makes the shell's window the owner of error boxes and its loop the one
+// that a quit request stops.
+void InstallErrorHost();

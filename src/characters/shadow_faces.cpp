@@ -1,5 +1,5 @@
 // Triangle planes and edge neighbours for the shadow volumes.
-#include "world/shadow_faces.h"
+#include "characters/shadow_faces.h"
 
 #include "characters/part_mesh.h"
 

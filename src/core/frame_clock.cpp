@@ -2,7 +2,7 @@
 // millisecond tick when there is none), the clamped frame delta, and the
 // game time scale that eases toward its target so that slow motion starts
 // and ends smoothly.
-#include "shell/base/frame_clock.h"
+#include "core/frame_clock.h"
 
 #include <cstdint>
 

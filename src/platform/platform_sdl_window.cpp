@@ -8,7 +8,7 @@
 #include <cstring>
 #include <deque>
 
-#include "platform/platform_local.h"
+#include "platform/platform_sdl_local.h"
 
 namespace {
 

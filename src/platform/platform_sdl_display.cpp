@@ -2,7 +2,7 @@
 // screensaver and message boxes, on SDL2.
 #include <cstdio>
 
-#include "platform/platform_local.h"
+#include "platform/platform_sdl_local.h"
 
 namespace {
 

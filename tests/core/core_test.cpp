@@ -1,4 +1,4 @@
-// Settings store, frame clock and the quit path of the shell base.
+// Settings store, frame clock and the error path of core.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
+#include "core/error_report.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
 #include "platform/platform.h"
-#include "shell/base/app_globals.h"
-#include "shell/base/frame_clock.h"
-#include "shell/base/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -273,16 +273,29 @@ TEST(FrameClock, ReadTimerCountsFromStartTimer) {
 // Error box and quit
 // ---------------------------------------------------------------------------
 
-TEST(ErrorAndQuit, ShowErrorKeepsTheTextAndQuitsOnce) {
+int hostQuits = 0;
+int hostOwnerQueries = 0;
+
+TEST(ErrorAndQuit, ShowErrorKeepsTheTextAndQuitsThroughTheHostOnce) {
+    ErrorHost host;
+    host.ownerWindow = [] { ++hostOwnerQueries; return static_cast<PlatformWindow*>(nullptr); };
+    host.quit = [] { ++hostQuits; };
+    SetErrorHost(host);
     quitPosted = false;
-    isProgramLooping = true;
     ShowError("Unable to allocate memory!");
     EXPECT_STREQ(lastErrorText, "Unable to allocate memory!");
     EXPECT_TRUE(quitPosted);
-    EXPECT_FALSE(isProgramLooping);
+    EXPECT_EQ(hostOwnerQueries, 1) << "the box is owned by the host's window";
+    EXPECT_EQ(hostQuits, 1);
 
-    isProgramLooping = true;  // a second request changes nothing
-    RequestQuit(nullptr);
-    EXPECT_TRUE(isProgramLooping);
+    RequestQuit();  // a second request changes nothing
+    ShowErrorBox("Error allocating texture memory!!", "Error");
+    EXPECT_STREQ(lastErrorText, "Error allocating texture memory!!");
+    EXPECT_EQ(hostQuits, 1);
+
+    SetErrorHost(ErrorHost());
+    quitPosted = false;
+    RequestQuit();  // without a host the request is only recorded
+    EXPECT_TRUE(quitPosted);
     quitPosted = false;
 }

@@ -1,6 +1,6 @@
 // SDL keycodes to Windows virtual-key codes, in one table: the window
 // procedures and the 256-entry key-state array work in virtual-key codes.
-#include "platform/platform_local.h"
+#include "platform/platform_sdl_local.h"
 
 namespace {
 

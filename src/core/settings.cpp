@@ -3,7 +3,7 @@
 // The value names, types, defaults and reading order below are a contract
 // with the launcher and with existing installations; they are listed once,
 // in the two tables, in the order they are read and written.
-#include "shell/base/settings.h"
+#include "core/settings.h"
 
 #include <cstring>
 

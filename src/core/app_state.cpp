@@ -1,0 +1,16 @@
+#include "core/app_state.h"
+
+AppState appState = Startup;
+AppState pendingState = Startup;
+int transitionStep = 0;
+bool demoMatch = false;
+bool creditsMatch = false;
+float stateTimer = 0.0f;
+bool fadeOut = false;
+float fadeAlpha = 0.0f;
+
+void RequestState(AppState state) {
+    pendingState = state;
+    appState = Transition;
+    transitionStep = 0;
+}

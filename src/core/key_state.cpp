@@ -1,0 +1,3 @@
+#include "core/key_state.h"
+
+uint32_t* keys = nullptr;
