@@ -5,7 +5,9 @@
 // shipped packs. One line per bout, then one line of JSON that sums up the
 // run.
 //
-//   scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--data FOLDER]
+//   scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--game-hours H] [--data FOLDER]
+//
+// --game-hours plays on past N bouts until that much game time has passed.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -37,6 +39,7 @@ struct Options {
     unsigned seed = 1;
     int level = 1;
     bool chain = false;
+    double gameHours = 0;
     std::string data;
 };
 
@@ -56,7 +59,8 @@ struct RunTotals {
 };
 
 void Usage() {
-    std::fprintf(stderr, "usage: scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--data FOLDER]\n");
+    std::fprintf(stderr,
+                 "usage: scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--game-hours H] [--data FOLDER]\n");
 }
 
 bool ParseInt(const char* text, long lowest, long* out) {
@@ -84,6 +88,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.bouts = static_cast<int>(value);
         } else if (flag == "--seed" && ParseInt(argument, 0, &value)) {
             options.seed = static_cast<unsigned>(value);
+        } else if (flag == "--game-hours") {
+            char* end = nullptr;
+            options.gameHours = std::strtod(argument, &end);
+            if (end == argument || *end != '\0' || !(options.gameHours >= 0)) return false;
         } else if (flag == "--level" && ParseInt(argument, 1, &value)) {
             options.level = static_cast<int>(value);
         } else {
@@ -207,7 +215,8 @@ int main(int argc, char** argv) {
     std::vector<BoutResult> results;
     RunTotals totals;
     fightTally = FightTally();
-    for (int b = 0; b < options.bouts; ++b) {
+    const double gameSeconds = options.gameHours * 3600;
+    for (int b = 0; b < options.bouts || headless::GameSeconds() < gameSeconds; ++b) {
         const bool fresh = !options.chain || b == 0;
         if (fresh && !StartMatch(nullptr, true, nullptr, true)) break;
         if (!options.chain) SetLevel(options.level);
@@ -219,5 +228,5 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     PrintSummary(results, totals, wall);
     headless::FreeContent();
-    return results.size() == static_cast<size_t>(options.bouts) ? 0 : 1;
+    return results.size() >= static_cast<size_t>(options.bouts) ? 0 : 1;
 }
