@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need.
-# Does nothing when every package is already present.
+# Does nothing when every package is already present. xfonts-base holds the
+# X core fonts message boxes are drawn with.
 set -eu
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
@@ -8,6 +9,8 @@ packages=(
   libfltk1.3-dev libopenal-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev
   libfreetype-dev zlib1g-dev xvfb xauth x11-utils xdotool fonts-dejavu-core fonts-dejavu-extra fluid
+  xfonts-base
+  lame  # test-only: encodes the music tests' MP3 fixtures
 )
 missing=()
 for p in "${packages[@]}"; do

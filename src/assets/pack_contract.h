@@ -47,6 +47,12 @@ constexpr int32_t PackCount(const int32_t (&)[N]) {
     return N;
 }
 
+// The most entries any count a getter returns may name: models, textures of
+// each list, sounds and sound groups, and the ids of every pack kind. A pack
+// that reports more is damaged or hostile; it is dropped whole (as if it were
+// absent) before anything is reserved for it. Real packs hold a few dozen.
+constexpr int32_t kPackMaxCount = 4096;
+
 // Vec3 results cross the boundary as a plain struct of three floats.
 struct PackVec3 {
     float x, y, z;

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "audio/sound.h"
 #include "core/error_report.h"
 #include "core/settings.h"
 
@@ -58,6 +59,18 @@ void FullPath(char* out, const char* fileName) {
     snprintf(out, kPackPathSize, "%s%s", settings.dataPath, fileName);
 }
 
+// True when every count stays within what a pack may report; otherwise the
+// pack is named on standard error and the caller drops it.
+bool CountsFit(const char* fileName, std::initializer_list<int32_t> counts) {
+    for (int32_t count : counts) {
+        if (count <= kPackMaxCount) continue;
+        fprintf(stderr, "%s%s: a getter reports %d entries, more than %d; pack skipped\n", settings.dataPath,
+                fileName, int(count), int(kPackMaxCount));
+        return false;
+    }
+    return true;
+}
+
 template <typename Function>
 bool Bind(PlatformModule* module, const char* name, Function& out) {
     out = reinterpret_cast<Function>(PlatformFindExport(module, name));
@@ -97,6 +110,11 @@ bool ReadPartPack(PartPackInfo& info) {
     // reports no models this way is removed like any empty one.
     for (int32_t* count : {&info.modelCount, &info.texCountLight, &info.texCountMedium, &info.texCountDark})
         if (*count < 0) *count = 0;
+    if (!CountsFit(info.fileName, {info.modelCount, info.texCountLight, info.texCountMedium, info.texCountDark})) {
+        PlatformFreeModule(module);
+        ReleasePartPackInfo(info);  // no models: removed with the empty packs
+        return true;
+    }
     if (!AllocateIds(info.modelIds, info.modelCount) || !AllocateIds(info.texIdsLight, info.texCountLight) ||
         !AllocateIds(info.texIdsMedium, info.texCountMedium) || !AllocateIds(info.texIdsDark, info.texCountDark)) {
         PlatformFreeModule(module);
@@ -136,6 +154,10 @@ bool ReadWeaponPack(WeaponPackInfo& info) {
     info.flags = getFlags();
     if (info.modelCount < 0) info.modelCount = 0;
     if (info.texCount < 0) info.texCount = 0;
+    if (!CountsFit(info.fileName, {info.modelCount, info.texCount})) {
+        ReleaseWeaponPackInfo(info);  // no models: removed with the empty packs
+        return true;
+    }
     if (!AllocateIds(info.modelIds, info.modelCount) || !AllocateIds(info.texIds, info.texCount)) {
         ShowError(kErrorIdAllocation);
         return false;
@@ -150,6 +172,10 @@ bool ReadWeaponPack(WeaponPackInfo& info) {
         return false;
     }
     getSoundInfo(&info.soundInfo);
+    const WeaponSoundInfo& sounds = info.soundInfo;
+    if (!CountsFit(info.fileName, {sounds.soundCount, sounds.group0Count, sounds.group1Count, sounds.group2Count,
+                                   sounds.group3Count}))
+        ReleaseWeaponPackInfo(info);
     return true;
 }
 
@@ -246,9 +272,8 @@ void ReleasePartPackInfo(PartPackInfo& info) {
 }
 
 void ReleaseWeaponPackInfo(WeaponPackInfo& info) {
-    // The sound slots are the sound system's: they are filled and stopped
-    // there, and are never filled before it runs, so none is held here.
-    info.sounds = nullptr;
+    // Its sounds play from the library's memory: they stop before it goes.
+    FreePackSounds(info);
     if (info.module != nullptr) PlatformFreeModule(info.module);
     info.module = nullptr;
     delete[] info.modelIds;
@@ -277,4 +302,8 @@ void FreePartPacks() {
     ReleaseCatalogue(topPacks, topPackCount, topPacksAllocated);
     ReleaseCatalogue(bottomPacks, bottomPackCount, bottomPacksAllocated);
     ReleaseCatalogue(weaponPacks, weaponPackCount, weaponPacksAllocated);
+}
+
+void LoadWeaponSounds() {
+    for (int i = 0; i < weaponPackCount; ++i) LoadPackSounds(weaponPacks[i]);
 }

@@ -9,6 +9,7 @@
 // default sans), at the largest size whose average letter is no wider than
 // the base unit, so every text still fits the control made for it.
 #include "platform/dialog.h"
+#include "platform/termination_guard.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -22,7 +23,6 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -402,34 +402,6 @@ void DestroyDialog(PlatformDialog* dialog)
 // ---------------------------------------------------------------------------
 // Running and ending
 // ---------------------------------------------------------------------------
-
-namespace {
-
-// While a dialog is modal nothing reads the video library's event queue, so
-// the handlers it may have installed for SIGINT and SIGTERM (turning them
-// into quit events) would swallow a request to end the program. The
-// default action holds for the dialog's lifetime.
-struct TerminationGuard {
-    struct sigaction savedInterrupt, savedTerminate;
-    TerminationGuard()
-    {
-        struct sigaction byDefault = {};
-        byDefault.sa_handler = SIG_DFL;
-        sigemptyset(&byDefault.sa_mask);
-        sigaction(SIGINT, nullptr, &savedInterrupt);
-        sigaction(SIGTERM, nullptr, &savedTerminate);
-        // An inherited "ignore" is the caller's choice and stays.
-        if (savedInterrupt.sa_handler != SIG_IGN) sigaction(SIGINT, &byDefault, nullptr);
-        if (savedTerminate.sa_handler != SIG_IGN) sigaction(SIGTERM, &byDefault, nullptr);
-    }
-    ~TerminationGuard()
-    {
-        sigaction(SIGINT, &savedInterrupt, nullptr);
-        sigaction(SIGTERM, &savedTerminate, nullptr);
-    }
-};
-
-}  // namespace
 
 int PlatformRunDialog(const DialogTemplate* dialogTemplate, DialogProc proc, PlatformDialog* owner,
                       intptr_t initParam)

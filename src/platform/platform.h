@@ -124,6 +124,9 @@ void PlatformGetClientSize(PlatformWindow* window, int* width, int* height);
 bool PlatformPeekMessage(PlatformWindow* window, PlatformMessage* message);
 void PlatformWaitMessage(PlatformWindow* window);
 intptr_t PlatformDispatchMessage(const PlatformMessage* message);
+// True once the program has been asked to end (SIGTERM, SIGINT, the session
+// closing); the queue then holds MsgClose for every window and a MsgQuit.
+bool PlatformQuitRequested();
 void PlatformPostMessage(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Default handling does nothing and returns 0; in particular MsgClose does
 // not destroy the window (the program destroys its window itself).
@@ -194,6 +197,13 @@ void PlatformExecutableFolder(char* out, size_t size);       // with trailing '/
 void PlatformUserDataFolder(char* out, size_t size);         // for files when the data folder is read-only
 bool PlatformIsFolderWritable(const char* folder);
 char PlatformPathSeparator();                               // '/'
+// Reads at most `capacity` bytes of a regular file; false when it is
+// missing, unreadable or not a regular file (a FIFO never blocks it).
+bool PlatformReadFile(const char* path, uint8_t* buffer, size_t capacity, size_t* length);
+// Replaces a file with the bytes given, creating its folders: a temporary
+// file of a unique name beside it is written, synced and renamed over it,
+// so a crash leaves the old file or the new one, never half of either.
+bool PlatformWriteFileAtomically(const char* path, const uint8_t* bytes, size_t size);
 
 // ---------------------------------------------------------------------------
 // Settings store (the per-user key of typed values)

@@ -5,6 +5,7 @@
 // and <prefix>/share/doc/scuffler/readme.htm. The build tree and relocatable
 // installs keep gamedata/ beside the executable instead.
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "platform/platform_posix_local.h"
 
 namespace {
 
@@ -88,15 +90,15 @@ std::string InstallPrefix() {
     return slash == std::string::npos ? "/usr/" : bin.substr(0, slash + 1);
 }
 
+}  // namespace
+
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0') return WithSlash(home);
     const passwd* user = getpwuid(getuid());
-    if (user != nullptr && user->pw_dir != nullptr) return WithSlash(user->pw_dir);
-    return "/tmp/";
+    if (user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] != '\0') return WithSlash(user->pw_dir);
+    return "";
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Folder search
@@ -147,11 +149,20 @@ void PlatformDefaultInstallFolder(char* out, size_t size) {
     CopyOut(useBeside ? beside : installed, out, size);
 }
 
+namespace {
+
+std::string UserDataHome() {
+    std::string home = HomeFolder();
+    return (home.empty() ? std::string("/tmp/") : home) + ".local/share/";
+}
+
+}  // namespace
+
 void PlatformUserDataFolder(char* out, size_t size) {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     // The XDG rules ignore relative values.
     std::string base = dataHome != nullptr && dataHome[0] == '/' ? WithSlash(dataHome)
-                                                                : HomeFolder() + ".local/share/";
+                                                                : UserDataHome();
     CopyOut(base + "scuffler/", out, size);
 }
 
@@ -170,3 +181,61 @@ bool PlatformIsFolderWritable(const char* folder) {
 }
 
 char PlatformPathSeparator() { return '/'; }
+
+bool PlatformReadFile(const char* path, uint8_t* buffer, size_t capacity, size_t* length) {
+    *length = 0;
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    while (*length < capacity) {
+        ssize_t n = read(fd, buffer + *length, capacity - *length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        *length += size_t(n);
+    }
+    close(fd);
+    return true;
+}
+
+bool PlatformWriteFileAtomically(const char* path, const uint8_t* bytes, size_t size) {
+    std::string target = path;
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
+    for (size_t next = folder.find('/', 1); next != std::string::npos; next = folder.find('/', next + 1)) {
+        std::string part = folder.substr(0, next);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    std::string temp = target + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) return false;
+    fchmod(fd, 0644);
+    bool ok = true;
+    for (size_t done = 0; ok && done < size;) {
+        ssize_t n = write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += size_t(n);
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(name.data(), target.c_str()) == 0) {
+        int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd >= 0) {
+            fsync(folderFd);  // makes the rename durable; nothing more to do if it fails
+            close(folderFd);
+        }
+        return true;
+    }
+    unlink(name.data());
+    return false;
+}

@@ -5,10 +5,19 @@
 // describes; the program's own resources sit in the executable under a weak
 // symbol. A directory is trusted only after its header and every record
 // have been checked against the loaded segment that holds it, so a damaged
-// pack reads as a pack without resources rather than as a crash.
+// pack reads as a pack without resources rather than as a crash. Before
+// that, the file itself is checked: the dynamic loader maps a library
+// without looking at its length, and touching a segment that a cut-short
+// copy does not hold ends the program with SIGBUS.
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +30,59 @@ struct PlatformModule {
 };
 
 namespace {
+
+// ---------------------------------------------------------------------------
+// Library file check
+// ---------------------------------------------------------------------------
+
+#if defined(__x86_64__)
+constexpr int kMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr int kMachine = EM_AARCH64;
+#elif defined(__i386__)
+constexpr int kMachine = EM_386;
+#elif defined(__arm__)
+constexpr int kMachine = EM_ARM;
+#else
+#error "the ELF machine of this processor is not listed"
+#endif
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr int kByteOrder = ELFDATA2LSB;
+#else
+constexpr int kByteOrder = ELFDATA2MSB;
+#endif
+constexpr int kElfClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+// Program headers beyond this many mean a damaged file, not a pack.
+constexpr int kMaxProgramHeaders = 64;
+
+bool ReadAt(int fd, void* out, size_t size, uint64_t offset) {
+    return pread(fd, out, size, off_t(offset)) == ssize_t(size);
+}
+
+enum class LibraryFile { Missing, Damaged, Whole };
+
+// Whole: a shared library for this machine whose program headers and every
+// segment's file bytes lie inside the file as it is now.
+LibraryFile CheckLibraryFile(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? LibraryFile::Missing : LibraryFile::Damaged;
+    struct stat info;
+    ElfW(Ehdr) header;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadAt(fd, &header, sizeof header, 0) &&
+              std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == kElfClass &&
+              header.e_ident[EI_DATA] == kByteOrder && header.e_type == ET_DYN && header.e_machine == kMachine &&
+              header.e_phentsize == sizeof(ElfW(Phdr)) && header.e_phnum > 0 && header.e_phnum <= kMaxProgramHeaders;
+    uint64_t fileSize = ok ? uint64_t(info.st_size) : 0;
+    ElfW(Phdr) segments[kMaxProgramHeaders];
+    ok = ok && header.e_phoff <= fileSize && uint64_t(header.e_phnum) * sizeof(ElfW(Phdr)) <= fileSize - header.e_phoff &&
+         ReadAt(fd, segments, header.e_phnum * sizeof(ElfW(Phdr)), header.e_phoff);
+    for (int i = 0; ok && i < header.e_phnum; ++i) {
+        const ElfW(Phdr)& segment = segments[i];
+        ok = segment.p_offset <= fileSize && segment.p_filesz <= fileSize - segment.p_offset;
+    }
+    close(fd);
+    return ok ? LibraryFile::Whole : LibraryFile::Damaged;
+}
 
 // ---------------------------------------------------------------------------
 // Directory validation
@@ -104,6 +166,13 @@ PlatformModule* PlatformProgramModule() {
 
 PlatformModule* PlatformLoadModule(const char* path) {
     if (path == nullptr || path[0] == '\0') return nullptr;
+    LibraryFile file = CheckLibraryFile(path);
+    if (file != LibraryFile::Whole) {
+        // A damaged pack counts as absent, like a missing one, but says so.
+        if (file == LibraryFile::Damaged)
+            std::fprintf(stderr, "%s: not a loadable library for this machine (damaged or cut short), skipped\n", path);
+        return nullptr;
+    }
     void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         dlerror();  // not a library, missing, or unresolved: absent, silently

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/platform_sdl_local.h"
+#include "platform/termination_guard.h"
 
 namespace {
 
@@ -169,6 +170,7 @@ void PlatformMessageBox(PlatformWindow* owner, const char* text, const char* cap
     const char* driver = VideoIsUp() ? SDL_GetCurrentVideoDriver() : nullptr;
     bool hasScreen = (driver != nullptr && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0) ||
                      (driver == nullptr && SDL_getenv("DISPLAY") != nullptr);
+    TerminationGuard guard;  // a box up must not keep the program from ending
     if (hasScreen && SDL_ShowSimpleMessageBox(flags, caption, text, owner != nullptr ? owner->sdl : nullptr) == 0)
         return;
     std::fprintf(stderr, "%s: %s\n", caption, text);

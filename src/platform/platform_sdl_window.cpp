@@ -36,6 +36,7 @@ struct WindowState {
     uint32_t postedEventType;           // SDL user event type of posted messages
     bool videoUp;
     bool videoFailed;
+    bool quitRequested;                 // SIGTERM, SIGINT or the session ending
 };
 
 WindowState state;
@@ -125,9 +126,13 @@ void TranslateEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             // A signal (the screensaver host's SIGTERM) or the desktop
-            // ending the session: every window is asked to close.
+            // ending the session: every window is asked to close, and a
+            // quit follows for the loops whose procedure ignores closing
+            // (a preview leaves that to its host).
+            state.quitRequested = true;
             for (PlatformWindow* w : state.windows)
                 if (w != nullptr) Queue(w, MsgClose, 0, 0);
+            Queue(nullptr, MsgQuit, 0, 0);
             break;
         case SDL_WINDOWEVENT:
             if (PlatformWindow* w = WindowFromSdlId(e.window.windowID)) TranslateWindowEvent(w, e.window);
@@ -342,7 +347,10 @@ void PlatformDestroyWindow(PlatformWindow* window) {
     }
     PlatformDestroyGlContext(window);
     Unlist(window);
-    SDL_DestroyWindow(window->sdl);
+    // When the program is ending, the X server removes the window with the
+    // connection; SDL's own teardown would first wait for a window manager
+    // to acknowledge leaving full screen (100 ms where there is none).
+    if (!state.quitRequested) SDL_DestroyWindow(window->sdl);
     if (window->childId != 0) X11DestroyPreviewChild(window->childId);
     delete window;
 }
@@ -376,6 +384,8 @@ void PlatformGetClientSize(PlatformWindow* window, int* width, int* height) {
 // ---------------------------------------------------------------------------
 // Messages
 // ---------------------------------------------------------------------------
+
+bool PlatformQuitRequested() { return state.quitRequested; }
 
 bool PlatformPeekMessage(PlatformWindow* window, PlatformMessage* message) {
     Pump();

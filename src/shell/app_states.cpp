@@ -10,6 +10,7 @@
 #include "assets/texture.h"
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
+#include "world/scenery.h"
 
 namespace {
 
@@ -21,12 +22,12 @@ struct EnterList {
     EnterRoutine routines[kMaxEnterRoutines];
 };
 
-// Match: InitArena. ScreensaverDemo: StartMatch with two random computer
-// fighters, then InitArena.
+// ScreensaverDemo: StartMatch with two random computer fighters joins
+// before InitArena.
 const EnterList kEnterLists[] = {
     {FrontEnd, {EnterFrontEnd}},
-    {Match, {}},
-    {ScreensaverDemo, {}},
+    {Match, {InitArena}},
+    {ScreensaverDemo, {InitArena}},
     {Splash, {EnterSplash}},
 };
 
@@ -73,7 +74,8 @@ void LeaveState() {
         DeleteTableTexture(SlotSplash);
         break;
     default:
-        // The match's fighters and the arena are freed here once they exist.
+        // The match's fighters are freed here once they exist.
+        ShutdownArena();
         creditsMatch = false;
         break;
     }

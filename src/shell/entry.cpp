@@ -131,6 +131,7 @@ int WinMain(const char* commandLine) {
         }
         Deinitialize();
         DestroyGlWindow(&window);
+        if (PlatformQuitRequested()) isProgramLooping = false;  // whatever the window procedure did
     }
     UnregisterWindowClass(&application);
     RunProbeFinish();

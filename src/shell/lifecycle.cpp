@@ -10,10 +10,14 @@
 
 #include "assets/part_catalogue.h"
 #include "assets/texture.h"
+#include "audio/sound.h"
+#include "frontend/fonts.h"
+#include "frontend/high_scores.h"
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
 #include "core/frame_clock.h"
+#include "world/scenery.h"
 
 namespace {
 
@@ -51,6 +55,7 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
 
     if (!LoadPartPacks()) return false;
     if (!LoadCharacterResources()) return false;
+    LoadHighScores();
     TextureTable[SlotTitle] = LoadTexture(PlatformProgramModule(), 138);
     return true;
 }
@@ -58,6 +63,11 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
 void Deinitialize() {
     LeaveState();
     FreeCharacterResources();
+    FreeFonts();
     DeleteTextureTable();
     FreePartPacks();
+    FreeSceneryCatalogue();
+    FreeSoundEffects();
+    StopSoundSystem();
+    if (highScoresChanged && SaveHighScores()) highScoresChanged = false;
 }

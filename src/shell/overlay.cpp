@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 
 #include "assets/texture.h"
+#include "frontend/fonts.h"
+#include "frontend/text_banner.h"
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
 #include "shell/gl_window.h"
@@ -69,6 +71,20 @@ void DrawFadeQuad() {
     glColor4f(1, 1, 1, 1);
 }
 
+void DrawBannerAt(TextBanner& banner, float x, float y) {
+    if (!banner.active) return;
+    glPushMatrix();
+    glTranslatef(x, y, 0);
+    banner.Draw();
+    glPopMatrix();
+}
+
+void DrawBanners() {
+    if (appState == Match) DrawBannerAt(matchBanner, 512, 384);
+    DrawBannerAt(messageBanner, 512, 192);
+    if (appState == ScreensaverDemo) DrawBannerAt(hintBanner, 512, 20);
+}
+
 void DrawLoadingPictures() {
     bool showTitle = appState == Startup || (appState == Transition && pendingState == Splash);
     if (showTitle) {
@@ -80,15 +96,22 @@ void DrawLoadingPictures() {
 
 }  // namespace
 
-void DrawLoadingText() {}
+void DrawLoadingText() {
+    glPushMatrix();
+    glTranslatef(512, 384, 0);
+    DrawText2D("Loading...", 20, 1, 1, 1, 1, true);
+    glPopMatrix();
+}
 
 void DrawOverlay() {
     AdvanceFade();
 
     // The screensaver's fight stays clean while there is nothing to show.
-    if (appState == ScreensaverDemo && fadeAlpha <= 0.0f) return;
+    bool anyBanner = matchBanner.active || messageBanner.active || hintBanner.active;
+    if (appState == ScreensaverDemo && !anyBanner && fadeAlpha <= 0.0f) return;
 
     Begin2D();
+    if (!previewMode) DrawBanners();
     if (!previewMode && appState == Splash) DrawPicture(TextureTable[SlotSplash], 512, 384, 600, 600);
     DrawFadeQuad();
     DrawLoadingPictures();

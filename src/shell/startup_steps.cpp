@@ -1,15 +1,18 @@
 // Start-up loading: one step per frame while the title picture shows, so
 // the picture is redrawn between steps and no frame grows long.
 //
-// The light, the fonts and the sound system (effects and music) take their
-// steps in this table when they arrive: the light after the GL set-up, the
-// fonts before the interface textures, sound after them.
+// Sound (effects and music) starts after the interface textures.
 #include <GL/gl.h>
 
 #include "assets/texture.h"
+#include "audio/sound.h"
+#include "frontend/fonts.h"
+#include "frontend/text_banner.h"
 #include "shell/app_states.h"
+#include "world/scenery.h"
 #include "shell/app_globals.h"
 #include "core/settings.h"
+#include "world/world.h"
 
 namespace {
 
@@ -24,6 +27,8 @@ void SetUpRenderState() {
     if (settings.shadowDetail == ShadowHigh && !hasStencil) settings.shadowDetail = ShadowMedium;
 }
 
+void LoadFontsStep() { LoadFonts(PlatformProgramModule()); }
+
 void LoadSplatAndStarTextures() {
     LoadAlphaTexture(106, SlotSplat);
     LoadAlphaTexture(128, SlotStar);
@@ -32,6 +37,23 @@ void LoadSplatAndStarTextures() {
 void LoadSunTexture() { LoadAlphaTexture(126, SlotSun); }
 void LoadMoonTexture() { LoadAlphaTexture(127, SlotMoon); }
 void LoadShadowBlobTexture() { LoadAlphaTexture(129, SlotShadowBlob); }
+
+// Audio problems show on the message banner, in the banner's own terms.
+void ShowSoundProblem(const char* text, float red, float green, float blue, float seconds, int size) {
+    messageBanner.Show(text, red, green, blue, seconds, float(size));
+}
+
+void PlayArenaLoop(int slot) { PlaySound(slot, Vec3(), -1, false); }
+
+void StartSound() {
+    SetSoundMessageSink(ShowSoundProblem);
+    arenaSound.setAmbient = SetAmbientSound;
+    arenaSound.playLooping = PlayArenaLoop;
+    arenaSound.stop = StopSound;
+    StartSoundSystem();
+    LoadSoundEffects();
+    StartMusic();
+}
 
 void LeaveStartup() {
     if (previewMode) {
@@ -47,10 +69,13 @@ typedef void (*StartupStep)();
 
 const StartupStep kStartupSteps[] = {
     SetUpRenderState,
+    ApplyLight,
+    LoadFontsStep,
     LoadSplatAndStarTextures,
     LoadSunTexture,
     LoadMoonTexture,
     LoadShadowBlobTexture,
+    StartSound,
     LeaveStartup,
 };
 

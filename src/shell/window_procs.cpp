@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "frontend/high_scores.h"
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
 #include "core/settings.h"
@@ -83,8 +84,9 @@ intptr_t GameWindowProc(PlatformWindow* window, uint32_t message, uintptr_t wPar
     case MsgKeyDown:
         if (record == nullptr || wParam >= 256) break;
         record->keys[wParam] = 1;
-        // A demo match's high-score name entry takes the key here as well,
-        // once the high-score table exists.
+        // The demo after a lost game shows the table; a name being entered
+        // there takes the key too.
+        if (appState == Match && demoMatch && entrySlot >= 0) EnterNameKey(uint32_t(wParam));
         return 0;
     case MsgKeyUp:
         if (record == nullptr || wParam >= 256) break;

@@ -1,5 +1,7 @@
 # Writes the review sheets with the viewer's batch mode and checks that both
-# pictures are there. The viewer itself refuses to write a blank sheet.
+# pictures are there. The viewer draws every tile twice, with and without its
+# fighter, and fails naming the tile where she is missing, so a sheet with an
+# empty tile fails here.
 #   cmake -DVIEWER=<scuffler-viewer> -DOUT=<folder> -P review_sheets.cmake
 file(REMOVE ${OUT}/contact_sheet.png ${OUT}/clip_strip.png)
 execute_process(COMMAND ${VIEWER} batch ${OUT} RESULT_VARIABLE result)

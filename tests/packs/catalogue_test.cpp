@@ -105,6 +105,24 @@ TEST_F(Catalogue, LoadingAgainGivesTheSameCatalogue) {
     EXPECT_EQ(weaponPackCount, 1);
 }
 
+// A getter claiming billions of entries would have the catalogue reserve
+// gigabytes for one damaged extra pack; such a pack is dropped and the good
+// ones of its kind stay.
+TEST_F(Catalogue, DropsPacksWhoseGettersClaimAbsurdCounts) {
+    ::testing::internal::CaptureStderr();
+    bool loaded = LoadFrom("absurd_counts");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded) << lastErrorText;
+    ASSERT_EQ(headPackCount, 1);
+    EXPECT_STREQ(headPacks[0].fileName, "head.pk0");
+    ASSERT_EQ(topPackCount, 1);
+    EXPECT_STREQ(topPacks[0].fileName, "top.pk1");
+    ASSERT_EQ(weaponPackCount, 1);
+    EXPECT_STREQ(weaponPacks[0].fileName, "weapon.pk3");
+    for (const char* dropped : {"huge_models.pk0", "huge_models.pk3", "huge_sounds.pk3"})
+        EXPECT_NE(said.find(dropped), std::string::npos) << dropped << " is not named in: " << said;
+}
+
 struct FailingFolder {
     const char* folder;
     std::string message;
@@ -115,6 +133,7 @@ TEST_F(Catalogue, RefusesFoldersWithoutUsablePacks) {
         {"empty", kDataFilesMissing},
         {"no_such_folder", kDataFilesMissing},
         {"junk_heads_only", kDataFilesMissing},
+        {"absurd_heads_only", kDataFilesMissing},
         {"hidden_weapons_only", kDataFilesMissing},
         {"part_without_GetNumModels", "Error Loading Data!"},
         {"part_without_GetNumTexLight", "Error Loading Data!"},

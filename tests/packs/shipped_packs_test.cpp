@@ -1,9 +1,14 @@
 // The shipped part packs, as the catalogues see them from the build's data
 // folder: every getter value, the catalogue order, the getters that share a
-// body, and every model each pack lists.
+// body, every model each pack lists, and what a cut-short copy of each
+// becomes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -148,4 +153,67 @@ TEST_F(ShippedPacks, EveryListedModelLoads) {
     }
     if (!waiting.empty()) std::printf("packs without models yet:%s\n", waiting.c_str());
     if (loaded == 0) GTEST_SKIP() << "no pack carries its models yet";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every pack of every kind in the build's data folder.
+std::vector<fs::path> ShippedPackFiles() {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(SCUFFLER_DATA_DIR)) {
+        std::string extension = entry.path().extension().string();
+        if (extension.size() == 4 && extension.compare(0, 3, ".pk") == 0 && std::isdigit((unsigned char)extension[3]))
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void WriteCut(const fs::path& from, const fs::path& to, uintmax_t length) {
+    std::ifstream in(from, std::ios::binary);
+    std::vector<char> bytes(length);
+    in.read(bytes.data(), std::streamsize(length));
+    std::ofstream(to, std::ios::binary).write(bytes.data(), std::streamsize(length));
+}
+
+}  // namespace
+
+// A half-finished copy leaves a pack cut short; the dynamic loader would map
+// it whole and die of SIGBUS touching what is missing. Such a pack is absent,
+// with a line naming it.
+TEST(CutShortPacks, CountAsAbsentWithALineNamingThem) {
+    const fs::path work = fs::path(::testing::TempDir()) / "cut_packs";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const std::vector<fs::path> packs = ShippedPackFiles();
+    ASSERT_GE(packs.size(), 5u);
+    for (const fs::path& pack : packs) {
+        const uintmax_t size = fs::file_size(pack);
+        for (uintmax_t length : {uintmax_t(0), uintmax_t(40), uintmax_t(1024), size / 2, size - size / 8}) {
+            SCOPED_TRACE(pack.filename().string() + " cut to " + std::to_string(length));
+            const fs::path cut = work / pack.filename();
+            WriteCut(pack, cut, length);
+            ::testing::internal::CaptureStderr();
+            PlatformModule* module = PlatformLoadModule(cut.c_str());
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(module, nullptr);
+            PlatformFreeModule(module);
+            EXPECT_NE(said.find(cut.string()), std::string::npos) << said;
+        }
+    }
+
+    // In a data folder the cut pack drops out and the others carry on.
+    for (const fs::path& pack : packs) fs::copy_file(pack, work / pack.filename(), fs::copy_options::overwrite_existing);
+    const fs::path lowers = fs::path(SCUFFLER_DATA_DIR) / "Lowers1.pk2";
+    WriteCut(lowers, work / lowers.filename(), fs::file_size(lowers) / 2);
+    std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", work.c_str());
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(LoadPartPacks()) << lastErrorText;
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(bottomPackCount, 2);
+    for (int i = 0; i < bottomPackCount; ++i) EXPECT_STRNE(bottomPacks[i].fileName, "Lowers1.pk2");
+    FreePartPacks();
+    fs::remove_all(work);
 }

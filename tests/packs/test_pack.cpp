@@ -6,6 +6,8 @@
 //   FLAGS             GetFlags
 //   ID_BASE           model ids ID_BASE + i; texture ids ID_BASE + 100·(tone + 1) + i
 //   WITHOUT_<Export>  leaves that export out
+//   REPORTED_MODELS   what GetNumModels claims (GetInfo still fills MODELS)
+//   REPORTED_SOUNDS   the sound count GetSoundInfo claims
 #include "assets/pack_contract.h"
 
 #ifndef FLAGS
@@ -13,6 +15,12 @@
 #endif
 #ifndef ID_BASE
 #define ID_BASE 1000
+#endif
+#ifndef REPORTED_MODELS
+#define REPORTED_MODELS MODELS
+#endif
+#ifndef REPORTED_SOUNDS
+#define REPORTED_SOUNDS 3
 #endif
 
 namespace {
@@ -25,7 +33,7 @@ namespace {
 }  // namespace
 
 #ifndef WITHOUT_GetNumModels
-PACK_EXPORT int32_t GetNumModels() { return MODELS; }
+PACK_EXPORT int32_t GetNumModels() { return REPORTED_MODELS; }
 #endif
 #ifndef WITHOUT_GetFlags
 PACK_EXPORT int32_t GetFlags() { return FLAGS; }
@@ -45,7 +53,7 @@ PACK_EXPORT void GetInfo(int32_t** textureList, int32_t* modelIds) {
 #endif
 #ifndef WITHOUT_GetSoundInfo
 PACK_EXPORT void GetSoundInfo(WeaponSoundInfo* info) {
-    if (info != nullptr) *info = {3, ID_BASE + 500, 0, 2, 2, 1, -1, -1, -1, -1};
+    if (info != nullptr) *info = {REPORTED_SOUNDS, ID_BASE + 500, 0, 2, 2, 1, -1, -1, -1, -1};
 }
 #endif
 

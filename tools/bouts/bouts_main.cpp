@@ -172,8 +172,8 @@ double Quartile(std::vector<double> values, double q) {
 }
 
 void PrintBout(int number, const BoutResult& r) {
-    std::printf("bout %d arena %d level %d %s %.1f s winner %d death %d parries %lld beheading %s\n", number,
-                currentScenery, level, r.finished ? "fought" : "UNFINISHED", r.seconds, r.winner, r.deathMove,
+    std::printf("bout %d arena \"%s\" level %d %s %.1f s winner %d death %d parries %lld beheading %s\n", number,
+                sceneries[currentScenery].name, level, r.finished ? "fought" : "UNFINISHED", r.seconds, r.winner, r.deathMove,
                 static_cast<long long>(r.parries), r.beheadings > 0 ? "yes" : "no");
 }
 
@@ -218,6 +218,7 @@ int main(int argc, char** argv) {
     const double gameSeconds = options.gameHours * 3600;
     for (int b = 0; b < options.bouts || headless::GameSeconds() < gameSeconds; ++b) {
         const bool fresh = !options.chain || b == 0;
+        if (fresh && b > 0) ChooseNextScenery();  // each bout in another arena, as between bouts
         if (fresh && !StartMatch(nullptr, true, nullptr, true)) break;
         if (!options.chain) SetLevel(options.level);
         results.push_back(PlayBout(totals));

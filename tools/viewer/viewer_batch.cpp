@@ -43,10 +43,32 @@ bool SaveSheet(const std::string& path, const RgbImage& image) {
     return SavePng(path, image);
 }
 
-RgbImage DrawTile(const CharacterModel& model, bool closeUp) {
-    BeginPicture(kTileWidth, kTileHeight, closeUp ? kHeadEye : kBodyEye, closeUp ? kHeadTarget : kBodyTarget);
+// A tile shows its fighter when at least this share of its pixels differs
+// from the same picture drawn without her: a full figure covers about a tenth.
+constexpr double kFighterShare = 0.02;
+
+double ChangedShare(const RgbImage& with, const RgbImage& without) {
+    size_t changed = 0;
+    for (size_t p = 0; p + 2 < with.pixels.size() && p + 2 < without.pixels.size(); p += 3)
+        if (with.pixels[p] != without.pixels[p] || with.pixels[p + 1] != without.pixels[p + 1] ||
+            with.pixels[p + 2] != without.pixels[p + 2])
+            ++changed;
+    return with.pixels.empty() ? 0 : double(changed) * 3 / with.pixels.size();
+}
+
+// Draws the fighter into a tile and reports the tile when she is missing
+// from it (nothing drawn, or drawn outside the camera's view).
+bool DrawTile(const CharacterModel& model, Vec3 eye, Vec3 target, const std::string& what, RgbImage& tile) {
+    BeginPicture(kTileWidth, kTileHeight, eye, target);
+    const RgbImage empty = ReadPicture(kTileWidth, kTileHeight);
+    BeginPicture(kTileWidth, kTileHeight, eye, target);
     DrawCharacter(model);
-    return ReadPicture(kTileWidth, kTileHeight);
+    tile = ReadPicture(kTileWidth, kTileHeight);
+    const double share = ChangedShare(tile, empty);
+    if (share >= kFighterShare) return true;
+    std::fprintf(stderr, "scuffler-viewer: no fighter drawn in the tile of %s (%.1f %% of it changed)\n", what.c_str(),
+                 share * 100);
+    return false;
 }
 
 bool WriteContactSheet(const std::string& folder) {
@@ -65,9 +87,19 @@ bool WriteContactSheet(const std::string& folder) {
                     return false;
                 }
                 PlayClipFor(model, kViewerClips[0], kSettleSeconds);
+                char what[64];
+                std::snprintf(what, sizeof what, "%s tone %d choice %d", PartKindName(PartKind(kind)), tone, choice);
                 // Heads twice: the whole fighter and a close-up of the face.
-                tiles.push_back({DrawTile(model, false), ""});
-                if (kind == PartHead) tiles.push_back({DrawTile(model, true), ""});
+                tiles.push_back({RgbImage(), ""});
+                bool drawn = DrawTile(model, kBodyEye, kBodyTarget, what, tiles.back().image);
+                if (drawn && kind == PartHead) {
+                    tiles.push_back({RgbImage(), ""});
+                    drawn = DrawTile(model, kHeadEye, kHeadTarget, std::string(what) + " (face)", tiles.back().image);
+                }
+                if (!drawn) {
+                    FreeCharacter(model);
+                    return false;
+                }
                 char label[160];
                 std::snprintf(label, sizeof label, "%s tone %d choice %d: spec %d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d",
                               PartKindName(PartKind(kind)), tone, choice, spec.skinTone, spec.eyeColour, spec.lipColour,
@@ -108,9 +140,14 @@ bool WriteClipStrip(const std::string& folder) {
         scaledDelta = 1.0 / 60;
         for (int f = 0; f < kStripFrames; ++f) {
             for (const double at = length * f / (kStripFrames - 1); t < at; t += scaledDelta) UpdatePose(model);
-            BeginPicture(kTileWidth, kTileHeight, kBodyEye, kBodyTarget);
-            DrawCharacter(model);
-            Blit(strip, ReadPicture(kTileWidth, kTileHeight), f * kTileWidth, c * kTileHeight);
+            RgbImage tile;
+            char what[64];
+            std::snprintf(what, sizeof what, "clip %s frame %d", clip.name, f);
+            if (!DrawTile(model, kBodyEye, kBodyTarget, what, tile)) {
+                FreeCharacter(model);
+                return false;
+            }
+            Blit(strip, tile, f * kTileWidth, c * kTileHeight);
         }
         FreeCharacter(model);
     }

@@ -4,7 +4,7 @@
 // coordinates that are not finite), inverted
 // normals, limbs through the body in the stance, and hair that has not
 // settled a second after the fighter stands still. Findings go to standard
-// output and to check_report.txt.
+// output and to check_report.txt; any finding makes the run fail.
 #include <sys/stat.h>
 
 #include <cmath>
@@ -244,6 +244,8 @@ int RunChecks(const std::string& folder) {
                 CharacterModel model;
                 if (!BuildViewerCharacter(model, spec, skeleton, true)) {
                     FreeCharacter(model);
+                    if (report) std::fclose(report);
+                    report = nullptr;
                     return 1;
                 }
                 char name[96];
@@ -265,5 +267,5 @@ int RunChecks(const std::string& folder) {
     Note("checked %d heads, tops and bottoms with every clip of both skeletons: %d findings", parts, findings);
     if (report) std::fclose(report);
     report = nullptr;
-    return 0;
+    return findings == 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -111,4 +112,81 @@ float FitTextSize(const std::string& text, TextStyle style, float width, float m
     style.pixelSize = maxSize * width / ink.Width();
     while (style.pixelSize > 4 && MeasureText(text, style, &ink) && ink.Width() > width) style.pixelSize -= 0.5f;
     return style.pixelSize;
+}
+
+namespace {
+
+// Curves are cut into this many straight pieces: smooth at menu sizes,
+// still light on triangles.
+constexpr int kCurveSteps = 6;
+
+struct OutlineWalk {
+    GlyphOutline* glyph;
+    float scale;
+    OutlinePoint pen;
+};
+
+OutlinePoint ToPoint(const OutlineWalk& walk, const FT_Vector* v) {
+    return {float(v->x) * walk.scale, float(v->y) * walk.scale};
+}
+
+void AddPoint(OutlineWalk& walk, OutlinePoint p) {
+    walk.glyph->contours.back().push_back(p);
+    walk.pen = p;
+}
+
+int MoveTo(const FT_Vector* to, void* user) {
+    OutlineWalk& walk = *static_cast<OutlineWalk*>(user);
+    walk.glyph->contours.emplace_back();
+    AddPoint(walk, ToPoint(walk, to));
+    return 0;
+}
+
+int LineTo(const FT_Vector* to, void* user) {
+    OutlineWalk& walk = *static_cast<OutlineWalk*>(user);
+    AddPoint(walk, ToPoint(walk, to));
+    return 0;
+}
+
+int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+    OutlineWalk& walk = *static_cast<OutlineWalk*>(user);
+    OutlinePoint p0 = walk.pen, p1 = ToPoint(walk, control), p2 = ToPoint(walk, to);
+    for (int i = 1; i <= kCurveSteps; ++i) {
+        float t = float(i) / kCurveSteps, u = 1 - t;
+        AddPoint(walk, {u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y});
+    }
+    return 0;
+}
+
+int CubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* user) {
+    OutlineWalk& walk = *static_cast<OutlineWalk*>(user);
+    OutlinePoint p0 = walk.pen, p1 = ToPoint(walk, control1), p2 = ToPoint(walk, control2), p3 = ToPoint(walk, to);
+    for (int i = 1; i <= kCurveSteps; ++i) {
+        float t = float(i) / kCurveSteps, u = 1 - t;
+        float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        AddPoint(walk, {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool LoadGlyphOutline(const char* font, unsigned char code, float emSize, GlyphOutline* out) {
+    FT_Face face = OpenFace(font);
+    if (face == nullptr) return false;
+    FT_UInt glyph = FT_Get_Char_Index(face, code);
+    if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return false;
+    *out = GlyphOutline{};
+    OutlineWalk walk{out, emSize / float(face->units_per_EM), {}};
+    FT_Outline_Funcs funcs = {MoveTo, LineTo, ConicTo, CubicTo, 0, 0};
+    if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &walk) != 0) return false;
+    // A contour closes on its first point; drop the repeat.
+    for (auto& contour : out->contours) {
+        if (contour.size() > 1) {
+            const OutlinePoint &first = contour.front(), &last = contour.back();
+            if (std::fabs(first.x - last.x) < 1e-5f && std::fabs(first.y - last.y) < 1e-5f) contour.pop_back();
+        }
+    }
+    out->advance = float(face->glyph->advance.x) * walk.scale;
+    return true;
 }

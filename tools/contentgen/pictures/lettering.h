@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "pictures/raster.h"
 
@@ -39,3 +40,16 @@ bool DrawText(Mask& mask, const std::string& text, const TextStyle& style, float
 bool DrawTextCentred(Mask& mask, const std::string& text, const TextStyle& style, float cx, float cy);
 // The largest pixel size at most `maxSize` whose ink fits `width` pixels.
 float FitTextSize(const std::string& text, TextStyle style, float width, float maxSize);
+
+// A glyph's outline as closed contours with the curves flattened, in units
+// where the em is `emSize`, y up, the pen at the origin. The contours keep
+// the font's winding (solid parts one way, holes the other).
+struct OutlinePoint {
+    float x = 0, y = 0;
+};
+struct GlyphOutline {
+    std::vector<std::vector<OutlinePoint>> contours;
+    float advance = 0;
+};
+// False when the font cannot be opened or has no such glyph.
+bool LoadGlyphOutline(const char* font, unsigned char code, float emSize, GlyphOutline* out);

@@ -29,6 +29,7 @@ const PictureEntry kPictures[] = {
     {127, 256, 256, Storage::Grey8, PaintMoon},
     {128, 8, 8, Storage::Grey8, PaintStarSpot},
     {129, 128, 128, Storage::Grey8, PaintShadowBlob},
+    {130, 3072, 32, Storage::Grey8, PaintFlatFont},
     {134, 1024, 1024, Storage::Rgb24, PaintMakerLogo},
     {138, 512, 256, Storage::Rgb24, PaintTitle},
     // 236 x 95 dialog units at the dialog font's 1.5 and 1.625 pixels a unit.

@@ -11,6 +11,7 @@ bool PaintSun(Canvas& canvas);
 bool PaintMoon(Canvas& canvas);
 bool PaintStarSpot(Canvas& canvas);
 bool PaintShadowBlob(Canvas& canvas);
+bool PaintFlatFont(Canvas& canvas);  // 96 glyphs of 32 x 32, codes 32 to 127
 
 // Opaque pictures (24-bit).
 bool PaintMakerLogo(Canvas& canvas);         // shown on light grey

@@ -30,6 +30,60 @@ Ms3dFileKey RotationKey(int frame, const Vec3& degrees) {
             {float(degrees.x * kDegToRad), float(degrees.y * kDegToRad), float(degrees.z * kDegToRad)}};
 }
 
+// Monotone cubic easing between key poses (Fritsch and Carlson): the
+// in-between frames follow a curve whose speed changes smoothly through each
+// key instead of jumping there, so the hair and chest bodies, which lag a
+// body that changes speed at once, stay with her. A value that holds or
+// turns back at a key comes to rest there, so holds stay still and nothing
+// overshoots its keys.
+float KeyTangent(float before, float here, float after, float dtBefore, float dtAfter) {
+    const float s0 = (here - before) / dtBefore, s1 = (after - here) / dtAfter;
+    if (s0 * s1 <= 0) return 0;
+    const float m = (s0 * dtAfter + s1 * dtBefore) / (dtBefore + dtAfter);
+    const float limit = 3 * std::fmin(std::fabs(s0), std::fabs(s1));
+    return std::fabs(m) > limit ? std::copysign(limit, m) : m;
+}
+
+float Hermite(float p0, float p1, float m0, float m1, float span, float u) {
+    const float u2 = u * u, u3 = u2 * u;
+    return (2 * u3 - 3 * u2 + 1) * p0 + (u3 - 2 * u2 + u) * span * m0 + (-2 * u3 + 3 * u2) * p1 +
+           (u3 - u2) * span * m1;
+}
+
+// One component of the clip's poses, read and written through `at`.
+template <typename Component>
+void EaseComponent(const std::vector<int>& frames, std::vector<PoseValues>& poses, int key, int frame,
+                   PoseValues& out, Component at) {
+    const int last = int(frames.size()) - 1;
+    auto tangent = [&](int k) {
+        if (k == 0 || k == last) return 0.0f;  // clips start and end at rest
+        return KeyTangent(at(poses[k - 1]), at(poses[k]), at(poses[k + 1]), float(frames[k] - frames[k - 1]),
+                          float(frames[k + 1] - frames[k]));
+    };
+    const float span = float(frames[key + 1] - frames[key]);
+    at(out) = Hermite(at(poses[key]), at(poses[key + 1]), tangent(key), tangent(key + 1), span,
+                      (frame - frames[key]) / span);
+}
+
+// Adds a pose at every whole frame between the keys of a clip.
+void AddInBetweens(const Clip& clip, std::map<int, PoseValues>& timeline) {
+    std::vector<int> frames;
+    std::vector<PoseValues> poses;
+    for (const KeyPose& key : clip.keys) frames.push_back(key.frame), poses.push_back(Resolve(key));
+    for (size_t k = 0; k + 1 < frames.size(); ++k)
+        for (int f = frames[k] + 1; f < frames[k + 1]; ++f) {
+            PoseValues pose;
+            for (int axis = 0; axis < 3; ++axis) {
+                auto pick = [axis](Vec3& v) -> float& { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; };
+                EaseComponent(frames, poses, int(k), f, pose, [&](PoseValues& p) -> float& { return pick(p.root); });
+                for (int j = 0; j < kRigJointCount; ++j)
+                    EaseComponent(frames, poses, int(k), f, pose,
+                                  [&](PoseValues& p) -> float& { return pick(p.turn[j]); });
+            }
+            timeline.emplace(f, pose);
+        }
+}
+
 }  // namespace
 
 PoseValues Resolve(const KeyPose& key) {
@@ -74,6 +128,8 @@ bool BuildJointKeys(const std::vector<const Clip*>& clips, std::vector<Ms3dFileJ
             timeline[key.frame] = pose;
         }
     }
+
+    for (const Clip* clip : clips) AddInBetweens(*clip, timeline);
 
     joints.assign(kRigJointCount, Ms3dFileJoint());
     if (timeline.empty()) {

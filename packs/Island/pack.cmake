@@ -1,0 +1,1 @@
+scuffler_pack(Island pk4)

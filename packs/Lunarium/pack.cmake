@@ -1,0 +1,1 @@
+scuffler_pack(Lunarium pk4)

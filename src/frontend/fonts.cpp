@@ -1,0 +1,184 @@
+// Building and drawing the flat and the solid font.
+#include "frontend/fonts.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "assets/bitmap_reader.h"
+#include "assets/ms3d_model.h"
+#include "core/error_report.h"
+
+uint32_t fontTextures[kFlatGlyphCount] = {};
+SolidGlyph glyphTable[kSolidGlyphCount] = {};
+
+namespace {
+
+constexpr int kFlatCell = 32;
+constexpr const char* kErrorTextureMemory = "Error alocating texture memory!!";
+constexpr const char* kErrorNoMemory = "Unable to allocate memory!";
+
+// One glyph square as RGBA: the pixel's colour, alpha its brightest
+// channel, so black is clear and white opaque.
+void CutGlyph(const DecodedBitmap& bitmap, int glyph, uint8_t* rgba) {
+    for (int y = 0; y < kFlatCell; ++y)
+        for (int x = 0; x < kFlatCell; ++x) {
+            uint8_t* out = rgba + (size_t(y) * kFlatCell + x) * 4;
+            BitmapPixel(bitmap, glyph * kFlatCell + x, y, &out[0], &out[1], &out[2]);
+            uint8_t alpha = out[0];
+            if (out[1] > alpha) alpha = out[1];
+            if (out[2] > alpha) alpha = out[2];
+            out[3] = alpha;
+        }
+}
+
+void UploadGlyph(uint32_t name, const uint8_t* rgba) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (gluBuild2DMipmaps(GL_TEXTURE_2D, 4, kFlatCell, kFlatCell, GL_RGBA, GL_UNSIGNED_BYTE, rgba) == 0) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, 4, kFlatCell, kFlatCell, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+}
+
+// The flat font from bitmap 130. A missing or damaged bitmap leaves the
+// glyph names without images: text then draws as untextured squares'
+// absence rather than stopping the program.
+void LoadFlatFont(PlatformModule* module) {
+    glGenTextures(kFlatGlyphCount, fontTextures);
+    uint32_t size = 0;
+    const uint8_t* bytes = LoadResourceBytes(module, kFlatFontBitmap, "BITMAP", &size);
+    DecodedBitmap bitmap;
+    if (bytes == nullptr || !DecodeBitmap(bytes, size, &bitmap) || bitmap.width < kFlatCell * kFlatGlyphCount ||
+        bitmap.height < kFlatCell)
+        return;
+    uint8_t* rgba = static_cast<uint8_t*>(std::malloc(kFlatCell * kFlatCell * 4));
+    if (rgba == nullptr) {
+        ShowErrorBox(kErrorTextureMemory, "Error");
+        return;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (int glyph = 0; glyph < kFlatGlyphCount; ++glyph) {
+        CutGlyph(bitmap, glyph, rgba);
+        UploadGlyph(fontTextures[glyph], rgba);
+    }
+    std::free(rgba);
+}
+
+// The solid font from model 131: a display list per group that draws the
+// glyph and moves the origin past it.
+void LoadSolidFont(PlatformModule* module) {
+    Ms3dModel* model = new (std::nothrow) Ms3dModel;
+    if (model == nullptr) {
+        ShowError(kErrorNoMemory);
+        return;
+    }
+    if (!model->Load(module, kSolidFontModel)) {  // the loader has reported it
+        delete model;
+        return;
+    }
+    model->Scale(kSolidFontScale);
+    int groups = model->groupCount < kSolidGlyphCount ? model->groupCount : kSolidGlyphCount;
+    uint32_t first = glGenLists(kSolidGlyphCount);
+    if (first == 0) {
+        delete model;
+        ShowError(kErrorNoMemory);
+        return;
+    }
+    for (int g = 0; g < kSolidGlyphCount; ++g) {
+        float advance = -99.0f;
+        if (g < groups) {
+            const Ms3dGroup& group = model->groups[g];
+            for (int t = 0; t < group.triangleCount; ++t)
+                for (uint16_t v : model->triangles[group.triangleIndices[t]].vertexIndices)
+                    if (model->vertices[v].position[0] > advance) advance = model->vertices[v].position[0];
+        }
+        // A glyph the model lacks draws nothing and takes no room.
+        if (advance < 0) advance = 0;
+        glyphTable[g].displayList = first + uint32_t(g);
+        glyphTable[g].advance = advance;
+        glNewList(glyphTable[g].displayList, GL_COMPILE);
+        model->DrawGroup(g);
+        glTranslatef(advance, 0, 0);
+        glEndList();
+    }
+    delete model;
+}
+
+const SolidGlyph* SolidGlyphFor(char c) {
+    int index = int((unsigned char)c) - kSolidFirstCode;
+    return index >= 0 && index < kSolidGlyphCount ? &glyphTable[index] : nullptr;
+}
+
+}  // namespace
+
+void LoadFonts(PlatformModule* module) {
+    LoadFlatFont(module);
+    LoadSolidFont(module);
+}
+
+void FreeFonts() {
+    if (fontTextures[0] != 0) glDeleteTextures(kFlatGlyphCount, fontTextures);
+    std::memset(fontTextures, 0, sizeof fontTextures);
+    if (glyphTable[0].displayList != 0) glDeleteLists(glyphTable[0].displayList, kSolidGlyphCount);
+    for (SolidGlyph& glyph : glyphTable) glyph = SolidGlyph{};
+}
+
+void DrawFlatGlyph(char c, float size) {
+    int glyph = int((unsigned char)c) - kFlatFirstCode;
+    if (c == ' ' || glyph < 0 || glyph >= kFlatGlyphCount) return;
+    glBindTexture(GL_TEXTURE_2D, fontTextures[glyph]);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0), glVertex2f(0, size / 2);
+    glTexCoord2f(0, 1), glVertex2f(0, -size / 2);
+    glTexCoord2f(1, 1), glVertex2f(size, -size / 2);
+    glTexCoord2f(1, 0), glVertex2f(size, size / 2);
+    glEnd();
+}
+
+void DrawText2D(const char* text, float size, float alpha, float red, float green, float blue, bool centred) {
+    glColor4f(red, green, blue, alpha);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    size_t length = std::strlen(text);
+    glPushMatrix();
+    if (centred) glTranslatef(-float(length) * size * kFlatAdvance / 2, 0, 0);
+    for (size_t i = 0; i < length; ++i) {
+        DrawFlatGlyph(text[i], size);
+        glTranslatef(size * kFlatAdvance, 0, 0);
+    }
+    glPopMatrix();
+    glDisable(GL_BLEND);
+    glColor4f(1, 1, 1, 1);
+}
+
+float Solid3DTextWidth(const char* text) {
+    float width = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        const SolidGlyph* glyph = SolidGlyphFor(*c == ' ' ? '0' : *c);
+        if (glyph != nullptr) width += glyph->advance;
+    }
+    return width;
+}
+
+void Draw3DText(const char* text, bool centred) {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glPushMatrix();
+    if (centred) glTranslatef(-Solid3DTextWidth(text) / 2, 0, 0);
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == ' ') {
+            glTranslatef(glyphTable[0].advance, 0, 0);
+            continue;
+        }
+        const SolidGlyph* glyph = SolidGlyphFor(*c);
+        if (glyph != nullptr && glyph->displayList != 0) glCallList(glyph->displayList);
+    }
+    glPopMatrix();
+}

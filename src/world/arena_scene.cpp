@@ -1,0 +1,123 @@
+// The current arena: its model, textures and static display list, loaded
+// from its pack, which stays open while the arena is entered because the
+// ambient sound plays from the pack's own resource bytes.
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <new>
+
+#include "core/error_report.h"
+#include "world/scenery.h"
+
+ArenaScene* currentScene = nullptr;
+
+namespace {
+
+constexpr const char* kErrorNoMemory = "Unable to allocate memory!";
+
+// What a material switched on around its group, to be switched off again.
+struct MaterialState {
+    bool blended = false;
+    bool sphereMapped = false;
+};
+
+}  // namespace
+
+bool IsStaticGroup(const Ms3dModel& model, int g) {
+    const Ms3dGroup& group = model.groups[g];
+    if (group.triangleCount == 0) return true;
+    const Ms3dTriangle& first = model.triangles[group.triangleIndices[0]];
+    return model.vertices[first.vertexIndices[0]].jointIndex <= 0;
+}
+
+void DrawArenaGroup(const ArenaScene& scene, int g) {
+    const Ms3dModel& model = *scene.model;
+    const int m = model.groups[g].materialIndex;
+    MaterialState state;
+    if (m >= 0 && m < scene.textureCount) {
+        const MeshMaterial& material = scene.textures[m];
+        glColor4f(1, 1, 1, material.transparency);
+        glBindTexture(GL_TEXTURE_2D, material.texture);
+        state.blended = material.transparency < 1.0f;
+        state.sphereMapped = (material.mode & kMaterialShiny) != 0;
+    } else {
+        glColor4f(1, 1, 1, 1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    if (state.blended) glEnable(GL_BLEND);
+    if (state.sphereMapped) {
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+    }
+    model.DrawGroup(g);
+    if (state.sphereMapped) {
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+    }
+    if (state.blended) glDisable(GL_BLEND);
+}
+
+bool LoadArenaScene(ArenaScene& scene, const SceneryInfo& info, const char* dataFolder) {
+    // 1. The pack.
+    char path[kMaxPath * 2];
+    snprintf(path, sizeof path, "%s%s", dataFolder, info.fileName);
+    if (scene.module != nullptr) PlatformFreeModule(scene.module);
+    scene.module = PlatformLoadModule(path);
+    if (scene.module == nullptr) {
+        ShowError("Unable to load data!");
+        return false;
+    }
+    // 2, 3. The model, scaled, in model space at its bind pose.
+    scene.model = new (std::nothrow) Ms3dModel();
+    if (scene.model == nullptr) {
+        ShowError(kErrorNoMemory);
+        return false;
+    }
+    Ms3dModel& model = *scene.model;
+    if (!model.Load(scene.module, info.modelId)) return false;
+    model.Scale(info.scale);
+    model.PrepareSkeleton();
+    model.ToModelSpace();
+    model.SetClip(static_cast<float>(info.animFirstFrame), static_cast<float>(info.animLastFrame), info.animTimeScale,
+                  true);
+    // 4. One texture per material, from the pack's run of bitmaps.
+    scene.textureCount = model.materialCount;
+    if (scene.textureCount > 0) {
+        scene.textures = new (std::nothrow) MeshMaterial[scene.textureCount];
+        if (scene.textures == nullptr) {
+            scene.textureCount = 0;
+            ShowError(kErrorNoMemory);
+            return false;
+        }
+    }
+    for (int k = 0; k < scene.textureCount; ++k) {
+        scene.textures[k].texture = LoadTexture(scene.module, info.textureId + k);
+        scene.textures[k].mode = model.materials[k].mode;
+        scene.textures[k].transparency = model.materials[k].transparency;
+    }
+    // 5. The static groups, compiled once.
+    scene.staticList = glGenLists(1);
+    if (scene.staticList != 0) {
+        glNewList(scene.staticList, GL_COMPILE);
+        for (int g = 0; g < model.groupCount; ++g)
+            if (IsStaticGroup(model, g)) DrawArenaGroup(scene, g);
+        glColor4f(1, 1, 1, 1);
+        glEndList();
+    }
+    // 6. The arena's own sun or moon.
+    if (info.moonTextureId > 0) scene.moonTexture = LoadTexture(scene.module, info.moonTextureId);
+    return true;
+}
+
+void FreeArenaScene(ArenaScene& scene) {
+    delete scene.model;
+    for (int k = 0; k < scene.textureCount; ++k) ReleaseMeshMaterial(scene.textures[k]);
+    delete[] scene.textures;
+    if (scene.moonTexture != 0) {
+        GLuint name = scene.moonTexture;
+        glDeleteTextures(1, &name);
+    }
+    if (scene.staticList != 0) glDeleteLists(scene.staticList, 1);
+    if (scene.module != nullptr) PlatformFreeModule(scene.module);
+    scene = ArenaScene();
+}

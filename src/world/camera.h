@@ -1,0 +1,75 @@
+// The two cameras and the view frustum.
+//
+// The front-end camera circles the menu ring; the fight camera films a
+// match like a television director, cutting to a random shot every 20
+// seconds (never in a person's match) and circling the scene once in
+// frozen time after a kill. Both ease the eye, target and up vector towards
+// their goals on real time, so they keep moving in slow motion.
+#pragma once
+
+#include <cstdint>
+
+#include "math/matrix4.h"
+#include "math/vec3.h"
+
+extern Vec3 cameraEye, cameraTarget, cameraUp;
+extern Vec3 eyeGoal, targetGoal, upGoal;
+extern float ringAngle;        // degrees: menu ring, kill spin, orbit start
+extern float ringTargetAngle;  // the menu ring's goal
+extern Vec3 orbitPoint;
+extern Vec3 orbitRates;        // degrees per second about x, y, z
+extern float cameraEase, cameraEaseGoal;
+extern float shotTimer;
+extern int32_t shotMode;       // FightShot
+extern int32_t shotFocus;      // 0..4
+extern float frustumPlanes[6][4];
+
+enum FightShot : int32_t {
+    ShotKillSpin = -1,
+    ShotSideView = 0,
+    ShotOrbit = 1,
+    ShotTumble = 2,
+    ShotFixedPost = 3,
+    ShotOverShoulder = 4,
+    ShotHold = 5,
+};
+
+constexpr float kShotSeconds = 20.0f;
+constexpr float kKillSpinDegreesPerSecond = 80.0f;
+constexpr float kArenaEaseGoal = 3.0f;
+constexpr float kFirstShotSeconds = 3.0f;
+
+// What the fight camera needs of one fighter, in world coordinates.
+struct CameraFighter {
+    Vec3 groundPoint;  // y = 0 under the fighter
+    Vec3 neck;         // neck joint position
+    Vec3 head;         // head joint position
+    Matrix4 headFrame; // orientation × the head joint's absolute matrix
+    Vec3 forward;      // facing direction on the ground
+};
+
+// What the fight camera needs of the frame.
+struct FightCameraFrame {
+    double realDelta = 0;      // frameDelta: the camera runs on real time
+    bool personMatch = false;  // a match played by a person: shots hold
+    bool paused = false;       // the match is paused: the kill spin waits
+    float arenaRadius = 10;    // the current arena's scaled boundary.x
+};
+
+// Eases cameraEase, then eye, target and up towards their goals.
+void EaseCamera(double f);
+// Multiplies the look-at view onto the current modelview matrix.
+void LoadCameraView();
+// Places the camera at an arena's start, easing in slowly.
+void ResetFightCamera(const Vec3& cameraStart);
+
+void UpdateFrontEndCamera(double realDelta);
+void UpdateFightCamera(const CameraFighter& fighter1, const CameraFighter& fighter2, const FightCameraFrame& frame);
+// The camera's part of a kill: time freezes and the camera circles once.
+void StartKillSpin();
+
+// The six planes of the current projection × modelview, normalised.
+void ExtractFrustum();
+// The same from given column-major matrices.
+void ExtractFrustumFrom(const float projection[16], const float modelview[16]);
+bool SphereInFrustum(const Vec3& centre, float radius);

@@ -1,0 +1,149 @@
+// The fight camera: a random shot every 20 seconds (side view, orbit,
+// tumbling orbit, fixed post, over the shoulder, hold) and the kill spin.
+#include <cmath>
+
+#include "math/random.h"
+#include "core/frame_clock.h"
+#include "world/camera.h"
+
+namespace {
+
+constexpr int kShotCount = 6;
+constexpr int kFocusCount = 5;
+constexpr float kSideViewMinDistance = 7.0f;
+const Vec3 kAboveTarget(0, 2, 0);
+constexpr float kLowestEye = 0.25f;
+
+// The divisors of the random placements: at least 1, so a tiny arena
+// still gets its shots.
+int Span(float units) {
+    const int span = static_cast<int>(units);
+    return span < 1 ? 1 : span;
+}
+
+int RandomSign() { return (Rand() & 1) ? -1 : 1; }
+
+Vec3 YawRotated(Vec3 v, float degrees) {
+    RotateByEuler(v, 0, degrees, 0);
+    return v;
+}
+
+void StartOrbit(float radius) {
+    ringAngle = static_cast<float>(Rand() % 360);
+    float z = static_cast<float>(Rand() % Span(1.5f * radius) + 5);
+    if (Rand() & 1) z = -z;
+    const float h = static_cast<float>(Rand() % 4 + 2);
+    orbitPoint = YawRotated(Vec3(0, h, z), ringAngle);
+}
+
+void StartNewShot(float radius) {
+    shotTimer = kShotSeconds;
+    if (shotMode != ShotKillSpin) cameraEase = 0;
+    shotMode = Rand() % kShotCount;
+    shotFocus = Rand() % kFocusCount;
+    switch (shotMode) {
+    case ShotSideView:
+        shotFocus = 0;
+        break;
+    case ShotOrbit:
+        orbitRates = Vec3(0, static_cast<float>(Rand() % 60 - 30), 0);
+        StartOrbit(radius);
+        break;
+    case ShotTumble: {
+        const float rx = static_cast<float>(Rand() % 20 - 10);
+        const float ry = static_cast<float>(Rand() % 60 - 30);
+        const float rz = static_cast<float>(Rand() % 20 - 10);
+        orbitRates = Vec3(rx, ry, rz);
+        StartOrbit(radius);
+        break;
+    }
+    case ShotFixedPost: {
+        const float x = static_cast<float>(Rand() % Span(radius));
+        const float y = Rand() % 20 + 0.25f;
+        const float z = static_cast<float>(Rand() % Span(radius));
+        const int sx = RandomSign();
+        const int sz = RandomSign();
+        eyeGoal = Vec3(sx * x, y, sz * z);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+Vec3 FocusPoint(const CameraFighter& f1, const CameraFighter& f2) {
+    switch (shotFocus) {
+    case 1: return f1.neck;
+    case 2: return f2.neck;
+    default: return (f1.groundPoint + f2.groundPoint) * 0.5 + kAboveTarget;
+    }
+}
+
+Vec3 SideViewEye(const Vec3& p1, const Vec3& p2) {
+    Vec3 n(p1.z - p2.z, 0, p2.x - p1.x);
+    const double length = Length(n);
+    if (length != 0) n = n * (1.0 / length);
+    const double d = std::fmax(Length(p1 - p2), kSideViewMinDistance);
+    return targetGoal + n * (d + 1) + kAboveTarget;
+}
+
+void TurnKillSpin(double f) {
+    ringAngle += static_cast<float>(kKillSpinDegreesPerSecond * f);
+    if (ringAngle > 360) {
+        ringAngle -= 360;
+        shotMode = ShotSideView;
+        timeScaleTarget = 1;  // time runs again
+        shotTimer = -1;       // a new random shot next frame
+    }
+    eyeGoal = targetGoal + YawRotated(orbitPoint - targetGoal, ringAngle);
+}
+
+void MoveOrbit(double f) {
+    Vec3 offset = orbitPoint - targetGoal;
+    const Vec3 turn = orbitRates * f;
+    RotateByEuler(offset, turn.x, turn.y, turn.z);
+    orbitPoint = targetGoal + offset;
+    eyeGoal = orbitPoint;
+    if (orbitPoint.y < kLowestEye) eyeGoal.y = std::fabs(orbitPoint.y);  // never under the ground
+}
+
+}  // namespace
+
+void UpdateFightCamera(const CameraFighter& f1, const CameraFighter& f2, const FightCameraFrame& frame) {
+    const double f = frame.realDelta;
+    // 1, 2. Shots change on their timer, except in a person's match.
+    if (!frame.personMatch) shotTimer -= static_cast<float>(f);
+    if (shotTimer < 0) StartNewShot(frame.arenaRadius);
+    // 3. What the camera looks at.
+    targetGoal = FocusPoint(f1, f2);
+    // 4. Where the eye goes.
+    switch (shotMode) {
+    case ShotSideView:
+        eyeGoal = SideViewEye(f1.groundPoint, f2.groundPoint);
+        break;
+    case ShotKillSpin:
+        if (!frame.paused) TurnKillSpin(f);
+        break;
+    case ShotOrbit:
+    case ShotTumble:
+        MoveOrbit(f);
+        break;
+    case ShotOverShoulder:
+        targetGoal = f2.neck;
+        eyeGoal = f1.head + RotateVector(f1.headFrame, Vec3(-1, 0, 0)) - f1.forward * 2.0;
+        break;
+    default:  // fixed post and hold keep their eye goal
+        break;
+    }
+    // 5.
+    EaseCamera(f);
+    LoadCameraView();
+}
+
+void StartKillSpin() {
+    timeScaleTarget = 0;  // time freezes
+    shotMode = ShotKillSpin;
+    ringAngle = 0;
+    orbitPoint = eyeGoal;
+    shotTimer = kShotSeconds;
+}

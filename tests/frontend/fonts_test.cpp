@@ -1,0 +1,265 @@
+// The fonts built from the program's own resources on a real GL context:
+// where flat text lands, how solid text advances, that the marks the menus
+// spell with `<` and `>` come out as an exclamation mark and a full stop,
+// and a review picture of both fonts in <build>/review/fonts.png.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "formats/png_writer.h"
+#include "frontend/fonts.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kWidth = 512, kHeight = 384;
+
+class Fonts : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        PlatformRegisterWindowClass("FontTests", PlatformDefaultWindowProc);
+        window = PlatformCreateWindow("FontTests", "fonts", WindowStyleGame, kWidth, kHeight, 0, nullptr);
+        ready = window != nullptr && PlatformCreateGlContext(window, nullptr);
+        if (ready) LoadFonts(PlatformProgramModule());
+    }
+    void SetUp() override {
+        if (!ready) GTEST_SKIP() << "no GL context";
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Pixel space, origin bottom left, as the overlay draws.
+    static void Begin2D() {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kWidth, 0, kHeight, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_TEXTURE_2D);
+    }
+
+    static std::vector<uint8_t> ReadRgb() {
+        std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        return rgb;
+    }
+
+    // First and last column with any lit pixel in rows [y0, y1).
+    static void LitColumns(const std::vector<uint8_t>& rgb, int y0, int y1, int* first, int* last) {
+        *first = -1, *last = -1;
+        for (int x = 0; x < kWidth; ++x)
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* p = &rgb[(size_t(y) * kWidth + x) * 3];
+                if (p[0] + p[1] + p[2] > 60) {
+                    if (*first < 0) *first = x;
+                    *last = x;
+                    break;
+                }
+            }
+    }
+
+    static PlatformWindow* window;
+    static bool ready;
+};
+
+PlatformWindow* Fonts::window = nullptr;
+bool Fonts::ready = false;
+
+TEST_F(Fonts, FlatTextCentredStartsHalfItsAdvanceLeftAndStepsThreeQuarters) {
+    // Solid squares in place of the glyphs show exactly where each quad lies.
+    uint32_t saved[kFlatGlyphCount];
+    std::copy(fontTextures, fontTextures + kFlatGlyphCount, saved);
+    GLuint white = 0;
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    const uint8_t texel[4] = {255, 255, 255, 255};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    for (uint32_t& t : fontTextures) t = white;
+
+    struct Case {
+        const char* text;
+        float size;
+        bool centred;
+        float left, right;  // expected quad span around x = 200
+    };
+    const Case cases[] = {
+        {"ABC", 20, true, 200 - 22.5f, 200 - 22.5f + 2 * 15 + 20},
+        {"ABC", 20, false, 200, 200 + 2 * 15 + 20},
+        {"A C", 40, false, 200, 200 + 2 * 30 + 40},  // the space still advances
+        {"AB", 32, true, 200 - 24, 200 - 24 + 24 + 32},
+    };
+    for (const Case& c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        Begin2D();
+        glTranslatef(200, 100, 0);
+        DrawText2D(c.text, c.size, 1, 1, 1, 1, c.centred);
+        int first = 0, last = 0;
+        LitColumns(ReadRgb(), 90, 110, &first, &last);
+        EXPECT_NEAR(first, c.left, 1.0f) << c.text;
+        EXPECT_NEAR(last + 1, c.right, 1.0f) << c.text;
+    }
+    std::copy(saved, saved + kFlatGlyphCount, fontTextures);
+    glDeleteTextures(1, &white);
+}
+
+TEST_F(Fonts, EveryFlatGlyphButTheSpaceHasInkInsideItsAdvance) {
+    Begin2D();
+    for (int code = 33; code < 127; ++code) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glLoadIdentity();
+        glTranslatef(100, 100, 0);
+        char text[2] = {char(code), 0};
+        DrawText2D(text, 64, 1, 1, 1, 1, false);
+        int first = 0, last = 0;
+        LitColumns(ReadRgb(), 60, 140, &first, &last);
+        ASSERT_GE(first, 0) << "no ink for code " << code;
+        // Ink stays clear of the quarter the next glyph overlaps.
+        EXPECT_GE(first, 100) << code;
+        EXPECT_LE(last, 100 + 64) << code;
+    }
+}
+
+TEST_F(Fonts, SolidGlyphsAllExistAndAdvance) {
+    for (int g = 0; g < kSolidGlyphCount; ++g) {
+        EXPECT_NE(glyphTable[g].displayList, 0u) << g;
+        EXPECT_GT(glyphTable[g].advance, 0.1f) << "glyph " << char(kSolidFirstCode + g);
+        EXPECT_LT(glyphTable[g].advance, 1.2f) << "glyph " << char(kSolidFirstCode + g);
+    }
+    // A space takes the room of a zero.
+    EXPECT_FLOAT_EQ(Solid3DTextWidth("0 0"), Solid3DTextWidth("000"));
+    // The marks are narrow, the letters they stand beside are not.
+    EXPECT_LT(glyphTable['<' - kSolidFirstCode].advance, glyphTable['F' - kSolidFirstCode].advance * 0.6f);
+    EXPECT_LT(glyphTable['>' - kSolidFirstCode].advance, glyphTable['F' - kSolidFirstCode].advance * 0.6f);
+}
+
+// Draws solid text flat-on in an orthographic view where one world unit is
+// `pixels` pixels, its origin at pixel (x, y).
+void DrawSolidAt(const char* text, float x, float y, float pixels, bool centred) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(x, y, 0);
+    glScalef(pixels, pixels, pixels);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glColor3f(1, 1, 1);
+    Draw3DText(text, centred);
+    glEnable(GL_TEXTURE_2D);
+}
+
+TEST_F(Fonts, SolidMarksReadAsExclamationAndFullStop) {
+    // The exclamation mark stands as tall as a capital with a gap above its
+    // dot; the full stop is only a dot on the baseline.
+    const float pixels = 200;
+    auto inkRows = [&](const char* text, int* bottom, int* top, int* gaps) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawSolidAt(text, 200, 40, pixels, false);
+        std::vector<uint8_t> rgb = ReadRgb();
+        *bottom = -1, *top = -1, *gaps = 0;
+        bool previous = false;
+        for (int y = 0; y < kHeight; ++y) {
+            bool lit = false;
+            for (int x = 0; x < kWidth && !lit; ++x) lit = rgb[(size_t(y) * kWidth + x) * 3] > 100;
+            if (lit && *bottom < 0) *bottom = y;
+            if (lit) *top = y;
+            if (!lit && previous) ++*gaps;
+            previous = lit;
+        }
+    };
+    int bottom, top, gaps;
+    inkRows("<", &bottom, &top, &gaps);
+    EXPECT_NEAR(bottom, 40, 3);
+    EXPECT_NEAR(top - bottom, 0.55f * pixels, 0.05f * pixels);
+    EXPECT_EQ(gaps, 2);  // the bar ends, then the dot ends
+    inkRows(">", &bottom, &top, &gaps);
+    EXPECT_NEAR(bottom, 40, 3);
+    EXPECT_LT(top - bottom, 0.2f * pixels);
+    EXPECT_EQ(gaps, 1);
+}
+
+TEST_F(Fonts, ReviewPicture) {
+    // The menu ring as the front-end camera sees it: the title over the
+    // ring's centre, the selected item across the ring, lit from the front.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, double(kWidth) / kHeight, 0.5, 150);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 2, 10, 0, 3, 0, 0, 1, 0);
+    const float light[4] = {3, 10, 12, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    const char* items[] = {"1 PLAYER GAME", "2 PLAYER GAME", "OPTIONS", "CREDITS", "QUIT"};
+    glPushMatrix();
+    glTranslatef(0, 6, 0);
+    glColor4f(1, 1, 1, 1);
+    Draw3DText("SCUFFLER 3D GAME MENU", true);
+    glPopMatrix();
+    for (int i = 0; i < 5; ++i) {
+        glPushMatrix();
+        glRotatef(-72.0f * i, 0, 1, 0);
+        glTranslatef(0, 6, -8);
+        if (i == 0) glColor4f(1, 0, 1, 1);
+        else glColor4f(0.75f, 0, 0.75f, 1);
+        Draw3DText(items[i], true);
+        glPopMatrix();
+    }
+    glPushMatrix();
+    glTranslatef(0, 2.5f, -8);
+    glColor4f(0.2f, 0.2f, 1, 1);
+    Draw3DText("FIGHT< 0123456789 :;=?@", true);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslatef(0, 1.3f, -8);
+    Draw3DText("ABCDEFGHIJKLMNOPQRSTUVWXYZ>", true);
+    glPopMatrix();
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+
+    Begin2D();
+    const char* lines[] = {"Left/Right: Move Menu - Up/Down: Change Option - Enter: Select",
+                           "Press Space To Play The Game", "Loading...  GET READY!  0123456789",
+                           "abcdefghijklmnopqrstuvwxyz {|}~ !\"#$%&'()*+,-./"};
+    const float sizes[] = {8, 20, 20, 14};
+    for (int i = 0; i < 4; ++i) {
+        glLoadIdentity();
+        glTranslatef(kWidth / 2.0f, 80.0f - i * 22, 0);
+        DrawText2D(lines[i], sizes[i], 1, 1, 1, i == 1 ? 0.4f : 1, true);
+    }
+    std::vector<uint8_t> rgb = ReadRgb();
+    RgbImage image(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* p = &rgb[(size_t(kHeight - 1 - y) * kWidth + x) * 3];
+            image.Set(x, y, p[0], p[1], p[2]);
+        }
+    int lit = 0;
+    for (size_t i = 0; i < rgb.size(); i += 3) lit += rgb[i] + rgb[i + 1] + rgb[i + 2] > 60;
+    EXPECT_GT(lit, kWidth * kHeight / 50);
+    std::string folder = std::string(SCUFFLER_BUILD_DIR) + "/review";
+    mkdir(folder.c_str(), 0755);
+    EXPECT_TRUE(WritePng(folder + "/fonts.png", image));
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The arena, sky and shadows drawn through real GL on the offscreen
+// driver, checked in the picture where the picture shows the fault.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "assets/texture.h"
+#include "characters/part_mesh.h"
+#include "math/random.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
+#include "world/camera.h"
+#include "world/particles.h"
+#include "world/scenery.h"
+#include "characters/shadow_faces.h"
+#include "world/shadows.h"
+#include "world/sky.h"
+#include "world/world.h"
+#include "world_fixture_ids.h"
+#include "world_gl.h"
+
+namespace {
+
+class ArenaFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(EnsureWorldContext());
+        snprintf(settings.dataPath, sizeof settings.dataPath, "%sarena/", WORLD_PACK_FOLDERS);
+        ASSERT_TRUE(DiscoverSceneries(settings.dataPath));
+        currentScenery = 0;
+        SeedRandom(21);
+        scaledDelta = 0;
+    }
+    void TearDown() override {
+        ShutdownArena();
+        FreeSceneryCatalogue();
+    }
+    // The camera at `eye` looking at `target`, then the world as a match
+    // frame draws it.
+    void DrawFrame(const Vec3& eye, const Vec3& target) {
+        BeginWorldFrame();
+        cameraEye = eye;
+        cameraTarget = target;
+        cameraUp = Vec3(0, 1, 0);
+        LoadCameraView();
+        ExtractFrustum();
+        DrawWorld();
+    }
+};
+
+TEST_F(ArenaFixture, EnteringLoadsTheArenaAndLeavingFreesIt) {
+    InitArena();
+    ASSERT_NE(currentScene, nullptr);
+    EXPECT_EQ(currentScene->textureCount, kFixtureArenaMaterials);
+    EXPECT_NE(currentScene->staticList, 0u);
+    EXPECT_NE(currentScene->moonTexture, 0u);
+    EXPECT_FLOAT_EQ(currentScene->textures[1].transparency, 0.5f);
+    EXPECT_EQ(currentScene->textures[2].mode & kMaterialShiny, kMaterialShiny);
+    EXPECT_TRUE(cameraEye == sceneries[0].cameraStart);
+    EXPECT_EQ(shotMode, ShotSideView);
+    EXPECT_NE(particles, nullptr);
+    EXPECT_NE(stars, nullptr);
+    // Groups: floor and glass static; the banner animated; the mixed group
+    // static by its first vertex.
+    const Ms3dModel& model = *currentScene->model;
+    ASSERT_EQ(model.groupCount, 4);
+    EXPECT_TRUE(IsStaticGroup(model, 0));
+    EXPECT_TRUE(IsStaticGroup(model, 1));
+    EXPECT_FALSE(IsStaticGroup(model, 2));
+    EXPECT_TRUE(IsStaticGroup(model, 3));
+    LeaveArena();
+    EXPECT_EQ(currentScene, nullptr);
+    EXPECT_FALSE(hasSky);
+    EXPECT_FALSE(isRaining);
+}
+
+TEST_F(ArenaFixture, AnimatedPartsMoveWithTheClockAndStaticOnesStay) {
+    InitArena();
+    Ms3dModel& model = *currentScene->model;
+    const int bannerVertex = model.triangles[model.groups[2].triangleIndices[0]].vertexIndices[1];
+    const int floorVertex = model.triangles[model.groups[0].triangleIndices[0]].vertexIndices[0];
+    const Vec3 banner(model.vertices[bannerVertex].position[0], 0, model.vertices[bannerVertex].position[2]);
+    const Vec3 floor(model.vertices[floorVertex].position[0], 0, model.vertices[floorVertex].position[2]);
+    AnimateArena(0);
+    for (int i = 0; i < 50; ++i) AnimateArena(0.01);  // half a second into the turn
+    const float* moved = model.vertices[bannerVertex].position;
+    EXPECT_GT(std::fabs(moved[0] - banner.x) + std::fabs(moved[2] - banner.z), 0.5f);
+    EXPECT_FLOAT_EQ(model.vertices[floorVertex].position[0], floor.x);
+    EXPECT_FLOAT_EQ(model.vertices[floorVertex].position[2], floor.z);
+}
+
+TEST_F(ArenaFixture, SkyIsBehindTheArena) {
+    InitArena();
+    isDaylight = 1;
+    SetSky(1);
+    cloudsEnabled = false;
+    // The sun straight ahead and low, beyond the floor's far edge, seen
+    // from just above the floor looking down at it.
+    const Vec3 eye(0, 3, 12), target(0, 0, 0);
+    sunPosition = Normalise(target - eye) * kSunDistance;
+    sunSize = 9.9f;
+    DrawFrame(eye, target);
+    int x = 0, y = 0;
+    ASSERT_TRUE(ProjectPoint(eye + sunPosition, &x, &y));
+    const Pixel covered = ReadPixel(x, y);
+    // The floor is lit red-brown; the sun would be bright yellow-white.
+    EXPECT_GT(covered.r, covered.b + 30) << covered.r << " " << covered.g << " " << covered.b;
+    EXPECT_LT(covered.g, 150);
+    // Above the horizon the day sky shows its colour.
+    const Pixel sky = ReadPixel(kPictureWidth / 2, 2);
+    EXPECT_GT(sky.b, sky.r);
+}
+
+TEST_F(ArenaFixture, StarsStayAboveTheHorizonAndRestByDay) {
+    InitArena();
+    isDaylight = 0;
+    for (int i = 0; i < 2000; ++i) UpdateStars(0.05);
+    for (int i = 0; i < kStarCount; ++i) EXPECT_GE(stars[i].position.y, 0) << i;
+    isDaylight = 1;
+    const float before = stars[0].brightness;
+    UpdateStars(1.0);
+    EXPECT_EQ(stars[0].brightness, before);
+}
+
+// A closed box of 12 triangles as a part mesh with shadow records, at
+// heights 1 .. 3 above the origin.
+struct BoxMesh {
+    PartMesh mesh;
+    Ms3dVertex vertices[8];
+    Ms3dTriangle triangles[12];
+    ShadowTriangle faces[12];
+    BoxMesh() {
+        for (int i = 0; i < 8; ++i) {
+            vertices[i].position[0] = (i & 1) ? 0.5f : -0.5f;
+            vertices[i].position[1] = (i & 2) ? 3.0f : 1.0f;
+            vertices[i].position[2] = (i & 4) ? 0.5f : -0.5f;
+        }
+        // Counter-clockwise seen from outside.
+        const uint16_t quads[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                      {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+        for (int q = 0; q < 6; ++q) {
+            const uint16_t* v = quads[q];
+            const uint16_t tris[2][3] = {{v[0], v[1], v[2]}, {v[0], v[2], v[3]}};
+            for (int t = 0; t < 2; ++t)
+                for (int c = 0; c < 3; ++c) triangles[q * 2 + t].vertexIndices[c] = tris[t][c];
+        }
+        mesh.vertexCount = 8;
+        mesh.vertices = vertices;
+        mesh.triangleCount = 12;
+        mesh.triangles = triangles;
+        mesh.shadowFaces = faces;
+        FindTriangleNeighbours(mesh);
+        UpdateShadowPlanes(mesh);
+    }
+    void Draw() const {
+        glBegin(GL_TRIANGLES);
+        for (const Ms3dTriangle& t : triangles)
+            for (uint16_t v : t.vertexIndices) glVertex3fv(vertices[v].position);
+        glEnd();
+    }
+};
+
+TEST_F(ArenaFixture, StencilShadowDarkensTheGroundUnderTheFighterAndOnlyThere) {
+    if (!WorldContextHasStencil()) GTEST_SKIP() << "no stencil bits on this driver";
+    InitArena();
+    hasSky = false;
+    cloudsEnabled = false;
+    const Vec3 eye(0, 8, 14), target(0, 0, 0);
+    const Vec3 light(20, 20, 0);  // high to the right: the shadow falls to the left
+    BoxMesh box;
+    auto draw = [&](bool shadows) {
+        DrawFrame(eye, target);
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(0.9f, 0.9f, 0.9f, 1);
+        box.Draw();
+        glEnable(GL_TEXTURE_2D);
+        if (!shadows) return;
+        BeginShadowVolumes();
+        DrawShadowVolumeFront(box.mesh, light);
+        DrawShadowVolumeBack(box.mesh, light);
+        EndShadowVolumes();
+    };
+    int sx = 0, sy = 0, fx = 0, fy = 0;
+    draw(false);
+    // The box's centre (height 2) projected along the light onto the floor,
+    // and a floor point as far to the other side.
+    const Vec3 shadow(-2, 0, 0), far(4, 0, 2);
+    ASSERT_TRUE(ProjectPoint(shadow, &sx, &sy));
+    ASSERT_TRUE(ProjectPoint(far, &fx, &fy));
+    const Pixel litShadowSpot = ReadPixel(sx, sy), litFarSpot = ReadPixel(fx, fy);
+    draw(true);
+    const Pixel shaded = ReadPixel(sx, sy), farSpot = ReadPixel(fx, fy);
+    EXPECT_NEAR(shaded.r, litShadowSpot.r * 0.6, 6) << "darkened once by 40 %";
+    EXPECT_NEAR(farSpot.r, litFarSpot.r, 1) << "the ground away from the shadow is untouched";
+    // The state is back to what every step expects.
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_TRUE(depthWrites);
+}
+
+}  // namespace

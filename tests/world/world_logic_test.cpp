@@ -1,0 +1,384 @@
+// The arena rules on their own: environment flags, bounds, the cameras,
+// the frustum, the effect pools and the cloud texture's steps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "math/random.h"
+#include "core/frame_clock.h"
+#include "world/camera.h"
+#include "world/particles.h"
+#include "world/scenery.h"
+#include "world/shadows.h"
+#include "world/sky.h"
+#include "world/world.h"
+#include "world_gl.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Environment flags
+// ---------------------------------------------------------------------------
+
+struct FlagCase {
+    uint32_t flags;
+    bool sky, clouds;
+    int day;   // 1 always day, 0 always night, -1 either
+    int rain;  // 0 never, -1 either
+};
+
+TEST(Environment, FlagCombinationsGiveTheirSkyDayAndRain) {
+    const FlagCase cases[] = {
+        {4, true, true, 0, 0},     // sky only: night, clouds, dry
+        {12, true, true, 1, 0},    // sky and daylight
+        {28, true, true, -1, 0},   // day or night at random
+        {0, false, false, 1, 0},   // no sky: day, whatever else
+        {56, false, false, 1, 0},  // random bits without the sky bit mean nothing
+        {84, true, false, 0, 0},   // the night terrace: no clouds, always night
+        {60, true, true, -1, -1},  // day or night, rain or not
+    };
+    SeedRandom(7);
+    for (const FlagCase& c : cases) {
+        int days = 0, rains = 0;
+        const int draws = 400;
+        for (int i = 0; i < draws; ++i) {
+            ArenaEnvironment e = DrawEnvironment(c.flags);
+            EXPECT_EQ(e.hasSky, c.sky) << c.flags;
+            EXPECT_EQ(e.cloudsEnabled, c.clouds) << c.flags;
+            days += e.isDaylight;
+            rains += e.isRaining;
+        }
+        const int expectedDays = c.day == -1 ? draws / 2 : c.day * draws;
+        const int expectedRains = c.rain == -1 ? draws / 2 : 0;
+        EXPECT_NEAR(days, expectedDays, c.day == -1 ? draws / 8 : 0) << c.flags;
+        EXPECT_NEAR(rains, expectedRains, c.rain == -1 ? draws / 8 : 0) << c.flags;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Bounds
+// ---------------------------------------------------------------------------
+
+SceneryInfo Arena(int type, Vec3 boundary, float scale) {
+    SceneryInfo info;
+    info.type = type;
+    info.boundary = boundary;
+    info.scale = scale;
+    return info;
+}
+
+TEST(ArenaBounds, LimitsOfRoundRectangularAndOpenArenas) {
+    const SceneryInfo round = Arena(SceneryRound, Vec3(17 * 0.9f, 0, 0), 0.9f);
+    const SceneryInfo box = Arena(SceneryRectangular, Vec3(10, 0, 6), 1.0f);
+    const SceneryInfo open = Arena(2, Vec3(1, 0, 1), 1.0f);
+    struct Case {
+        const SceneryInfo* info;
+        Vec3 p;
+        bool inside;
+    } cases[] = {
+        {&round, {14.39f, 0, 0}, true},
+        {&round, {14.41f, 0, 0}, false},
+        {&round, {10, 10.5f, 0}, false},  // height counts: a sphere
+        {&round, {0, 0, -14.39f}, true},
+        {&box, {9, 0, -5}, true},          // exactly on the limit
+        {&box, {9, 0, -5.1f}, false},
+        {&box, {-9.01f, 0, 0}, false},
+        {&box, {-9, 500, 5}, true},        // height does not count
+        {&open, {1000, -50, 1000}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsInsideScenery(*c.info, c.p.x, c.p.y, c.p.z), c.inside) << c.p.x << " " << c.p.y << " " << c.p.z;
+}
+
+// ---------------------------------------------------------------------------
+// Cameras
+// ---------------------------------------------------------------------------
+
+CameraFighter StandingAt(float x, float z) {
+    CameraFighter f;
+    f.groundPoint = Vec3(x, 0, z);
+    f.neck = Vec3(x, 3.4f, z);
+    f.head = Vec3(x, 3.6f, z);
+    f.forward = Vec3(0, 0, 1);
+    return f;
+}
+
+class FightCamera : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(EnsureWorldContext());
+        SeedRandom(11);
+        ResetFightCamera(Vec3(20, 30, -70));
+        timeScaleTarget = 1;
+    }
+    FightCameraFrame Frame(double dt, bool person = false, bool paused = false) {
+        FightCameraFrame frame;
+        frame.realDelta = dt;
+        frame.personMatch = person;
+        frame.paused = paused;
+        frame.arenaRadius = 10;
+        return frame;
+    }
+};
+
+TEST_F(FightCamera, EasedStepClosesThirtyPercentAtFullRate) {
+    cameraEase = cameraEaseGoal = 3;
+    cameraEye = Vec3(0, 0, 0);
+    eyeGoal = Vec3(10, 0, 0);
+    targetGoal = cameraTarget = Vec3();
+    EaseCamera(0.1);
+    EXPECT_NEAR(cameraEye.x, 3.0, 1e-5);
+    EaseCamera(0.1);
+    EXPECT_NEAR(cameraEye.x, 5.1, 1e-5);
+    // After a cut the rate starts at 0 and only gradually reaches its goal.
+    cameraEase = 0;
+    EaseCamera(0.1);
+    EXPECT_NEAR(cameraEase, 0.3, 1e-6);
+    for (int i = 0; i < 200; ++i) EaseCamera(0.1);
+    EXPECT_NEAR(cameraEase, 3, 1e-3);
+    EXPECT_NEAR(cameraEye.x, 10, 1e-3);  // converges without overshoot
+}
+
+TEST_F(FightCamera, SideViewStandsWiderTheFartherApartTheFightersAre) {
+    struct Case {
+        float apart, distance;
+    } cases[] = {{3, 8}, {12, 13}, {0, 0}};
+    for (const Case& c : cases) {
+        shotMode = ShotSideView;
+        shotTimer = 100;
+        UpdateFightCamera(StandingAt(-c.apart / 2, 0), StandingAt(c.apart / 2, 0), Frame(0.01));
+        const Vec3 offset = eyeGoal - targetGoal;
+        EXPECT_NEAR(offset.y, 2, 1e-5);
+        EXPECT_NEAR(std::hypot(offset.x, offset.z), c.distance, 1e-4) << c.apart;
+        EXPECT_NEAR(offset.x, 0, 1e-5);  // sideways to the line between them
+    }
+}
+
+TEST_F(FightCamera, NewShotEveryTwentySecondsButNeverInAPersonsMatch) {
+    int cuts = 0;
+    float last = shotTimer;
+    for (int frame = 0; frame < 640; ++frame) {  // 64 s
+        UpdateFightCamera(StandingAt(-1, 0), StandingAt(1, 0), Frame(0.1));
+        if (shotTimer > last) ++cuts;
+        last = shotTimer;
+    }
+    EXPECT_EQ(cuts, 4);  // at 3 s, then 23, 43 and 63
+    ResetFightCamera(Vec3(20, 30, -70));
+    for (int frame = 0; frame < 640; ++frame)
+        UpdateFightCamera(StandingAt(-1, 0), StandingAt(1, 0), Frame(0.1, true));
+    EXPECT_EQ(shotMode, ShotSideView);
+    EXPECT_FLOAT_EQ(shotTimer, kFirstShotSeconds);
+}
+
+TEST_F(FightCamera, KillSpinTurnsOnceInFrozenTimeAndWaitsOutAPause) {
+    StartKillSpin();
+    EXPECT_EQ(timeScaleTarget, 0);
+    for (int i = 0; i < 20; ++i) UpdateFightCamera(StandingAt(-1, 0), StandingAt(1, 0), Frame(0.1, true, true));
+    EXPECT_EQ(ringAngle, 0);  // paused: no turn
+    int frames = 0;
+    while (shotMode == ShotKillSpin && frames < 1000) {
+        UpdateFightCamera(StandingAt(-1, 0), StandingAt(1, 0), Frame(0.07, true));
+        ++frames;
+    }
+    EXPECT_EQ(frames, 65);  // 360 degrees at 80 per second: the first frame past 4.5 s
+    EXPECT_EQ(timeScaleTarget, 1);
+    // The turn that ended it hands on to a random shot on the next frame,
+    // even in a person's match.
+    UpdateFightCamera(StandingAt(-1, 0), StandingAt(1, 0), Frame(0.05, true));
+    EXPECT_FLOAT_EQ(shotTimer, kShotSeconds);
+}
+
+TEST_F(FightCamera, OrbitBelowTheGroundKeepsTheEyeAbove) {
+    shotMode = ShotTumble;
+    shotTimer = 100;
+    orbitRates = Vec3();
+    orbitPoint = Vec3(0, -3, 8);
+    UpdateFightCamera(StandingAt(-1, 0), StandingAt(1, 0), Frame(0.01));
+    EXPECT_NEAR(eyeGoal.y, 3, 1e-5);
+    EXPECT_NEAR(orbitPoint.y, -3, 1e-5);
+}
+
+TEST(Frustum, SpheresTouchingAPlaneFromOutsideAreOutside) {
+    float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    ExtractFrustumFrom(identity, identity);  // the clip cube -1..1
+    struct Case {
+        Vec3 centre;
+        float radius;
+        bool in;
+    } cases[] = {
+        {{0, 0, 0}, 0, true}, {{2, 0, 0}, 1, false}, {{2, 0, 0}, 1.01f, true},
+        {{0, -1.5f, 0}, 0.4f, false}, {{0, 0, 3}, 2.5f, true}, {{1, 0, 0}, 0, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SphereInFrustum(c.centre, c.radius), c.in) << c.centre.x << " " << c.radius;
+}
+
+// ---------------------------------------------------------------------------
+// Particles, splats and rain
+// ---------------------------------------------------------------------------
+
+class Effects : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SeedRandom(3);
+        ASSERT_TRUE(AllocateEffectPools());
+        static SceneryInfo round = Arena(SceneryRound, Vec3(10, 0, 0), 1.0f);
+        sceneries = &round;
+        sceneryCount = 1;
+        currentScenery = 0;
+    }
+    void TearDown() override {
+        FreeEffectPools();
+        sceneries = nullptr;
+        sceneryCount = 0;
+        isRaining = false;
+    }
+    int LiveParticles() {
+        int n = 0;
+        for (int i = 0; i < kParticlePoolSize; ++i) n += particles[i].life > 0;
+        return n;
+    }
+    int ActiveSplats() {
+        int n = 0;
+        for (int i = 0; i < kSplatPoolSize; ++i) n += splats[i].active;
+        return n;
+    }
+};
+
+TEST_F(Effects, PoolsStopAtAThousand) {
+    EXPECT_EQ(SpawnParticles(0, 1, 0, 0, 0, 0, 0, ParticleSpark), 0);
+    EXPECT_EQ(SpawnParticles(0, 1, 0, 0, 0, 0, 1200, ParticleSpark), kParticlePoolSize);
+    EXPECT_EQ(SpawnParticles(0, 1, 0, 0, 0, 0, 5, ParticleSpark), 0);
+    for (int i = 0; i < 1001; ++i) AddSplat(i * 0.001f, 0, 0, 1, 0, 0, 5.0f + i);
+    EXPECT_EQ(ActiveSplats(), kSplatPoolSize);
+    EXPECT_FLOAT_EQ(splats[0].timeLeft, 5.0f);  // the oldest stays; the newest was dropped
+}
+
+TEST_F(Effects, DropsSplatOnlyInsideTheArenaAndSparksNever) {
+    struct Case {
+        int kind;
+        float x;
+        int splats;
+    } cases[] = {{ParticleBlood, 2, 1}, {ParticleBlood, 30, 0}, {ParticleRain, -3, 1}, {ParticleSpark, 0, 0}};
+    for (const Case& c : cases) {
+        ClearParticles();
+        ClearSplats();
+        SpawnParticles(c.x, 0.2f, 0, 0, -3, 0, 1, c.kind);
+        for (int frame = 0; frame < 200; ++frame) UpdateParticles(0.02);
+        EXPECT_EQ(ActiveSplats(), c.splats) << c.kind << " at " << c.x;
+        EXPECT_EQ(LiveParticles(), 0) << "the streak dies once its tail is under the ground";
+    }
+}
+
+TEST_F(Effects, SplatFadesAndLeavesOnTime) {
+    AddSplat(1, 5, 1, 0.5f, 0.5f, 0.75f, 0.3f);
+    EXPECT_FLOAT_EQ(splats[0].position.y, 0);
+    UpdateSplats(0.29);
+    EXPECT_TRUE(splats[0].active);
+    UpdateSplats(0.02);
+    EXPECT_FALSE(splats[0].active);
+    AddSplat(1, 0, 1, 1, 0, 0, -1);
+    EXPECT_GE(splats[0].timeLeft, 1.0f);
+    EXPECT_LE(splats[0].timeLeft, 100.91f);
+}
+
+TEST_F(Effects, StoppedTimeFreezesRainParticlesAndSplats) {
+    isRaining = true;
+    rainTimer = 0.01f;
+    for (int i = 0; i < 100; ++i) EmitRain(0, 10);
+    EXPECT_EQ(LiveParticles(), 0);
+    EmitRain(0.02, 10);
+    const int drops = LiveParticles();
+    EXPECT_GE(drops, 3);
+    EXPECT_LE(drops, 15);
+    for (int i = 0; i < kParticlePoolSize; ++i) {
+        if (particles[i].life <= 0) continue;
+        EXPECT_FLOAT_EQ(particles[i].position.y, 20);
+        EXPECT_EQ(particles[i].position.x, std::floor(particles[i].position.x));  // whole units
+        EXPECT_LE(std::fabs(particles[i].position.x), 10);
+    }
+    const Vec3 before = particles[0].position;
+    UpdateParticles(0);
+    EXPECT_TRUE(particles[0].position == before);
+}
+
+// ---------------------------------------------------------------------------
+// Cloud texture steps
+// ---------------------------------------------------------------------------
+
+TEST(CloudTexture, CoverCurveThresholds) {
+    cloudCover = 50;
+    cloudSharpness = 0.05f;
+    const struct {
+        int noise, opacity;
+    } cases[] = {{0, 255}, {50, 255}, {60, 127}, {69, 12}, {70, 0}, {255, 0}};
+    for (const auto& c : cases) EXPECT_EQ(CloudCover(c.noise), c.opacity) << c.noise;
+}
+
+TEST(CloudTexture, SmoothingWrapsAndDarkens) {
+    uint8_t src[16] = {}, dst[16] = {};
+    src[0] = 200;  // (0, 0)
+    SmoothImage(src, dst, 4);
+    // Each cell averages itself with its left, upper and upper-left neighbours.
+    EXPECT_EQ(dst[0], 40);
+    EXPECT_EQ(dst[1], 40);      // (1, 0)
+    EXPECT_EQ(dst[4], 40);      // (0, 1)
+    EXPECT_EQ(dst[5], 40);      // (1, 1)
+    EXPECT_EQ(dst[3], 0);       // (3, 0): left of the bright cell, not right of it
+    uint8_t flat[16];
+    memset(flat, 100, sizeof flat);
+    SmoothImage(flat, dst, 4);
+    EXPECT_EQ(dst[15], 80);  // 80 % of a flat image
+}
+
+TEST(CloudTexture, UpscaleKeepsGridValuesAndWraps) {
+    const uint8_t grid[4] = {0, 100, 200, 40};  // 2 x 2
+    uint8_t image[8 * 8];
+    UpscaleGrid(grid, 2, image, 8, 2);  // period 4, repeated twice
+    EXPECT_EQ(image[0], 0);
+    EXPECT_EQ(image[2], 100);
+    EXPECT_EQ(image[2 * 8], 200);
+    EXPECT_EQ(image[2 * 8 + 2], 40);
+    EXPECT_EQ(image[1], 50);             // halfway along the first row
+    EXPECT_EQ(image[3], 50);             // halfway back to the first column
+    EXPECT_EQ(image[4 * 8 + 4], image[0]);  // the tile repeats
+}
+
+// ---------------------------------------------------------------------------
+// Next arena and the shadow projection
+// ---------------------------------------------------------------------------
+
+TEST(NextScenery, NeverRepeatsWithTwoOrMoreAndKeepsTheOnlyOne) {
+    SceneryInfo three[3];
+    sceneries = three;
+    sceneryCount = 3;
+    currentScenery = 1;
+    SeedRandom(5);
+    for (int i = 0; i < 200; ++i) {
+        const int before = currentScenery;
+        ChooseNextScenery();
+        EXPECT_NE(currentScenery, before);
+    }
+    sceneryCount = 1;
+    for (int i = 0; i < 10; ++i) {
+        ChooseNextScenery();
+        EXPECT_EQ(currentScenery, 0);
+    }
+    sceneries = nullptr;
+    sceneryCount = 0;
+}
+
+TEST(PlanarShadow, PointLandsAlongTheLightOnTheGround) {
+    const float ground[4] = {0, 1, 0, 0};
+    const float light[4] = {0, 10, 4, 0};
+    const Matrix4 m = PlanarShadowMatrix(ground, light);
+    const double p[4] = {1, 5, 2, 1};
+    double out[4] = {};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) out[r] += m.m[c * 4 + r] * p[c];
+    EXPECT_NEAR(out[1] / out[3], 0, 1e-9);
+    EXPECT_NEAR(out[0] / out[3], 1, 1e-9);
+    EXPECT_NEAR(out[2] / out[3], 2 - 0.4 * 5, 1e-9);
+}
+
+}  // namespace
