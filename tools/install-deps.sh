@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev
   libfreetype-dev zlib1g-dev xvfb xauth x11-utils xdotool fonts-dejavu-core fonts-dejavu-extra fluid
   xfonts-base
+  lame  # test-only: encodes the music tests' MP3 fixtures
 )
 missing=()
 for p in "${packages[@]}"; do

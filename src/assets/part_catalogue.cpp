@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "audio/sound.h"
 #include "core/error_report.h"
 #include "core/settings.h"
 
@@ -271,9 +272,8 @@ void ReleasePartPackInfo(PartPackInfo& info) {
 }
 
 void ReleaseWeaponPackInfo(WeaponPackInfo& info) {
-    // The sound slots are the sound system's: they are filled and stopped
-    // there, and are never filled before it runs, so none is held here.
-    info.sounds = nullptr;
+    // Its sounds play from the library's memory: they stop before it goes.
+    FreePackSounds(info);
     if (info.module != nullptr) PlatformFreeModule(info.module);
     info.module = nullptr;
     delete[] info.modelIds;
@@ -302,4 +302,8 @@ void FreePartPacks() {
     ReleaseCatalogue(topPacks, topPackCount, topPacksAllocated);
     ReleaseCatalogue(bottomPacks, bottomPackCount, bottomPacksAllocated);
     ReleaseCatalogue(weaponPacks, weaponPackCount, weaponPacksAllocated);
+}
+
+void LoadWeaponSounds() {
+    for (int i = 0; i < weaponPackCount; ++i) LoadPackSounds(weaponPacks[i]);
 }

@@ -45,4 +45,6 @@ extern PartPackInfo* bottomPacks;
 extern WeaponPackInfo* weaponPacks;
 
 bool LoadPartPacks();
+// Fills every weapon pack's sound table, in catalogue order.
+void LoadWeaponSounds();
 void FreePartPacks();

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "platform/platform_posix_local.h"
 
 namespace {
 
@@ -89,15 +90,15 @@ std::string InstallPrefix() {
     return slash == std::string::npos ? "/usr/" : bin.substr(0, slash + 1);
 }
 
+}  // namespace
+
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0') return WithSlash(home);
     const passwd* user = getpwuid(getuid());
-    if (user != nullptr && user->pw_dir != nullptr) return WithSlash(user->pw_dir);
-    return "/tmp/";
+    if (user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] != '\0') return WithSlash(user->pw_dir);
+    return "";
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Folder search
@@ -148,11 +149,20 @@ void PlatformDefaultInstallFolder(char* out, size_t size) {
     CopyOut(useBeside ? beside : installed, out, size);
 }
 
+namespace {
+
+std::string UserDataHome() {
+    std::string home = HomeFolder();
+    return (home.empty() ? std::string("/tmp/") : home) + ".local/share/";
+}
+
+}  // namespace
+
 void PlatformUserDataFolder(char* out, size_t size) {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     // The XDG rules ignore relative values.
     std::string base = dataHome != nullptr && dataHome[0] == '/' ? WithSlash(dataHome)
-                                                                : HomeFolder() + ".local/share/";
+                                                                : UserDataHome();
     CopyOut(base + "scuffler/", out, size);
 }
 

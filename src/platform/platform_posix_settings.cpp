@@ -1,26 +1,38 @@
-// The per-user settings store: $XDG_CONFIG_HOME/Quernwick/<product>.reg.
+// The per-user settings store: $XDG_CONFIG_HOME/Quernwick/<product>.reg
+// ($HOME/.config, or the password database's home folder, when unset).
 //
-// One key is open at a time. Opening loads the whole file into a table;
-// values written change the table, and closing a key opened for writing
-// saves it atomically: a temporary file beside the target is written and
-// synced, then renamed over it, so a crash or a full disk leaves either the
-// old file or the new one, never half of one.
+// One key is open at a time. Opening loads the whole file into a table, and
+// values written change the table and are remembered. Closing a key opened
+// for writing saves under an advisory lock on the file's folder: the file is
+// read again, only the values this key wrote are changed in what it holds
+// now (so two programs saving at once both keep their values), and a
+// temporary file beside the target is written, synced and renamed over it,
+// so a crash or a full disk leaves either the old file or the new one. A
+// symlinked file is written through to its target and keeps its mode; a
+// read-only file, one that is not a regular file, and one the reader would
+// refuse are never replaced.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/platform_posix_local.h"
 #include "platform/settings_file.h"
 
 namespace {
 
 // Anything larger is not a settings file; refusing it keeps junk from
-// filling memory.
+// filling memory. The writer keeps to the same limit.
 constexpr size_t kMaxSettingsFileBytes = 1 << 20;
 
 struct SettingsStore {
@@ -28,30 +40,39 @@ struct SettingsStore {
     bool writing = false;
     std::string path;
     SettingsTable table;
+    std::vector<SettingValue> written;  // what this key changed, in order
 };
 
 SettingsStore store;
 
+// Empty when there is no folder of the user's own to keep settings in.
 std::string SettingsPath(const char* product) {
     std::string base;
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    if (configHome != nullptr && configHome[0] == '/') base = configHome;  // relative values are ignored
-    else base = std::string(home != nullptr && home[0] != '\0' ? home : "/tmp") + "/.config";
+    if (configHome != nullptr && configHome[0] == '/') {
+        base = configHome;  // relative values are ignored
+    } else {
+        std::string home = HomeFolder();
+        if (home.empty()) return "";
+        base = home + ".config";
+    }
     if (base.back() != '/') base.push_back('/');
     return base + "Quernwick/" + (product != nullptr && product[0] != '\0' ? product : "Scuffler3D") + ".reg";
 }
 
 enum ReadResult { ReadOk, ReadMissing, ReadFailed };
 
-ReadResult ReadWholeFile(const std::string& path, std::string* text) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// A FIFO or a device in the file's place must not block the open, so the
+// file is opened without waiting and refused unless it is a regular file.
+ReadResult ReadWholeFile(const std::string& path, std::string* text, mode_t* mode) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno == ENOENT ? ReadMissing : ReadFailed;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > kMaxSettingsFileBytes) {
         close(fd);
         return ReadFailed;
     }
+    if (mode != nullptr) *mode = st.st_mode;
     text->clear();
     char buffer[8192];
     for (;;) {
@@ -88,40 +109,96 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-void SyncFolderOf(const std::string& path) {
-    std::string folder = path.substr(0, path.rfind('/') + 1);
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);  // makes the rename itself durable; nothing to do if it fails
-    close(fd);
-}
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
-bool SaveAtomically(const std::string& path, const std::string& text) {
-    if (!MakeParentFolders(path)) return false;
-    std::string temp = path + ".tmp";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, text) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temp.c_str(), path.c_str()) == 0) {
-        SyncFolderOf(path);
+// The file a save replaces: the settings file, or what its symlink names.
+bool ResolveTarget(const std::string& path, std::string* target) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+        *target = path;
         return true;
     }
-    unlink(temp.c_str());
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr) return false;  // a dangling link is left alone
+    *target = resolved;
+    return true;
+}
+
+// Writes text to a fresh, uniquely named file beside target and renames it
+// over target.
+bool ReplaceFile(const std::string& target, const std::string& text, mode_t mode) {
+    std::string name = target + ".XXXXXX";
+    std::vector<char> temp(name.begin(), name.end());
+    temp.push_back('\0');
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, mode & 07777) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temp.data(), target.c_str()) == 0) return true;
+    unlink(temp.data());
     return false;
+}
+
+// The save proper, with the folder locked.
+bool SaveLocked(const std::string& target, const std::vector<SettingValue>& written) {
+    std::string text;
+    mode_t mode = S_IFREG | 0600;
+    ReadResult result = ReadWholeFile(target, &text, &mode);
+    if (result == ReadFailed) return false;  // unreadable, not a file, or too large: never replaced
+    if (result == ReadOk && (mode & S_IWUSR) == 0) return false;  // made read-only on purpose
+    SettingsTable table;
+    ParseSettingsText(text.data(), text.size(), &table);
+    for (const SettingValue& value : written) StoreSetting(&table, value);
+    std::string saved = FormatSettingsText(table);
+    if (saved.size() > kMaxSettingsFileBytes) {
+        std::fprintf(stderr, "%s: settings not saved: the file would grow past %zu bytes\n", target.c_str(),
+                     kMaxSettingsFileBytes);
+        return false;
+    }
+    return ReplaceFile(target, saved, mode);
+}
+
+bool Save(const std::string& path, const std::vector<SettingValue>& written) {
+    std::string target;
+    if (path.empty() || !ResolveTarget(path, &target) || !MakeParentFolders(target)) return false;
+    int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
+    // A signal arriving mid-save waits until the file is whole again.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    while (flock(folder, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    bool ok = SaveLocked(target, written);
+    if (ok) fsync(folder);  // makes the rename itself durable
+    flock(folder, LOCK_UN);
+    close(folder);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return ok;
 }
 
 bool OpenStore(const char* product, bool writing) {
     if (store.open) PlatformSettingsClose();
     store.path = SettingsPath(product);
+    if (store.path.empty()) return false;
     std::string text;
-    ReadResult result = ReadWholeFile(store.path, &text);
+    ReadResult result = ReadWholeFile(store.path, &text, nullptr);
     // A missing file is an empty key when writing. A file that exists but
     // cannot be read is never replaced: its values would be lost.
     if (result == ReadFailed || (result == ReadMissing && !writing)) return false;
     ParseSettingsText(text.data(), text.size(), &store.table);
+    store.written.clear();
     store.open = true;
     store.writing = writing;
+    return true;
+}
+
+bool Remember(const SettingValue& value) {
+    if (!StoreSetting(&store.table, value)) return false;
+    store.written.push_back(value);
     return true;
 }
 
@@ -162,7 +239,7 @@ bool PlatformSettingsWriteDword(const char* name, uint32_t value) {
     v.name = name;
     v.type = SettingDword;
     v.number = value;
-    return StoreSetting(&store.table, v);
+    return Remember(v);
 }
 
 bool PlatformSettingsWriteString(const char* name, const char* text) {
@@ -171,14 +248,15 @@ bool PlatformSettingsWriteString(const char* name, const char* text) {
     v.name = name;
     v.type = SettingString;
     v.bytes.assign(text, std::strlen(text) + 1);  // with its NUL, like the registry's strings
-    return StoreSetting(&store.table, v);
+    return Remember(v);
 }
 
 bool PlatformSettingsClose() {
     if (!store.open) return true;
-    bool ok = !store.writing || SaveAtomically(store.path, FormatSettingsText(store.table));
+    bool ok = !store.writing || Save(store.path, store.written);
     store.open = false;
     store.writing = false;
     store.table.values.clear();
+    store.written.clear();
     return ok;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -137,10 +138,19 @@ void AppendQuoted(std::string* out, const char* data, size_t length) {
     out->push_back('"');
 }
 
+std::string FoldedName(const std::string& name) {
+    std::string folded = name;
+    for (char& ch : folded)
+        if (ch >= 'A' && ch <= 'Z') ch = char(ch + 32);
+    return folded;
+}
+
 }  // namespace
 
 void ParseSettingsText(const char* text, size_t length, SettingsTable* table) {
     table->values.clear();
+    // Where each name already sits, so a large file parses in linear time.
+    std::unordered_map<std::string, size_t> places;
     const char* end = text + length;
     const char* line = text;
     while (line < end) {
@@ -149,7 +159,16 @@ void ParseSettingsText(const char* text, size_t length, SettingsTable* table) {
         Cursor c = {line, lineEnd};
         if (c.end > c.at && c.end[-1] == '\r') --c.end;  // files edited on Windows
         SettingValue value;
-        if (c.at < c.end && *c.at != ';' && *c.at != '#' && ParseLine(c, &value)) StoreSetting(table, value);
+        if (c.at < c.end && *c.at != ';' && *c.at != '#' && ParseLine(c, &value)) {
+            auto place = places.emplace(FoldedName(value.name), table->values.size());
+            if (place.second) {
+                table->values.push_back(std::move(value));
+            } else {
+                SettingValue& earlier = table->values[place.first->second];
+                value.name = std::move(earlier.name);  // the first spelling of a name stays
+                earlier = std::move(value);
+            }
+        }
         line = lineEnd + 1;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include "audio/sound.h"
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
@@ -11,6 +12,7 @@
 
 void Update() {
     AdvanceFrameClock(ReadTimer());
+    UpdateMusic();  // the next track, when the last one ended
     UpdateState();
 }
 

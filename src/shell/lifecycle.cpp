@@ -1,15 +1,15 @@
 // Initialize and Deinitialize. Only the light work happens here; the rest
 // loads one step per frame in Startup so the title picture can be seen.
 //
-// The scenery catalogue and the high-score table join Initialize after the
-// character resources; fonts, scenery, sound and the high scores join
-// Deinitialize in their places below.
+// The high-score table joins Initialize after the character resources, and
+// Deinitialize in its place below.
 #include "shell/lifecycle.h"
 
 #include <GL/gl.h>
 
 #include "assets/part_catalogue.h"
 #include "assets/texture.h"
+#include "audio/sound.h"
 #include "frontend/fonts.h"
 #include "frontend/high_scores.h"
 #include "characters/character.h"
@@ -53,6 +53,7 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
     SetInitialGlState();
 
     if (!LoadPartPacks()) return false;
+    if (!InitSceneryCatalogue()) return false;
     if (!LoadCharacterResources()) return false;
     LoadHighScores();
     TextureTable[SlotTitle] = LoadTexture(PlatformProgramModule(), 138);
@@ -66,5 +67,7 @@ void Deinitialize() {
     DeleteTextureTable();
     FreePartPacks();
     FreeSceneryCatalogue();
+    FreeSoundEffects();
+    StopSoundSystem();
     if (highScoresChanged && SaveHighScores()) highScoresChanged = false;
 }

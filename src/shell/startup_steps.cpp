@@ -1,13 +1,15 @@
 // Start-up loading: one step per frame while the title picture shows, so
 // the picture is redrawn between steps and no frame grows long.
 //
-// The sound system (effects and music) takes its step in this table when
-// it arrives, after the interface textures.
+// Sound (effects and music) starts after the interface textures.
 #include <GL/gl.h>
 
 #include "assets/texture.h"
+#include "audio/sound.h"
 #include "frontend/fonts.h"
+#include "frontend/text_banner.h"
 #include "shell/app_states.h"
+#include "world/scenery.h"
 #include "shell/app_globals.h"
 #include "core/settings.h"
 #include "world/world.h"
@@ -36,6 +38,23 @@ void LoadSunTexture() { LoadAlphaTexture(126, SlotSun); }
 void LoadMoonTexture() { LoadAlphaTexture(127, SlotMoon); }
 void LoadShadowBlobTexture() { LoadAlphaTexture(129, SlotShadowBlob); }
 
+// Audio problems show on the message banner, in the banner's own terms.
+void ShowSoundProblem(const char* text, float red, float green, float blue, float seconds, int size) {
+    messageBanner.Show(text, red, green, blue, seconds, float(size));
+}
+
+void PlayArenaLoop(int slot) { PlaySound(slot, Vec3(), -1, false); }
+
+void StartSound() {
+    SetSoundMessageSink(ShowSoundProblem);
+    arenaSound.setAmbient = SetAmbientSound;
+    arenaSound.playLooping = PlayArenaLoop;
+    arenaSound.stop = StopSound;
+    StartSoundSystem();
+    LoadSoundEffects();
+    StartMusic();
+}
+
 void LeaveStartup() {
     if (previewMode) {
         RequestState(ScreensaverDemo);
@@ -56,6 +75,7 @@ const StartupStep kStartupSteps[] = {
     LoadSunTexture,
     LoadMoonTexture,
     LoadShadowBlobTexture,
+    StartSound,
     LeaveStartup,
 };
 

@@ -1,7 +1,15 @@
 // HIGH shadows: stencil shadow volumes by the depth-pass count. Only the
 // silhouette edges of each mesh (a lit triangle beside an unlit one) are
 // extruded away from the light; the volumes have no caps.
+//
+// llvmpipe pays for every pixel a volume covers, so two things keep the
+// fill down: with a floor given, each side reaches just below the floor
+// instead of far under it, and the final shade covers only the part of the
+// screen the volumes touched.
 #include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "characters/part_mesh.h"
 #include "characters/shadow_faces.h"
@@ -9,7 +17,55 @@
 
 namespace {
 
-constexpr float kExtrusion = 0.3f;  // of the light's distance beyond each vertex
+constexpr float kExtrusion = 0.3f;      // of the light's distance beyond each vertex
+constexpr float kLongestExtrusion = 4;  // with a floor: a light low over it
+
+bool hasFloor = false;
+ShadowPlane floorPlane;
+
+// The part of the window the volumes of this frame touched.
+struct ScreenBox {
+    bool any = false, whole = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+} touched;
+
+float Extrusion(const Vec3& v, const Vec3& light) {
+    if (!hasFloor) return kExtrusion;
+    const ShadowPlane& p = floorPlane;
+    const double above = p.a * v.x + p.b * v.y + p.c * v.z + p.d;
+    const double towardsLight = p.a * (light.x - v.x) + p.b * (light.y - v.y) + p.c * (light.z - v.z);
+    if (above <= 0) return 0;  // already under the floor
+    if (towardsLight <= 0) return kExtrusion;  // a light below the vertex: as written
+    return static_cast<float>(std::min(above / towardsLight, double(kLongestExtrusion)));
+}
+
+// Adds the window rectangle of a mesh-space box under the current matrices.
+void TouchScreen(const Vec3& lo, const Vec3& hi) {
+    if (touched.whole) return;
+    double m[16], p[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (int corner = 0; corner < 8; ++corner) {
+        const double x = (corner & 1) ? hi.x : lo.x, y = (corner & 2) ? hi.y : lo.y, z = (corner & 4) ? hi.z : lo.z;
+        double eye[4], clip[4];
+        for (int r = 0; r < 4; ++r) eye[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
+        for (int r = 0; r < 4; ++r) clip[r] = p[r] * eye[0] + p[4 + r] * eye[1] + p[8 + r] * eye[2] + p[12 + r] * eye[3];
+        if (clip[3] <= 1e-6) {  // behind the eye: the whole window
+            touched.whole = true;
+            return;
+        }
+        const double wx = viewport[0] + (clip[0] / clip[3] + 1) * 0.5 * viewport[2];
+        const double wy = viewport[1] + (clip[1] / clip[3] + 1) * 0.5 * viewport[3];
+        if (!touched.any) {
+            touched.x0 = touched.x1 = wx, touched.y0 = touched.y1 = wy;
+            touched.any = true;
+        }
+        touched.x0 = std::min(touched.x0, wx), touched.x1 = std::max(touched.x1, wx);
+        touched.y0 = std::min(touched.y0, wy), touched.y1 = std::max(touched.y1, wy);
+    }
+}
 
 Vec3 Position(const PartMesh& mesh, int vertex) {
     const float* p = mesh.vertices[vertex].position;
@@ -23,7 +79,14 @@ bool IsSilhouetteEdge(const PartMesh& mesh, const ShadowTriangle& face, int edge
     return n < 0 || n >= mesh.triangleCount || mesh.shadowFaces[n].lit == 0;
 }
 
-void DrawSilhouetteSides(const PartMesh& mesh, const Vec3& light) {
+// Returns the mesh-space box of what it drew in lo, hi (lo > hi: nothing).
+void DrawSilhouetteSides(const PartMesh& mesh, const Vec3& light, Vec3* lo, Vec3* hi) {
+    Vec3 low(1e30f, 1e30f, 1e30f), high(-1e30f, -1e30f, -1e30f);
+    auto emit = [&](const Vec3& p) {
+        low = Vec3(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Vec3(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+        glVertex3f(p.x, p.y, p.z);
+    };
     glBegin(GL_QUADS);
     for (int t = 0; t < mesh.triangleCount; ++t) {
         const ShadowTriangle& face = mesh.shadowFaces[t];
@@ -33,21 +96,29 @@ void DrawSilhouetteSides(const PartMesh& mesh, const Vec3& light) {
             if (!IsSilhouetteEdge(mesh, face, k)) continue;
             const Vec3 a = Position(mesh, v[k]);
             const Vec3 b = Position(mesh, v[(k + 1) % 3]);
-            const Vec3 a2 = a + (a - light) * kExtrusion;
-            const Vec3 b2 = b + (b - light) * kExtrusion;
+            const Vec3 a2 = a + (a - light) * Extrusion(a, light);
+            const Vec3 b2 = b + (b - light) * Extrusion(b, light);
             // The strip a, a', b, b' as one quad: a, a', b', b.
-            glVertex3f(a.x, a.y, a.z);
-            glVertex3f(a2.x, a2.y, a2.z);
-            glVertex3f(b2.x, b2.y, b2.z);
-            glVertex3f(b.x, b.y, b.z);
+            emit(a);
+            emit(a2);
+            emit(b2);
+            emit(b);
         }
     }
     glEnd();
+    if (lo != nullptr) *lo = low;
+    if (hi != nullptr) *hi = high;
 }
 
 }  // namespace
 
+void SetShadowVolumeFloor(const ShadowPlane* plane) {
+    hasFloor = plane != nullptr;
+    if (hasFloor) floorPlane = *plane;
+}
+
 void BeginShadowVolumes() {
+    touched = ScreenBox();
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LESS);
@@ -65,14 +136,16 @@ void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light) {
     }
     glFrontFace(GL_CCW);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    DrawSilhouetteSides(mesh, light);
+    Vec3 lo, hi;
+    DrawSilhouetteSides(mesh, light, &lo, &hi);
+    if (lo.x <= hi.x) TouchScreen(lo, hi);
 }
 
 void DrawShadowVolumeBack(const PartMesh& mesh, const Vec3& light) {
     if (mesh.shadowFaces == nullptr) return;
     glFrontFace(GL_CW);  // the other side of the same quads
     glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
-    DrawSilhouetteSides(mesh, light);
+    DrawSilhouetteSides(mesh, light, nullptr, nullptr);
 }
 
 void EndShadowVolumes() {
@@ -84,7 +157,14 @@ void EndShadowVolumes() {
     glStencilFunc(GL_NOTEQUAL, 0, 0xFFFFFFFFu);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glDisable(GL_TEXTURE_2D);  // the bound texture must not tint the shade
-    DrawShadowCover(0.35f);
+    if (touched.any && !touched.whole) {
+        const int x0 = static_cast<int>(std::floor(touched.x0)) - 1, y0 = static_cast<int>(std::floor(touched.y0)) - 1;
+        const int x1 = static_cast<int>(std::ceil(touched.x1)) + 1, y1 = static_cast<int>(std::ceil(touched.y1)) + 1;
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    if (touched.any) DrawShadowCover(0.35f);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);

@@ -30,6 +30,10 @@ void DrawBlobShadow(const Vec3* jointPositions, int jointCount);
 // the back pass of every mesh, EndShadowVolumes. The light is given in the
 // mesh's own vertex space; the caller sets the modelview that places it.
 void BeginShadowVolumes();
+// The floor, in the next meshes' own space, that their volumes need reach
+// just below; null: each side reaches 30 % of the light's distance on.
+struct ShadowPlane;
+void SetShadowVolumeFloor(const ShadowPlane* plane);
 void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light);
 void DrawShadowVolumeBack(const PartMesh& mesh, const Vec3& light);
 void EndShadowVolumes();

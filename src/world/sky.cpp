@@ -156,9 +156,13 @@ void DrawClouds(double dt) {
     const float shade = (!isDaylight || isRaining) ? kDimClouds : 1.0f;
     glColor4f(shade, shade, shade, 1);
     // The layer is seen from below; whichever way its model winds, it shows.
+    // Clouds carry their own light: the scene light would shade the dome's
+    // underside dark.
     const bool culling = glIsEnabled(GL_CULL_FACE);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
     glCallList(cloudList);
+    glEnable(GL_LIGHTING);
     if (culling) glEnable(GL_CULL_FACE);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();

@@ -1,13 +1,18 @@
 // The settings store and its file format.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,6 +44,13 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -53,8 +65,13 @@ protected:
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         configHome = name.data();
         setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        const char* home = getenv("HOME");
+        savedHome = home != nullptr ? home : "/root";
     }
-    void TearDown() override { PlatformSettingsClose(); }
+    void TearDown() override {
+        PlatformSettingsClose();
+        setenv("HOME", savedHome.c_str(), 1);
+    }
 
     std::string ReadString(const char* name) {
         char buffer[300];
@@ -63,15 +80,38 @@ protected:
         return std::string(buffer, length);
     }
     std::string configHome;
+    std::string savedHome;
 };
 
-TEST_F(SettingsStoreTest, PathFollowsXdgAndProduct) {
-    EXPECT_EQ(SettingsFile(), configHome + "/Quernwick/PlatformTest.reg");
-    char path[kMaxPath];
-    unsetenv("XDG_CONFIG_HOME");
-    setenv("HOME", "/home/tester", 1);
-    PlatformSettingsPath("Scuffler3D", path, sizeof path);
-    EXPECT_STREQ(path, "/home/tester/.config/Quernwick/Scuffler3D.reg");
+// The folder is the user's own, whatever the environment lacks; never a
+// shared one where another user could plant a "Data Path".
+TEST_F(SettingsStoreTest, PathFollowsXdgHomeOrThePasswordDatabase) {
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string fromDatabase = std::string(user->pw_dir) + "/.config/Quernwick/Scuffler3D.reg";
+    struct Case {
+        const char* configHome;  // null: unset
+        const char* home;
+        std::string expected;
+    } cases[] = {
+        {configHome.c_str(), "/home/tester", configHome + "/Quernwick/Scuffler3D.reg"},
+        {nullptr, "/home/tester", "/home/tester/.config/Quernwick/Scuffler3D.reg"},
+        {"relative/config", "/home/tester", "/home/tester/.config/Quernwick/Scuffler3D.reg"},
+        {nullptr, nullptr, fromDatabase},
+        {"", "", fromDatabase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.configHome ? c.configHome : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        if (c.configHome != nullptr) setenv("XDG_CONFIG_HOME", c.configHome, 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        if (c.home != nullptr) setenv("HOME", c.home, 1);
+        else unsetenv("HOME");
+        char path[kMaxPath];
+        PlatformSettingsPath("Scuffler3D", path, sizeof path);
+        EXPECT_EQ(std::string(path), c.expected);
+    }
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    EXPECT_EQ(SettingsFile(), configHome + "/Quernwick/PlatformTest.reg") << "the product names the file";
 }
 
 TEST_F(SettingsStoreTest, MissingFileFailsToOpenForReading) {
@@ -201,32 +241,32 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsTheOldFile) {
     PlatformSettingsWriteDword("Gore", 1);
     ASSERT_TRUE(PlatformSettingsClose());
     const std::string before = ReadFile(SettingsFile());
-    const std::string temp = SettingsFile() + ".tmp";
 
+    static rlimit saved;
     struct Case {
         const char* what;
-        void (*arrange)(const std::string& temp);
-        void (*undo)(const std::string& temp);
+        void (*arrange)();
+        void (*undo)();
     } cases[] = {
-        // Tests run as root, so permission bits would not stop the write: a
-        // folder where the temporary file must go does.
-        {"temporary file cannot be made",
-         [](const std::string& t) {
-             mkdir(t.c_str(), 0700);
-             std::ofstream(t + "/keep") << "x";
+        // Tests run as root, so permission bits would not stop the write:
+        // running out of file descriptors does.
+        {"no file can be opened",
+         [] {
+             getrlimit(RLIMIT_NOFILE, &saved);
+             int next = dup(0);
+             close(next);
+             rlimit limit = {rlim_t(next), saved.rlim_max};
+             setrlimit(RLIMIT_NOFILE, &limit);
          },
-         [](const std::string& t) {
-             std::remove((t + "/keep").c_str());
-             rmdir(t.c_str());
-         }},
+         [] { setrlimit(RLIMIT_NOFILE, &saved); }},
         // The disk fills up half way through the temporary file.
         {"write fails part way",
-         [](const std::string&) {
+         [] {
              signal(SIGXFSZ, SIG_IGN);
              rlimit limit = {16, RLIM_INFINITY};
              setrlimit(RLIMIT_FSIZE, &limit);
          },
-         [](const std::string&) {
+         [] {
              rlimit limit = {RLIM_INFINITY, RLIM_INFINITY};
              setrlimit(RLIMIT_FSIZE, &limit);
              signal(SIGXFSZ, SIG_DFL);
@@ -237,13 +277,148 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsTheOldFile) {
         ASSERT_TRUE(PlatformSettingsOpenWrite(kProduct));
         PlatformSettingsWriteDword("Gore", 0);
         PlatformSettingsWriteString("Music Path", std::string(200, 'm').c_str());
-        c.arrange(temp);
+        c.arrange();
         EXPECT_FALSE(PlatformSettingsClose());
-        c.undo(temp);
+        c.undo();
         EXPECT_EQ(ReadFile(SettingsFile()), before);
-        struct stat st;
-        EXPECT_NE(stat(temp.c_str(), &st), 0);  // no stale temporary file left behind
+        EXPECT_EQ(FolderEntries(configHome + "/Quernwick"), std::vector<std::string>{"PlatformTest.reg"})
+            << "no stale temporary file left behind";
     }
+}
+
+// Runs one reader and one save of "Gore" = 0 in a child process, so a save
+// that would block ends the child instead of the test. Returns which steps
+// succeeded (SavedRead | SavedOpen | SavedClose), or -1 when the child hung.
+enum { SavedRead = 4, SavedOpen = 2, SavedClose = 1 };
+int ReadAndSaveInChild() {
+    pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        int steps = PlatformSettingsOpenRead(kProduct) ? SavedRead : 0;
+        PlatformSettingsClose();
+        if (PlatformSettingsOpenWrite(kProduct)) {
+            steps |= SavedOpen;
+            PlatformSettingsWriteDword("Gore", 0);
+            if (PlatformSettingsClose()) steps |= SavedClose;
+        }
+        _exit(steps);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+// What a save does with the file it finds: it never writes one the reader
+// refuses, writes through a symlink, keeps the mode, leaves read-only files
+// and things that are not files alone, and never blocks on them.
+TEST_F(SettingsStoreTest, SaveRespectsTheFileItFinds) {
+    const std::string folder = configHome + "/Quernwick";
+    const std::string elsewhere = configHome + "/dotfiles/settings.reg";
+    std::string nearlyFull;
+    for (int i = 0; nearlyFull.size() < (1u << 20) - 40; ++i) nearlyFull += "\"Pad " + std::to_string(i) + "\"=dword:00000001\n";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> arrange;
+        int steps;  // expected of ReadAndSaveInChild
+        std::function<void(const std::string& path)> check;
+    } cases[] = {
+        {"just under the reader's limit", [&](const std::string& p) { WriteFile(p, nearlyFull); },
+         SavedRead | SavedOpen,
+         [&](const std::string& p) {
+             EXPECT_EQ(ReadFile(p), nearlyFull);
+             EXPECT_TRUE(PlatformSettingsOpenRead(kProduct)) << "the file must stay readable";
+             PlatformSettingsClose();
+         }},
+        {"symlink to the real file",
+         [&](const std::string& p) {
+             std::filesystem::create_directories(configHome + "/dotfiles");
+             WriteFile(elsewhere, "\"Sound\"=dword:00000001\n");
+             chmod(elsewhere.c_str(), 0640);
+             symlink(elsewhere.c_str(), p.c_str());
+         },
+         SavedRead | SavedOpen | SavedClose,
+         [&](const std::string& p) {
+             EXPECT_TRUE(S_ISLNK(ModeOf(p)));
+             std::string text = ReadFile(elsewhere);
+             EXPECT_NE(text.find("\"Gore\"=dword:00000000"), std::string::npos) << text;
+             EXPECT_NE(text.find("\"Sound\"=dword:00000001"), std::string::npos) << text;
+             EXPECT_EQ(ModeOf(elsewhere) & 07777, 0640u);
+         }},
+        {"group-readable file",
+         [&](const std::string& p) {
+             WriteFile(p, "\"Sound\"=dword:00000001\n");
+             chmod(p.c_str(), 0644);
+         },
+         SavedRead | SavedOpen | SavedClose, [&](const std::string& p) { EXPECT_EQ(ModeOf(p) & 07777, 0644u); }},
+        {"read-only file",
+         [&](const std::string& p) {
+             WriteFile(p, "\"Gore\"=dword:00000001\n");
+             chmod(p.c_str(), 0444);
+         },
+         SavedRead | SavedOpen,
+         [&](const std::string& p) {
+             EXPECT_EQ(ReadFile(p), "\"Gore\"=dword:00000001\n");
+             EXPECT_EQ(ModeOf(p) & 07777, 0444u);
+         }},
+        {"FIFO", [&](const std::string& p) { mkfifo(p.c_str(), 0600); }, 0,
+         [&](const std::string& p) { EXPECT_TRUE(S_ISFIFO(ModeOf(p))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(configHome + "/dotfiles");
+        std::filesystem::create_directories(folder);
+        c.arrange(SettingsFile());
+        EXPECT_EQ(ReadAndSaveInChild(), c.steps);
+        c.check(SettingsFile());
+        std::vector<std::string> expected = {"PlatformTest.reg"};
+        EXPECT_EQ(FolderEntries(folder), expected) << "no temporary file left behind";
+    }
+}
+
+// The settings dialog and the launcher save at the same moment, each its
+// own values: both land, and no save fails.
+TEST_F(SettingsStoreTest, ConcurrentSavesFromTwoProcessesBothLand) {
+    constexpr int kSaves = 200;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        if (writers[w] == 0) {
+            close(go[1]);
+            char byte;
+            if (read(go[0], &byte, 1) != 0) _exit(100);  // both start when the pipe closes
+            int failed = 0;
+            for (int i = 0; i < kSaves; ++i) {
+                bool ok = PlatformSettingsOpenWrite(kProduct);
+                ok = ok && PlatformSettingsWriteDword(w == 0 ? "Gore" : "SS Gore", uint32_t(i));
+                ok = PlatformSettingsClose() && ok;
+                failed += ok ? 0 : 1;
+            }
+            _exit(failed > 99 ? 99 : failed);
+        }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t writer : writers) {
+        int status = 0;
+        waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed";
+    }
+    ASSERT_TRUE(PlatformSettingsOpenRead(kProduct));
+    uint32_t game = 0, screensaver = 0;
+    EXPECT_TRUE(PlatformSettingsReadDword("Gore", &game));
+    EXPECT_TRUE(PlatformSettingsReadDword("SS Gore", &screensaver));
+    EXPECT_EQ(game, uint32_t(kSaves - 1));
+    EXPECT_EQ(screensaver, uint32_t(kSaves - 1));
+    EXPECT_EQ(FolderEntries(configHome + "/Quernwick"), std::vector<std::string>{"PlatformTest.reg"});
 }
 
 TEST(SettingsFile, FormatThenParseGivesTheSameTable) {

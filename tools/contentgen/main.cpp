@@ -16,15 +16,17 @@ bool MakeFolders(const std::string& path) {
 struct Domain {
     const char* name;
     bool (*generate)(const std::string&);
+    bool onRequestOnly;  // run only when named
 };
 
 static const Domain kDomains[] = {
-    {"pictures", GeneratePictures},
-    {"skeletons", GenerateSkeletons},
-    {"parts", GenerateParts},
-    {"sounds", GenerateSounds},
-    {"arenas", GenerateArenas},
-    {"fonts", GenerateFonts},
+    {"pictures", GeneratePictures, false},
+    {"skeletons", GenerateSkeletons, false},
+    {"parts", GenerateParts, false},
+    {"sounds", GenerateSounds, false},
+    {"arenas", GenerateArenas, false},
+    {"fonts", GenerateFonts, false},
+    {"listening", GenerateListeningPage, true},
 };
 
 int main(int argc, char** argv) {
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const Domain& d : kDomains) {
-        if (only && std::string(only) != d.name) continue;
+        if (only ? std::string(only) != d.name : d.onRequestOnly) continue;
         if (!d.generate(out)) {
             std::fprintf(stderr, "contentgen: %s failed\n", d.name);
             return 1;

@@ -19,6 +19,9 @@ extern const ViewerClip kViewerClips[];
 extern const int kViewerClipCount;
 constexpr int kFirstPreviewClip = 26;
 
+// The context has stencil bits (the shadow volumes need them).
+extern bool viewerHasStencil;
+
 // Opens the GL context (a visible window when `visible`), the catalogues
 // of the data folder and the character resources. False with a message.
 bool StartViewer(const char* dataFolder, bool visible, int width, int height);
@@ -55,3 +58,5 @@ int RunClipCommand(int argc, char** argv);
 int RunBatch(const std::string& outFolder);
 int RunChecks(const std::string& outFolder);
 int RunInteractive(const std::string& outFolder);
+int RunSceneCommand(int argc, char** argv);
+int RunArenaSheet(int argc, char** argv);

@@ -34,6 +34,7 @@ const ViewerClip kViewerClips[] = {
     {"preview 2", 1, 42, 60, 200, true},
 };
 const int kViewerClipCount = sizeof kViewerClips / sizeof kViewerClips[0];
+bool viewerHasStencil = false;
 
 namespace {
 
@@ -59,7 +60,7 @@ bool StartViewer(const char* dataFolder, bool visible, int width, int height) {
         std::fprintf(stderr, "scuffler-viewer: no video window\n");
         return false;
     }
-    if (!PlatformCreateGlContext(window, nullptr)) {
+    if (!PlatformCreateGlContext(window, &viewerHasStencil)) {
         std::fprintf(stderr, "scuffler-viewer: no GL context\n");
         return false;
     }

@@ -6,6 +6,8 @@
 //   scuffler-viewer [--data DIR] model FILE|program ID OUT.png [SCALE]
 //   scuffler-viewer [--data DIR] part FILE MODEL_ID FRAME OUT.png [SKELETON]
 //   scuffler-viewer [--data DIR] clip SPEC CLIP FRAMES OUT.png [nophysics] [closeup]
+//   scuffler-viewer [--data DIR] scene ARENA WEATHER SHOT DETAIL OUT.png
+//   scuffler-viewer [--data DIR] arenas [OUT]          arena sheet and one sheet per arena
 //
 // SPEC is the fifteen numbers of a character description separated by
 // commas; CLIP indexes the viewer's clip list (0..25 moves 1..26, 26..28
@@ -206,6 +208,8 @@ int main(int argc, char** argv) {
     else if (command == "model") result = RunModelCommand(argc - a, argv + a);
     else if (command == "part") result = RunPartCommand(argc - a, argv + a);
     else if (command == "clip") result = RunClipCommand(argc - a, argv + a);
+    else if (command == "scene") result = RunSceneCommand(argc - a, argv + a);
+    else if (command == "arenas") result = RunArenaSheet(argc - a, argv + a);
     else Usage();
     StopViewer();
     return result;

@@ -235,8 +235,12 @@ TEST(PartModels, EveryVertexIsBoundToAJointOfItsModel) {
     }
 }
 
-// The soft bodies fit a box around each cluster; they must stay small.
-TEST(PartModels, SoftClustersAreCompact) {
+// The soft bodies fit a lattice to the box around each cluster. It must stay
+// small, and it must not be thin along any axis: a thin lattice has springs so
+// short that the lag of a fast move stretches them past tearing or folds the
+// lattice through itself. Hair lattices stay under a quarter unit tall, so
+// they get two layers, the stiffest lattice there is.
+TEST(PartModels, SoftClustersAreCompactButNotThin) {
     for (const Loaded& l : AllModels()) {
         SCOPED_TRACE(Name(l));
         for (size_t j = 0; j < l.model.joints.size(); ++j) {
@@ -249,11 +253,13 @@ TEST(PartModels, SoftClustersAreCompact) {
                     for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], v.p[c] * kBuildScale), hi[c] = std::max(hi[c], v.p[c] * kBuildScale);
                 }
             if (count == 0) continue;
-            float limit = j < kRigJointCount ? 0.35f : 1.1f;  // chest, hair (world units)
+            const bool hair = j >= kRigJointCount;
+            const float largest = hair ? 1.1f : 0.35f, thinnest = hair ? 0.2f : 0.15f;  // world units
             for (int c = 0; c < 3; ++c) {
-                EXPECT_GT(hi[c] - lo[c], 0.0f) << "joint " << j << " flat along axis " << c;
-                EXPECT_LT(hi[c] - lo[c], limit) << "joint " << j << " axis " << c;
+                EXPECT_GE(hi[c] - lo[c], thinnest) << "joint " << j << " thin along axis " << c;
+                EXPECT_LT(hi[c] - lo[c], largest) << "joint " << j << " axis " << c;
             }
+            if (hair) EXPECT_LT(hi[1] - lo[1], 0.25f) << "joint " << j << " gets more than two layers";
         }
     }
 }

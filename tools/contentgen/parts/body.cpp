@@ -134,6 +134,7 @@ constexpr int kFrontPoint = kTorsoPoints / 2;  // torso rings start at the back
 constexpr float kCupHalfWidth = 0.075f, kCupHalfHeight = 0.085f;  // the cup's base
 constexpr float kCupInner = 0.53f;  // inner ring, as a fraction of the base
 constexpr float kCupDepth = 0.065f;
+const Vec3 kCupLattice{0.3f, 0.3f, 0.3f};
 
 // One cup: the torso points around it, a base ring lying flat at the back of
 // the cup (the soft body's pinned layer), an inner ring and the apex.
@@ -185,6 +186,9 @@ void BuildCup(PartBuilder& b, int side, const Ring* rings[3], float inflate, con
         triangle(inner[k], inner[k1], apex);
     }
     OrientAway(b, first, Vec3{m * cx, cy, 0});
+    // The lattice reaches forward past the apex, so it is as deep as it is
+    // wide and the cup cannot fold through its pinned back layer.
+    AddLatticeFrame(b, joint, kCupLattice, {0, 0, 1});
 }
 
 }  // namespace

@@ -11,6 +11,11 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kBobFlare = 0.095f, kBobEdgeY = 3.60f;
+// The least size of a hair lattice (see AddLatticeFrame): wide and deep, so
+// a fast move cannot fold it through itself, and under a quarter unit tall
+// (each swinging part is the end of its lock), so that it has two layers,
+// the stiffest lattice there is, and settles quickly.
+const Vec3 kHairLattice{0.4f, 0.24f, 0.4f};
 
 float Bump(float d, float width) { return std::exp(-(d * d) / (width * width)); }
 
@@ -176,8 +181,9 @@ void PonytailHead(PartBuilder& b) {
     std::vector<Vec3> spine = {{0, 3.89f, -0.17f}, {0, 3.88f, -0.245f}, {0, 3.80f, -0.31f}, {0, 3.62f, -0.35f},
                                {0, 3.42f, -0.355f}, {0, 3.24f, -0.345f}, {0, 3.08f, -0.33f}};
     std::vector<float> radius = {0.045f, 0.048f, 0.055f, 0.052f, 0.044f, 0.032f, 0.016f};
-    std::vector<int> joints = {JHead, JHead, JHead, tail, tail, tail, tail};
+    std::vector<int> joints = {JHead, JHead, JHead, JHead, JHead, tail, tail};
     BuildTail(b, spine, radius, joints, 6, kHairUv);
+    AddLatticeFrame(b, tail, kHairLattice, {0, 0, -1});
     // The tie around the root of the tail.
     std::vector<Vec3> tieSpine = {{0, 3.905f, -0.205f}, {0, 3.895f, -0.245f}};
     BuildTail(b, tieSpine, {0.05f, 0.05f}, {JHead, JHead}, 6, kBandUv);
@@ -213,6 +219,9 @@ void BobHead(PartBuilder& b) {
                  },
                  4, 0.92f};
     BuildCap(b, cap);
+    AddLatticeFrame(b, left, kHairLattice, {1, 0, 0});
+    AddLatticeFrame(b, right, kHairLattice, {-1, 0, 0});
+    AddLatticeFrame(b, back, kHairLattice, {0, 0, -1});
     // An Alice band: over the top from ear to ear, just behind the bangs.
     std::vector<std::pair<float, float>> alice;
     for (int i = 0; i <= 8; ++i) {
@@ -236,7 +245,7 @@ void LongHairHead(PartBuilder& b) {
                      AddSoftJoint(b, "hairc", JHead, Vec3{0, 3.55f, -0.24f}),
                      AddSoftJoint(b, "hairr", JHead, Vec3{-0.13f, 3.55f, -0.22f})};
     constexpr int kCols = 7, kRows = 6;
-    const float rowY[kRows] = {3.80f, 3.66f, 3.50f, 3.30f, 3.08f, 2.86f};
+    const float rowY[kRows] = {3.80f, 3.66f, 3.50f, 3.30f, 3.08f, 2.88f};
     UseGroup(b, "hair", 4);
     std::vector<std::vector<int>> outer(kRows), inner(kRows);
     for (int r = 0; r < kRows; ++r)
@@ -253,8 +262,8 @@ void LongHairHead(PartBuilder& b) {
             float blend = std::clamp((3.72f - y) / 0.3f, 0.0f, 1.0f);
             Vec3 p = top + (fall - top) * blend;
             p.y = y;
-            // Only the hanging part swings; the rows over the head stay on it.
-            int joint = y > 3.40f ? int(JHead) : joints[u < -0.4f ? 0 : (u > 0.4f ? 2 : 1)];
+            // Only the ends swing; the rows over the head and down the back stay on it.
+            int joint = y > 3.20f ? int(JHead) : joints[u < -0.4f ? 0 : (u > 0.4f ? 2 : 1)];
             float thickHere = 0.035f * (1.0f - 0.5f * drop);
             Vec3 in = Normalise(Vec3{p.x * 0.6f, 0, p.z - kHeadCentre.z});
             outer[r].push_back(AddVertex(b, p, joint));
@@ -275,6 +284,9 @@ void LongHairHead(PartBuilder& b) {
     Vec3 tipCentre = loops.back().centre - Vec3{0, 0.03f, 0};
     Cap(b, loops.back(), AddVertex(b, tipCentre, joints[1]), kHairUv, 0.95f, 1.0f);
     Cap(b, loops.front(), AddVertex(b, loops.front().centre + Vec3{0, 0.02f, 0}, JHead), kHairUv, 0.0f, 0.02f);
+    AddLatticeFrame(b, joints[0], kHairLattice, {1, 0, -1});
+    AddLatticeFrame(b, joints[1], kHairLattice, {0, 0, -1});
+    AddLatticeFrame(b, joints[2], kHairLattice, {-1, 0, -1});
 
     std::vector<std::pair<float, float>> circlet;
     for (int i = 0; i < kHeadPoints; ++i) {
@@ -301,7 +313,8 @@ void BunsHead(PartBuilder& b) {
         std::vector<Vec3> spine = {c + Vec3{m * 0.01f, -0.02f, -0.05f}, c + Vec3{m * 0.06f, -0.08f, -0.12f},
                                    c + Vec3{m * 0.11f, -0.20f, -0.18f}, c + Vec3{m * 0.13f, -0.33f, -0.19f},
                                    c + Vec3{m * 0.13f, -0.43f, -0.17f}};
-        BuildTail(b, spine, {0.03f, 0.032f, 0.03f, 0.022f, 0.01f}, {JHead, JHead, tail, tail, tail}, 5, kHairUv);
+        BuildTail(b, spine, {0.03f, 0.032f, 0.03f, 0.022f, 0.01f}, {JHead, JHead, JHead, tail, tail}, 5, kHairUv);
+        AddLatticeFrame(b, tail, kHairLattice, {m, 0, -1});
         std::vector<Vec3> ribbon = {c + Vec3{0, -0.055f, 0}, c + Vec3{0, -0.075f, 0}};
         BuildTail(b, ribbon, {0.07f, 0.066f}, {JHead, JHead}, 7, kBandUv);
     }
@@ -327,6 +340,7 @@ void SpikyHead(PartBuilder& b) {
         Vec3 lean{0, 0.9f, -0.6f};
         BuildSpike(b, s.th, s.y, thickness(s.th, s.y), lean, s.length, 0.034f, joint);
     }
+    AddLatticeFrame(b, fringe, kHairLattice, {0, 0, 1});
     std::vector<std::pair<float, float>> bandana;
     for (int i = 0; i < kHeadPoints; ++i) {
         float th = HeadAngle(i);

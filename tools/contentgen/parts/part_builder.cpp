@@ -32,6 +32,29 @@ int AddSoftJoint(PartBuilder& b, const std::string& name, int parent, const Vec3
     return kRigJointCount + int(b.softJoints.size()) - 1;
 }
 
+void AddLatticeFrame(PartBuilder& b, int joint, Vec3 span, Vec3 away) {
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const PartVertex& v : b.vertices)
+        if (v.joint == joint) {
+            lo = {std::fmin(lo.x, v.position.x), std::fmin(lo.y, v.position.y), std::fmin(lo.z, v.position.z)};
+            hi = {std::fmax(hi.x, v.position.x), std::fmax(hi.y, v.position.y), std::fmax(hi.z, v.position.z)};
+        }
+    if (lo.x > hi.x) return;
+    auto widen = [](float& low, float& high, float want, float side) {
+        const float grow = want - (high - low);
+        if (grow <= 0) return;
+        if (side > 0) high += grow;
+        else if (side < 0) low -= grow;
+        else low -= grow / 2, high += grow / 2;
+    };
+    widen(lo.x, hi.x, span.x, away.x);
+    widen(lo.y, hi.y, span.y, -1);
+    widen(lo.z, hi.z, span.z, away.z);
+    const float y = lo.y;  // the bottom: the pinned top layer keeps its height
+    AddVertex(b, {lo.x, y, lo.z}, joint);
+    AddVertex(b, {hi.x, y, hi.z}, joint);
+}
+
 Ring AddRing(PartBuilder& b, const std::vector<Vec3>& points, const Vec3& centre, int joint) {
     Ring r;
     r.centre = centre;

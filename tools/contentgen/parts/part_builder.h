@@ -63,6 +63,14 @@ void Rebind(PartBuilder& b, int first, int joint, Test test) {
         if (test(b.vertices[i].position)) b.vertices[i].joint = joint;
 }
 
+// A soft joint's lattice spans the box of its vertices, and a lattice thin
+// along an axis has springs so short that a little lag stretches them past
+// tearing or folds the lattice through itself. Two frame vertices (bound to
+// the joint, in no triangle, never drawn) widen the box to at least `span`
+// along x and z, growing it towards the side `away` points to (0: evenly),
+// within the height of the joint's own vertices so the pinned top stays put.
+void AddLatticeFrame(PartBuilder& b, int joint, Vec3 span, Vec3 away);
+
 // A closed ring of points bound to one joint; `centre` is used to orient
 // the triangles between rings outwards.
 struct Ring {

@@ -33,3 +33,22 @@ void Normalise(std::vector<float>& samples, float peak);
 
 std::vector<float> MetalClash(int variant);  // 0..5
 std::vector<float> BladeSwing(int variant);  // 0..5
+std::vector<float> BodyHit(int variant);     // 0..4: cut, cut, kick, heavy blow, head butt
+std::vector<float> Footwork();
+std::vector<float> BodyFall(int variant);    // 0..1
+std::vector<float> Beheading();
+std::vector<float> RainLoop();               // loops without a seam
+std::vector<float> MenuClick(int variant);   // 0..4
+std::vector<float> MenuChime(int variant);   // 0..5
+
+// Every sound the generator makes, for the listening page: a name, the
+// folder and file it is written to, and how to make it.
+struct SoundEntry {
+    const char* name;
+    const char* folder;  // below the output folder
+    int id;
+    std::vector<float> (*make)(int variant);
+    int variant;
+};
+extern const SoundEntry kSoundEntries[];
+extern const int kSoundEntryCount;

@@ -1,0 +1,548 @@
+// Scuffler's audio back end on OpenAL Soft and libmpg123.
+//
+// Memory streams play RIFF WAVE images that the program keeps in its
+// resources: each image is uploaded once to an OpenAL buffer and kept in a
+// small cache, so starting an effect again costs a few OpenAL calls and no
+// memory. File streams decode an MP3 file into a ring of four short
+// buffers on the back end's thread, which also notices streams that have
+// ended, frees the self-freeing ones and sends the end notifications.
+//
+// Limits: at most kMaxStreams streams at once (creating more fails), and
+// kCacheEntries distinct images held uploaded; the least recently used idle
+// image makes room for a new one.
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <time.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "audio/audio_backend_contract.h"
+#include "mp3_decoder.h"
+#include "wave_reader.h"
+
+namespace {
+
+constexpr int kMaxStreams = 64;
+constexpr int kCacheEntries = 96;
+constexpr int kRingBuffers = 4;
+constexpr size_t kRingBufferBytes = 16384;  // about 0.1 s of 44.1 kHz stereo
+constexpr long kServicePeriodNs = 10 * 1000 * 1000;
+constexpr float kSpeedOfSound = 343.3f;      // metres per second
+constexpr float kFarAway = 1.0e6f;           // no maximum distance in practice
+constexpr int kHashSamples = 64;             // bytes sampled to tell images apart
+
+// ---------------------------------------------------------------------------
+// Types
+// ---------------------------------------------------------------------------
+
+// One uploaded WAVE image. The same resource is often played a hundred
+// times a fight; it is recognised by address, size, the mono flag and a
+// sample of its bytes (a library unloaded and another loaded at the same
+// address must not replay the old sound).
+struct CachedImage {
+    const void* data = nullptr;
+    uint64_t size = 0;
+    bool mono = false;
+    uint32_t hash = 0;
+    ALuint buffer = 0;
+    int users = 0;
+    uint64_t lastUse = 0;
+};
+
+struct Stream {
+    AudioStream handle = 0;  // 0: the slot is free
+    bool fromFile = false;
+    bool autoFree = false;
+    bool positioned = false;
+    bool playing = false;    // started and not stopped or ended
+    ALuint source = 0;
+    CachedImage* image = nullptr;
+    AudioSyncProc endProc = nullptr;
+    void* endUser = nullptr;
+    uint32_t endSync = 0;
+    // File streams only.
+    Mp3Decoder* decoder = nullptr;
+    ALuint ring[kRingBuffers] = {};
+    ALenum format = 0;
+    int rate = 0;
+    bool decoderDone = false;
+    bool primed = false;
+};
+
+struct Backend {
+    std::mutex lock;
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    bool ready = false;
+    Stream streams[kMaxStreams];
+    uint32_t generation = 1;
+    CachedImage cache[kCacheEntries];
+    uint64_t useClock = 0;
+    uint8_t decodeBuffer[kRingBufferBytes];
+    float rolloff = 1.0f;
+    // The listener waits for AudioApply3D.
+    AudioVec3 listenerPosition = {0, 0, 0}, listenerVelocity = {0, 0, 0};
+    AudioVec3 listenerFront = {0, 0, 1}, listenerTop = {0, 1, 0};
+    pthread_t service;
+    bool serviceRunning = false;
+    std::atomic<bool> stopService{false};
+};
+
+Backend backend;
+
+// ---------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------
+
+// Left-handed in, OpenAL's right-handed out.
+void ToOpenAl(const AudioVec3& v, float out[3]) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = -v.z;
+}
+
+bool IsZero(const AudioVec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+Stream* FindStream(AudioStream handle) {
+    if (handle == 0) return nullptr;
+    Stream& stream = backend.streams[(handle & 0xFF) % kMaxStreams];
+    return stream.handle == handle ? &stream : nullptr;
+}
+
+Stream* NewStream() {
+    for (int i = 0; i < kMaxStreams; ++i) {
+        Stream& stream = backend.streams[i];
+        if (stream.handle != 0) continue;
+        stream = Stream();
+        if (++backend.generation == 0x1000000) backend.generation = 1;
+        stream.handle = backend.generation << 8 | uint32_t(i);
+        return &stream;
+    }
+    return nullptr;
+}
+
+uint32_t SampleHash(const uint8_t* bytes, uint64_t size) {
+    uint32_t hash = 2166136261u;
+    uint64_t step = size / kHashSamples + 1;
+    for (uint64_t i = 0; i < size; i += step) hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
+ALenum FormatOf(int channels, int bits) {
+    if (channels == 1) return bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+    return bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+}
+
+// Uploads a WAVE image, mixed down to one channel when asked (OpenAL places
+// only mono sounds in space).
+bool Upload(ALuint buffer, const WaveImage& wave, bool mono) {
+    alGetError();
+    if (!mono || wave.channels == 1) {
+        alBufferData(buffer, FormatOf(wave.channels, wave.bitsPerSample), wave.samples, ALsizei(wave.sampleBytes),
+                     wave.sampleRate);
+        return alGetError() == AL_NO_ERROR;
+    }
+    uint32_t frames = wave.FrameCount();
+    int16_t* mixed = new (std::nothrow) int16_t[frames];
+    if (mixed == nullptr) return false;
+    for (uint32_t i = 0; i < frames; ++i) {
+        int left, right;
+        if (wave.bitsPerSample == 8) {
+            left = (int(wave.samples[2 * i]) - 128) << 8;
+            right = (int(wave.samples[2 * i + 1]) - 128) << 8;
+        } else {
+            const uint8_t* p = wave.samples + 4 * i;
+            left = int16_t(p[0] | p[1] << 8);
+            right = int16_t(p[2] | p[3] << 8);
+        }
+        mixed[i] = int16_t((left + right) / 2);
+    }
+    alBufferData(buffer, AL_FORMAT_MONO16, mixed, ALsizei(frames * 2), wave.sampleRate);
+    delete[] mixed;
+    return alGetError() == AL_NO_ERROR;
+}
+
+void ReleaseImage(CachedImage* image) {
+    if (image != nullptr && image->users > 0) --image->users;
+}
+
+CachedImage* AcquireImage(const void* data, uint64_t size, bool mono) {
+    WaveImage wave;
+    if (!ReadWaveImage(data, size, &wave)) return nullptr;
+    uint32_t hash = SampleHash(static_cast<const uint8_t*>(data), size);
+    CachedImage* reuse = nullptr;
+    for (CachedImage& entry : backend.cache) {
+        if (entry.buffer != 0 && entry.data == data && entry.size == size && entry.mono == mono &&
+            entry.hash == hash) {
+            ++entry.users;
+            entry.lastUse = ++backend.useClock;
+            return &entry;
+        }
+        if (entry.users == 0 && (reuse == nullptr || entry.buffer == 0 ||
+                                 (reuse->buffer != 0 && entry.lastUse < reuse->lastUse)))
+            reuse = &entry;
+    }
+    if (reuse == nullptr) return nullptr;  // every entry is playing
+    if (reuse->buffer == 0) {
+        alGetError();
+        alGenBuffers(1, &reuse->buffer);
+        if (alGetError() != AL_NO_ERROR) {
+            reuse->buffer = 0;
+            return nullptr;
+        }
+    }
+    reuse->data = nullptr;  // until the upload succeeds
+    if (!Upload(reuse->buffer, wave, mono)) return nullptr;
+    reuse->data = data;
+    reuse->size = size;
+    reuse->mono = mono;
+    reuse->hash = hash;
+    reuse->users = 1;
+    reuse->lastUse = ++backend.useClock;
+    return reuse;
+}
+
+void PlaceSource(Stream& stream, const AudioVec3& position) {
+    float p[3];
+    ToOpenAl(position, p);
+    alSourcefv(stream.source, AL_POSITION, p);
+}
+
+// Sets the source's spatial behaviour: a positioned sound is placed in the
+// world and fades with distance; any other plays beside the listener.
+void SetUpSource(Stream& stream) {
+    alSourcei(stream.source, AL_BUFFER, 0);
+    alSourcei(stream.source, AL_LOOPING, AL_FALSE);
+    alSourcef(stream.source, AL_GAIN, 1.0f);
+    alSourcef(stream.source, AL_PITCH, 1.0f);
+    float zero[3] = {0, 0, 0};
+    alSourcefv(stream.source, AL_POSITION, zero);
+    alSourcefv(stream.source, AL_VELOCITY, zero);
+    if (stream.positioned) {
+        alSourcei(stream.source, AL_SOURCE_RELATIVE, AL_FALSE);
+        alSourcef(stream.source, AL_REFERENCE_DISTANCE, 1.0f);
+        alSourcef(stream.source, AL_MAX_DISTANCE, kFarAway);
+        alSourcef(stream.source, AL_ROLLOFF_FACTOR, backend.rolloff);
+    } else {
+        alSourcei(stream.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSourcef(stream.source, AL_ROLLOFF_FACTOR, 0.0f);
+    }
+}
+
+// Decodes into one ring buffer and queues it; false at the end of the file.
+bool QueueDecoded(Stream& stream, ALuint buffer) {
+    if (stream.decoderDone) return false;
+    size_t bytes = ReadMp3(stream.decoder, backend.decodeBuffer, kRingBufferBytes);
+    if (bytes == 0) {
+        stream.decoderDone = true;
+        return false;
+    }
+    alBufferData(buffer, stream.format, backend.decodeBuffer, ALsizei(bytes), stream.rate);
+    alSourceQueueBuffers(stream.source, 1, &buffer);
+    return true;
+}
+
+void FreeStreamLocked(Stream& stream) {
+    if (stream.source != 0) {
+        alSourceStop(stream.source);
+        alSourcei(stream.source, AL_BUFFER, 0);  // also unqueues every buffer
+        alDeleteSources(1, &stream.source);
+    }
+    if (stream.fromFile) {
+        alDeleteBuffers(kRingBuffers, stream.ring);
+        CloseMp3(stream.decoder);
+    }
+    ReleaseImage(stream.image);
+    stream = Stream();
+}
+
+bool SourceStopped(const Stream& stream) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(stream.source, AL_SOURCE_STATE, &state);
+    return state == AL_STOPPED;
+}
+
+// Keeps a file stream's ring full. A source that ran dry before the end of
+// its file (the thread was late) is started again.
+void FeedFileStream(Stream& stream) {
+    ALint processed = 0;
+    alGetSourcei(stream.source, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(stream.source, 1, &buffer);
+        if (!QueueDecoded(stream, buffer)) break;
+    }
+    ALint queued = 0;
+    alGetSourcei(stream.source, AL_BUFFERS_QUEUED, &queued);
+    if (SourceStopped(stream) && queued > 0 && !stream.decoderDone) alSourcePlay(stream.source);
+}
+
+struct PendingSync {
+    AudioSyncProc proc;
+    uint32_t sync;
+    AudioStream stream;
+    void* user;
+};
+
+// One pass of the back end's thread. Notifications are sent after the
+// lock is released, so a notification may call back into the back end.
+void ServiceStreams() {
+    PendingSync pending[kMaxStreams];
+    int pendingCount = 0;
+    {
+        std::lock_guard<std::mutex> guard(backend.lock);
+        if (!backend.ready) return;
+        for (Stream& stream : backend.streams) {
+            if (stream.handle == 0 || !stream.playing) continue;
+            if (stream.fromFile) FeedFileStream(stream);
+            bool ended = SourceStopped(stream) && (!stream.fromFile || stream.decoderDone);
+            if (!ended) continue;
+            stream.playing = false;
+            if (stream.endProc != nullptr)
+                pending[pendingCount++] = {stream.endProc, stream.endSync, stream.handle, stream.endUser};
+            if (stream.autoFree) FreeStreamLocked(stream);
+        }
+    }
+    for (int i = 0; i < pendingCount; ++i) pending[i].proc(pending[i].sync, pending[i].stream, 0, pending[i].user);
+}
+
+void* ServiceLoop(void*) {
+    timespec period = {0, kServicePeriodNs};
+    while (!backend.stopService.load()) {
+        ServiceStreams();
+        nanosleep(&period, nullptr);
+    }
+    return nullptr;
+}
+
+AudioStream CreateMemoryStream(const void* data, uint64_t length, uint32_t flags) {
+    bool mono = (flags & (AudioStreamMono | AudioStream3D)) != 0;
+    CachedImage* image = AcquireImage(data, length, mono);
+    if (image == nullptr) return 0;
+    Stream* stream = NewStream();
+    if (stream == nullptr) {
+        ReleaseImage(image);
+        return 0;
+    }
+    alGetError();
+    alGenSources(1, &stream->source);
+    if (alGetError() != AL_NO_ERROR) {
+        stream->source = 0;
+        ReleaseImage(image);
+        *stream = Stream();
+        return 0;
+    }
+    stream->image = image;
+    stream->autoFree = (flags & AudioStreamAutoFree) != 0;
+    stream->positioned = (flags & AudioStream3D) != 0;
+    SetUpSource(*stream);
+    alSourcei(stream->source, AL_BUFFER, ALint(image->buffer));
+    return stream->handle;
+}
+
+AudioStream CreateFileStream(const char* path, uint32_t flags) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    Mp3Decoder* decoder = OpenMp3(fd);
+    if (decoder == nullptr) return 0;
+    Stream* stream = NewStream();
+    if (stream == nullptr) {
+        CloseMp3(decoder);
+        return 0;
+    }
+    stream->fromFile = true;
+    stream->decoder = decoder;
+    stream->format = Mp3Channels(decoder) == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    stream->rate = Mp3SampleRate(decoder);
+    stream->autoFree = (flags & AudioStreamAutoFree) != 0;
+    stream->positioned = false;  // music plays beside the listener
+    alGetError();
+    alGenSources(1, &stream->source);
+    alGenBuffers(kRingBuffers, stream->ring);
+    if (alGetError() != AL_NO_ERROR) {
+        FreeStreamLocked(*stream);
+        return 0;
+    }
+    SetUpSource(*stream);
+    return stream->handle;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Exports
+// ---------------------------------------------------------------------------
+
+AUDIO_EXPORT int32_t AudioInit(int32_t device, uint32_t /*frequency*/, uint32_t /*flags*/, void* /*window*/) {
+    std::lock_guard<std::mutex> guard(backend.lock);
+    if (backend.ready || device < -1) return 0;
+    // Device -1 and 1 are the default output; there is no device list yet.
+    backend.device = alcOpenDevice(nullptr);
+    if (backend.device == nullptr) return 0;
+    backend.context = alcCreateContext(backend.device, nullptr);
+    if (backend.context == nullptr || alcMakeContextCurrent(backend.context) == ALC_FALSE) {
+        if (backend.context != nullptr) alcDestroyContext(backend.context);
+        alcCloseDevice(backend.device);
+        backend.context = nullptr;
+        backend.device = nullptr;
+        return 0;
+    }
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    backend.rolloff = 1.0f;
+    backend.stopService = false;
+    if (pthread_create(&backend.service, nullptr, ServiceLoop, nullptr) != 0) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(backend.context);
+        alcCloseDevice(backend.device);
+        backend.context = nullptr;
+        backend.device = nullptr;
+        return 0;
+    }
+    backend.serviceRunning = true;
+    backend.ready = true;
+    return 1;
+}
+
+AUDIO_EXPORT int32_t AudioStart() {
+    std::lock_guard<std::mutex> guard(backend.lock);
+    if (!backend.ready) return 0;
+    alcProcessContext(backend.context);
+    return 1;
+}
+
+AUDIO_EXPORT int32_t AudioSet3DFactors(float distance, float rolloff, float doppler) {
+    std::lock_guard<std::mutex> guard(backend.lock);
+    if (!backend.ready) return 0;
+    if (distance > 0) alSpeedOfSound(kSpeedOfSound / distance);  // world units per second
+    if (rolloff >= 0) backend.rolloff = rolloff;
+    if (doppler >= 0) alDopplerFactor(doppler);
+    return 1;
+}
+
+AUDIO_EXPORT int32_t AudioSetListener(const AudioVec3* position, const AudioVec3* velocity, const AudioVec3* front,
+                                      const AudioVec3* top) {
+    std::lock_guard<std::mutex> guard(backend.lock);
+    if (!backend.ready) return 0;
+    if (position != nullptr) backend.listenerPosition = *position;
+    if (velocity != nullptr) backend.listenerVelocity = *velocity;
+    // A zero direction has no meaning; the last good one stays.
+    if (front != nullptr && top != nullptr && !IsZero(*front) && !IsZero(*top)) {
+        backend.listenerFront = *front;
+        backend.listenerTop = *top;
+    }
+    return 1;
+}
+
+AUDIO_EXPORT void AudioApply3D() {
+    std::lock_guard<std::mutex> guard(backend.lock);
+    if (!backend.ready) return;
+    float position[3], velocity[3], orientation[6];
+    ToOpenAl(backend.listenerPosition, position);
+    ToOpenAl(backend.listenerVelocity, velocity);
+    ToOpenAl(backend.listenerFront, orientation);
+    ToOpenAl(backend.listenerTop, orientation + 3);
+    alListenerfv(AL_POSITION, position);
+    alListenerfv(AL_VELOCITY, velocity);
+    alListenerfv(AL_ORIENTATION, orientation);
+}
+
+AUDIO_EXPORT AudioStream AudioStreamCreate(int32_t fromMemory, const void* source, uint64_t offset, uint64_t length,
+                                           uint32_t flags) {
+    if (source == nullptr) return 0;
+    std::lock_guard<std::mutex> guard(backend.lock);
+    if (!backend.ready) return 0;
+    if (fromMemory) return CreateMemoryStream(static_cast<const uint8_t*>(source) + offset, length, flags);
+    if (offset != 0 || length != 0) return 0;  // a file plays whole
+    return CreateFileStream(static_cast<const char*>(source), flags);
+}
+
+AUDIO_EXPORT int32_t AudioStreamSetPosition(AudioStream handle, const AudioVec3* position,
+                                            const AudioVec3* /*orientation*/, const AudioVec3* velocity) {
+    std::lock_guard<std::mutex> guard(backend.lock);
+    Stream* stream = FindStream(handle);
+    if (stream == nullptr || !stream->positioned) return 0;
+    // Takes effect at once: an effect starts where it belongs.
+    if (position != nullptr) PlaceSource(*stream, *position);
+    if (velocity != nullptr) {
+        float v[3];
+        ToOpenAl(*velocity, v);
+        alSourcefv(stream->source, AL_VELOCITY, v);
+    }
+    return 1;
+}
+
+AUDIO_EXPORT int32_t AudioStreamPlay(AudioStream handle, int32_t flush, uint32_t flags) {
+    std::lock_guard<std::mutex> guard(backend.lock);
+    Stream* stream = FindStream(handle);
+    if (stream == nullptr) return 0;
+    if (stream->fromFile) {
+        if (!stream->primed) {
+            for (ALuint buffer : stream->ring)
+                if (!QueueDecoded(*stream, buffer)) break;
+            stream->primed = true;
+        }
+    } else {
+        alSourcei(stream->source, AL_LOOPING, (flags & AudioPlayLoop) ? AL_TRUE : AL_FALSE);
+        if (flush) alSourceRewind(stream->source);
+    }
+    alSourcePlay(stream->source);
+    stream->playing = true;
+    return 1;
+}
+
+AUDIO_EXPORT uint32_t AudioStreamSetSync(AudioStream handle, uint32_t type, uint64_t /*param*/, AudioSyncProc proc,
+                                         void* user) {
+    std::lock_guard<std::mutex> guard(backend.lock);
+    Stream* stream = FindStream(handle);
+    if (stream == nullptr || type != AudioSyncEnd || proc == nullptr) return 0;
+    stream->endProc = proc;
+    stream->endUser = user;
+    stream->endSync = 1;
+    return stream->endSync;
+}
+
+AUDIO_EXPORT int32_t AudioStreamStop(AudioStream handle) {
+    std::lock_guard<std::mutex> guard(backend.lock);
+    Stream* stream = FindStream(handle);
+    if (stream == nullptr) return 0;
+    alSourceStop(stream->source);
+    stream->playing = false;  // a stop is not an end: no notification
+    if (stream->autoFree) FreeStreamLocked(*stream);
+    return 1;
+}
+
+AUDIO_EXPORT void AudioStreamFree(AudioStream handle) {
+    std::lock_guard<std::mutex> guard(backend.lock);
+    Stream* stream = FindStream(handle);
+    if (stream != nullptr) FreeStreamLocked(*stream);
+}
+
+AUDIO_EXPORT int32_t AudioFree() {
+    {
+        std::lock_guard<std::mutex> guard(backend.lock);
+        if (!backend.ready) return 0;
+        backend.stopService = true;
+    }
+    // The thread may be sending a notification; let it finish first.
+    if (backend.serviceRunning) pthread_join(backend.service, nullptr);
+    backend.serviceRunning = false;
+    std::lock_guard<std::mutex> guard(backend.lock);
+    for (Stream& stream : backend.streams)
+        if (stream.handle != 0) FreeStreamLocked(stream);
+    for (CachedImage& entry : backend.cache) {
+        if (entry.buffer != 0) alDeleteBuffers(1, &entry.buffer);
+        entry = CachedImage();
+    }
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(backend.context);
+    alcCloseDevice(backend.device);
+    backend.context = nullptr;
+    backend.device = nullptr;
+    backend.ready = false;
+    return 1;
+}

@@ -1,0 +1,268 @@
+// The world's frame cost at 1024 x 768 on the offscreen driver, as ratios
+// to a reference pass (one full-screen quad, textured, lit, fogged and
+// depth-tested: the least any 3D frame pays): the title frame, and every
+// arena with two skinned fighters at LOW, MEDIUM and HIGH shadow detail,
+// with rain where the arena can have it. Also the heap allocations of a
+// fight frame and the peak resident memory against a bare GL window's.
+//
+//   bench_world          the figures
+//   bench_world --bare   (internal) a bare window's peak resident memory
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "assets/part_catalogue.h"
+#include "assets/texture.h"
+#include "characters/character.h"
+#include "characters/pose.h"
+#include "core/app_state.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
+#include "platform/platform.h"
+#include "scene_stage.h"
+#include "world/camera.h"
+#include "shell/overlay.h"
+#include "world/scenery.h"
+#include "world/world.h"
+
+extern char** environ;
+
+// Every allocation of the program's own code goes through here.
+static std::atomic<long> allocations{0};
+void* operator new(size_t size) {
+    ++allocations;
+    void* p = std::malloc(size ? size : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kWarmFrames = 5;
+constexpr int kTimedFrames = 40;
+constexpr double kFrameStep = 1.0 / 60;
+
+PlatformWindow* window = nullptr;
+bool stencil = false;
+
+// The high-water mark of this process image (not carried over from the
+// parent across the spawn, as the rusage figure is).
+double PeakResidentMb() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+    std::fclose(status);
+    return kb / 1024.0;
+}
+
+bool OpenWindow() {
+    PlatformRegisterWindowClass("WorldBench", PlatformDefaultWindowProc);
+    window = PlatformCreateWindow("WorldBench", "world bench", WindowStyleGame, kWidth, kHeight, 0, nullptr);
+    return window != nullptr && PlatformCreateGlContext(window, &stencil);
+}
+
+template <typename Frame>
+double MillisecondsPerFrame(Frame frame) {
+    for (int i = 0; i < kWarmFrames; ++i) frame();
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kTimedFrames; ++i) {
+        frame();
+        glFinish();
+    }
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count() / kTimedFrames;
+}
+
+// The least a 3D frame pays: one full-screen quad, textured, lit, fogged,
+// depth-tested.
+double ReferencePass() {
+    static uint8_t texels[256 * 256 * 3];
+    for (int i = 0; i < 256 * 256 * 3; ++i) texels[i] = static_cast<uint8_t>(i * 7);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+    const double ms = MillisecondsPerFrame([] {
+        glViewport(0, 0, kWidth, kHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, double(kWidth) / kHeight, 0.5, 150.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_FOG);
+        const float fog[4] = {0.5f, 0.5f, 1, 1};
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        glFogfv(GL_FOG_COLOR, fog);
+        glFogf(GL_FOG_START, 85);
+        glFogf(GL_FOG_END, 99);
+        glBegin(GL_QUADS);
+        glNormal3f(0, 0, 1);
+        glTexCoord2f(0, 0), glVertex3f(-10, -10, -5);
+        glTexCoord2f(1, 0), glVertex3f(10, -10, -5);
+        glTexCoord2f(1, 1), glVertex3f(10, 10, -5);
+        glTexCoord2f(0, 1), glVertex3f(-10, 10, -5);
+        glEnd();
+        glDisable(GL_FOG);
+    });
+    glDeleteTextures(1, &texture);
+    return ms;
+}
+
+double TitleFrame() {
+    TextureTable[SlotTitle] = LoadTexture(PlatformProgramModule(), 138);
+    appState = Startup;
+    return MillisecondsPerFrame([] {
+        glViewport(0, 0, kWidth, kHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_TEXTURE_2D);
+        DrawOverlay();
+    });
+}
+
+struct ArenaFigures {
+    double ms[3] = {0, 0, 0};
+    bool rain = false;
+    long allocations = -1;  // per HIGH frame
+};
+
+void FightFrame(CharacterModel fighters[2], int detail) {
+    UpdatePose(fighters[0], kFrameStep);
+    UpdatePose(fighters[1], kFrameStep);
+    DrawStageFrame(fighters, detail, stencil, kWidth, kHeight, kFrameStep, true);
+}
+
+ArenaFigures MeasureArena(int arena) {
+    ArenaFigures figures;
+    const uint32_t flags = sceneries[arena].flags;
+    figures.rain = StageWeatherAllowed(flags, StageDayRain) || StageWeatherAllowed(flags, StageNightRain);
+    const int weather = StageWeatherAllowed(flags, StageDayRain)     ? StageDayRain
+                        : StageWeatherAllowed(flags, StageNightRain) ? StageNightRain
+                        : StageWeatherAllowed(flags, StageDay)       ? StageDay
+                                                                     : StageNight;
+    CharacterSpec first, second;
+    second.skinTone = 2;
+    for (int detail = 0; detail < 3; ++detail) {
+        CharacterModel fighters[2];
+        if (!BuildStageFighters(fighters, first, second, detail) || !EnterStageArena(arena, weather, 99)) {
+            FreeStageFighters(fighters);
+            continue;
+        }
+        SettleStage(3.0);  // the rain is falling everywhere
+        AimStageCamera(ShotSideView, fighters);
+        figures.ms[detail] = MillisecondsPerFrame([&] { FightFrame(fighters, detail); });
+        if (detail == 2) {
+            const long before = allocations.load();
+            for (int i = 0; i < 10; ++i) FightFrame(fighters, detail);
+            figures.allocations = (allocations.load() - before) / 10;
+        }
+        FreeStageFighters(fighters);
+    }
+    return figures;
+}
+
+double BareWindowResidentMb(const char* self) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--bare"), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    double mb = 0;
+    if (spawned == 0) {
+        char text[64] = {};
+        const ssize_t n = read(pipeEnds[0], text, sizeof text - 1);
+        if (n > 0) mb = std::atof(text);
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(pipeEnds[0]);
+    return mb;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
+    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) {
+        if (!OpenWindow()) return 1;
+        glClear(GL_COLOR_BUFFER_BIT);
+        PlatformSwapBuffers(window);
+        std::printf("%.1f\n", PeakResidentMb());
+        return 0;
+    }
+    if (!OpenWindow()) {
+        std::fprintf(stderr, "bench_world: no GL window\n");
+        return 1;
+    }
+    std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", SCUFFLER_DATA_DIR);
+    if (!LoadPartPacks() || !LoadCharacterResources() || !OpenStage()) {
+        std::fprintf(stderr, "bench_world: the data folder %s is not usable\n", settings.dataPath);
+        return 1;
+    }
+    std::printf("world frames at %d x %d, offscreen llvmpipe (LP_NUM_THREADS=%s), stencil %s\n", kWidth, kHeight,
+                std::getenv("LP_NUM_THREADS"), stencil ? "yes" : "no");
+    const double reference = ReferencePass();
+    std::printf("  %-34s %7.2f ms   1.00 x\n", "reference pass", reference);
+    const double title = TitleFrame();
+    std::printf("  %-34s %7.2f ms  %5.2f x\n", "title frame", title, title / reference);
+    long worstAllocations = 0;
+    for (int a = 0; a < sceneryCount; ++a) {
+        const ArenaFigures f = MeasureArena(a);
+        for (int detail = 0; detail < 3; ++detail) {
+            char label[128];
+            std::snprintf(label, sizeof label, "%s %s%s", sceneries[a].name, StageDetailName(detail),
+                          f.rain ? " rain" : "");
+            std::printf("  %-34s %7.2f ms  %5.2f x%s\n", label, f.ms[detail], f.ms[detail] / reference,
+                        detail == 2 && f.ms[2] / reference > 3.0 ? "   (goal 3 x)" : "");
+        }
+        if (f.allocations > worstAllocations) worstAllocations = f.allocations;
+    }
+    std::printf("  heap allocations per fight frame: %ld (goal 0)\n", worstAllocations);
+    CloseStage();
+    const double bare = BareWindowResidentMb(argv[0]);
+    const double peak = PeakResidentMb();
+    std::printf("  peak resident memory: %.1f MB, bare GL window %.1f MB, difference %.1f MB (goal 40 MB)\n", peak,
+                bare, peak - bare);
+    return 0;
+}

@@ -1,0 +1,110 @@
+// The back end's WAVE reader: what it takes and every way an image can be
+// broken.
+#include "wave_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Image {
+    std::vector<uint8_t> bytes;
+    void Put32(size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (8 * i));
+    }
+    void Put16(size_t at, uint16_t v) {
+        bytes[at] = uint8_t(v);
+        bytes[at + 1] = uint8_t(v >> 8);
+    }
+};
+
+void Append(std::vector<uint8_t>& out, const char* id, const std::vector<uint8_t>& body) {
+    out.insert(out.end(), id, id + 4);
+    uint32_t n = uint32_t(body.size());
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(n >> (8 * i)));
+    out.insert(out.end(), body.begin(), body.end());
+    if (n & 1) out.push_back(0);
+}
+
+std::vector<uint8_t> Format(int channels, int rate, int bits) {
+    std::vector<uint8_t> f(16, 0);
+    int align = channels * bits / 8;
+    uint32_t values[] = {1, uint32_t(channels), uint32_t(rate), uint32_t(rate * align), uint32_t(align), uint32_t(bits)};
+    size_t offsets[] = {0, 2, 4, 8, 12, 14}, sizes[] = {2, 2, 4, 4, 2, 2};
+    for (int i = 0; i < 6; ++i)
+        for (size_t b = 0; b < sizes[i]; ++b) f[offsets[i] + b] = uint8_t(values[i] >> (8 * b));
+    return f;
+}
+
+// A valid image: RIFF header, a "LIST" chunk to skip, fmt, data.
+Image MakeImage(int channels = 1, int rate = 22050, int bits = 16, size_t frames = 100) {
+    std::vector<uint8_t> body = {'W', 'A', 'V', 'E'};
+    Append(body, "LIST", {'I', 'N', 'F'});  // odd size: padded
+    Append(body, "fmt ", Format(channels, rate, bits));
+    Append(body, "data", std::vector<uint8_t>(frames * size_t(channels * bits / 8), 0x40));
+    Image image;
+    image.bytes = {'R', 'I', 'F', 'F', 0, 0, 0, 0};
+    image.bytes.insert(image.bytes.end(), body.begin(), body.end());
+    image.Put32(4, uint32_t(body.size()));
+    return image;
+}
+
+constexpr size_t kFmt = 12 + 8 + 4 + 8;  // where the fmt body starts
+constexpr size_t kDataHeader = kFmt + 16;
+
+TEST(WaveReader, TakesPlainPcmOfEveryKindItPlays) {
+    struct Case {
+        int channels, rate, bits;
+    } cases[] = {{1, 22050, 16}, {2, 44100, 16}, {1, 8000, 8}, {2, 11025, 8}, {1, 192000, 16}};
+    for (const Case& c : cases) {
+        Image image = MakeImage(c.channels, c.rate, c.bits, 100);
+        WaveImage wave;
+        ASSERT_TRUE(ReadWaveImage(image.bytes.data(), image.bytes.size(), &wave)) << c.channels << " " << c.bits;
+        EXPECT_EQ(wave.channels, c.channels);
+        EXPECT_EQ(wave.sampleRate, c.rate);
+        EXPECT_EQ(wave.bitsPerSample, c.bits);
+        EXPECT_EQ(wave.FrameCount(), 100u);
+        EXPECT_EQ(wave.samples, image.bytes.data() + kDataHeader + 8);
+    }
+}
+
+TEST(WaveReader, RefusesBrokenImages) {
+    struct Case {
+        const char* name;
+        std::function<void(Image&)> breakIt;
+    } cases[] = {
+        {"not RIFF", [](Image& i) { i.bytes[0] = 'X'; }},
+        {"not WAVE", [](Image& i) { i.bytes[8] = 'X'; }},
+        {"RIFF size beyond the image", [](Image& i) { i.Put32(4, uint32_t(i.bytes.size())); }},
+        {"RIFF size too small for WAVE", [](Image& i) { i.Put32(4, 2); }},
+        {"chunk running past the end", [](Image& i) { i.Put32(kDataHeader + 4, 1u << 30); }},
+        {"truncated data", [](Image& i) { i.bytes.resize(i.bytes.size() - 10); }},
+        {"compressed format", [](Image& i) { i.Put16(kFmt, 2); }},
+        {"three channels", [](Image& i) { i.Put16(kFmt + 2, 3); }},
+        {"no channels", [](Image& i) { i.Put16(kFmt + 2, 0); }},
+        {"24-bit samples", [](Image& i) { i.Put16(kFmt + 14, 24); }},
+        {"rate 0", [](Image& i) { i.Put32(kFmt + 4, 0); i.Put32(kFmt + 8, 0); }},
+        {"absurd rate", [](Image& i) { i.Put32(kFmt + 4, 4000000); i.Put32(kFmt + 8, 8000000); }},
+        {"block align disagrees", [](Image& i) { i.Put16(kFmt + 12, 4); }},
+        {"byte rate disagrees", [](Image& i) { i.Put32(kFmt + 8, 1234); }},
+        {"short fmt chunk", [](Image& i) { i.Put32(kFmt - 4, 12); }},
+        {"no data chunk", [](Image& i) { std::memcpy(&i.bytes[kDataHeader], "junk", 4); }},
+        {"data chunk empty", [](Image& i) { i.Put32(kDataHeader + 4, 0); i.bytes.resize(kDataHeader + 8); i.Put32(4, uint32_t(kDataHeader)); }},
+        {"half a sample", [](Image& i) { i.Put32(kDataHeader + 4, 199); i.Put32(4, uint32_t(i.bytes.size() - 9)); }},
+        {"data before fmt", [](Image& i) { std::memcpy(&i.bytes[kFmt - 8], "xxxx", 4); }},
+        {"only a header", [](Image& i) { i.bytes.resize(12); }},
+    };
+    for (const auto& c : cases) {
+        Image image = MakeImage();
+        c.breakIt(image);
+        WaveImage wave;
+        EXPECT_FALSE(ReadWaveImage(image.bytes.data(), image.bytes.size(), &wave)) << c.name;
+    }
+    WaveImage wave;
+    EXPECT_FALSE(ReadWaveImage(nullptr, 100, &wave));
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+# Writes the arena sheets with the viewer and checks the main one is there.
+#   cmake -DVIEWER=<scuffler-viewer> -DOUT=<folder> -P arena_sheets.cmake
+file(REMOVE ${OUT}/arena_sheet.png)
+execute_process(COMMAND ${VIEWER} arenas ${OUT} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "scuffler-viewer arenas failed (${result})")
+endif()
+if(NOT EXISTS ${OUT}/arena_sheet.png)
+  message(FATAL_ERROR "${OUT}/arena_sheet.png was not written")
+endif()
+file(SIZE ${OUT}/arena_sheet.png size)
+if(size LESS 10000)
+  message(FATAL_ERROR "${OUT}/arena_sheet.png is only ${size} bytes")
+endif()
+message(STATUS "arena sheets in ${OUT}")
