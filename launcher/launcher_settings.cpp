@@ -42,6 +42,15 @@ uint32_t ReadNumber(const char* name, uint32_t defaultValue)
 
 bool ReadFlag(const char* name, bool defaultValue) { return ReadNumber(name, defaultValue ? 1 : 0) != 0; }
 
+// A list position outside the list (a hand-edited or damaged file) reads as
+// the default, as the game reads it, so the list never shows blank and the
+// bad value is not written back.
+int32_t ReadChoice(const char* name, int32_t count, int32_t defaultValue)
+{
+    int32_t value = static_cast<int32_t>(ReadNumber(name, static_cast<uint32_t>(defaultValue)));
+    return value >= 0 && value < count ? value : defaultValue;
+}
+
 // The text ends after the bytes stored (an inner NUL ends it earlier).
 void ReadText(const char* name, const char* defaultValue, char* out, size_t outSize)
 {
@@ -90,10 +99,10 @@ void ReadLauncherSettings()
     s.fullscreen = ReadFlag("Fullscreen", true);
     s.videoModeIndex = static_cast<int32_t>(ReadNumber("VideoMode", static_cast<uint32_t>(-1)));
     s.soundEffects = ReadFlag("Sound", true);
-    s.shadowDetail = static_cast<int32_t>(ReadNumber("Shadow", 1));
+    s.shadowDetail = ReadChoice("Shadow", 3, 1);
     s.playMusic = ReadFlag("Play Music", false);
     s.gore = ReadFlag("Gore", true);
-    s.slowMotion = static_cast<int32_t>(ReadNumber("SlowMo", 2));
+    s.slowMotion = ReadChoice("SlowMo", 3, 2);
     s.wobbles = ReadFlag("Want Wobbles", true);
     ReadPath("Music Path", PlatformCurrentDirectory, s.musicPath, sizeof s.musicPath);
     ReadPath("EXE Path", PlatformExecutableFolder, s.exePath, sizeof s.exePath);

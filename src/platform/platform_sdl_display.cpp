@@ -12,12 +12,25 @@ constexpr int kFallbackRefreshHz = 60;
 // A mode chosen before the full-screen window existed; applied to it.
 int pendingModeIndex = -1;
 
+// Frame rates the sleep pacing accepts from the display; outside them the
+// reported rate is taken for a driver's guess (0 on Xvfb and offscreen).
+constexpr int kLowestRefreshHz = 30;
+constexpr int kHighestRefreshHz = 240;
+constexpr int kPreviewHz = 30;  // a thumbnail in another program's window
+// A swap that takes this share of a period has waited for the display.
+constexpr double kVsyncShare = 0.25;
+
 int RefreshRate(SDL_Window* window) {
     SDL_DisplayMode mode;
-    if (window != nullptr && SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
-        return mode.refresh_rate;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
-    return kFallbackRefreshHz;
+    int rate = 0;
+    if (window != nullptr && SDL_GetWindowDisplayMode(window, &mode) == 0) rate = mode.refresh_rate;
+    if (rate <= 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0) rate = mode.refresh_rate;
+    return rate >= kLowestRefreshHz && rate <= kHighestRefreshHz ? rate : kFallbackRefreshHz;
+}
+
+uint64_t FramePeriod(const PlatformWindow* window) {
+    int rate = window->style == WindowStylePreview ? kPreviewHz : RefreshRate(window->sdl);
+    return PlatformCounterFrequency() / uint64_t(rate);
 }
 
 bool ApplyMode(PlatformWindow* window, int index) {
@@ -57,7 +70,7 @@ bool PlatformCreateGlContext(PlatformWindow* window, bool* hasStencil) {
     if (SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits) != 0) stencilBits = 0;
     if (hasStencil != nullptr) *hasStencil = stencilBits > 0;
     SDL_GL_SetSwapInterval(1);  // where refused, PlatformSwapBuffers paces by sleeping
-    window->lastSwap = PlatformCounter();
+    window->nextFrame = 0;
     return true;
 }
 
@@ -68,17 +81,26 @@ void PlatformDestroyGlContext(PlatformWindow* window) {
     window->gl = nullptr;
 }
 
+// Frames follow a schedule one period apart. A swap that waited for the
+// display (vsync works) sets the schedule, so the display paces alone; a
+// swap that came back at once (Xvfb, offscreen, drivers that ignore the
+// swap interval) is followed by a sleep to the next slot of the schedule,
+// which keeps frame times steady instead of letting sleep overshoot add
+// up. A frame later than a whole period starts the schedule afresh.
 void PlatformSwapBuffers(PlatformWindow* window) {
     if (window == nullptr || window->gl == nullptr) return;
+    uint64_t period = FramePeriod(window);
+    uint64_t before = PlatformCounter();
     SDL_GL_SwapWindow(window->sdl);
-    // A swap that waited for the display took about a refresh period; one
-    // that came back at once (no vsync, offscreen, a hidden window) is
-    // followed by a sleep for the rest of the period, so a screensaver never
-    // keeps a core busy.
-    double period = 1.0 / double(RefreshRate(window->sdl));
-    double elapsed = double(PlatformCounter() - window->lastSwap) / double(PlatformCounterFrequency());
-    if (elapsed < period) PlatformSleep(period - elapsed);
-    window->lastSwap = PlatformCounter();
+    uint64_t now = PlatformCounter();
+    bool waitedForDisplay = double(now - before) >= kVsyncShare * double(period);
+    if (waitedForDisplay || window->nextFrame == 0 || now >= window->nextFrame + period) {
+        window->nextFrame = now + period;
+        return;
+    }
+    if (now < window->nextFrame)
+        PlatformSleep(double(window->nextFrame - now) / double(PlatformCounterFrequency()));
+    window->nextFrame += period;
 }
 
 // ---------------------------------------------------------------------------

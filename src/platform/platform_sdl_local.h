@@ -15,7 +15,7 @@ struct PlatformWindow {
     WindowStyle style;
     void* userData;
     SDL_GLContext gl;
-    uint64_t lastSwap;          // PlatformCounter at the last swap, for pacing
+    uint64_t nextFrame;         // PlatformCounter when the next frame is due, for pacing
     // Preview only: the foreign parent and the child made inside it.
     uint64_t parentId;
     unsigned long childId;

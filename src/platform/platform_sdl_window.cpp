@@ -23,6 +23,8 @@ constexpr int kClassNameLength = 64;
 constexpr double kParentCheckSeconds = 0.25;
 // Longest single wait, so previews notice a vanished parent.
 constexpr int kWaitSliceMs = 100;
+// How often the windows are asked whether the desktop may blank the screen.
+constexpr double kScreensaverAskSeconds = 0.5;
 
 struct WindowClass {
     char name[kClassNameLength];
@@ -36,6 +38,9 @@ struct WindowState {
     uint32_t postedEventType;           // SDL user event type of posted messages
     bool videoUp;
     bool videoFailed;
+    uint64_t lastScreensaverAsk;        // PlatformCounter; 0 asks at the next pump
+    bool defaultSawSysCommand;          // a system command reached default handling
+    bool screensaverInhibited;
     bool quitRequested;                 // SIGTERM, SIGINT or the session ending
 };
 
@@ -187,11 +192,49 @@ void CheckPreviewParents() {
     }
 }
 
+// On Windows the system asks the foreground window before it starts the
+// screensaver or powers the monitor down, and a window that swallows the
+// request keeps them away. Here every window is asked a few times a
+// second; while one swallows both requests, the desktop's screensaver and
+// power saving are inhibited (SDL's inhibition covers both at once).
+bool SwallowsSysCommand(PlatformWindow* w, uintptr_t command) {
+    state.defaultSawSysCommand = false;
+    w->proc(w, MsgSysCommand, command, 0);
+    return !state.defaultSawSysCommand;
+}
+
+void AskWindowsAboutScreensaver() {
+    uint64_t now = PlatformCounter();
+    uint64_t interval = uint64_t(kScreensaverAskSeconds * double(PlatformCounterFrequency()));
+    if (state.lastScreensaverAsk != 0 && now - state.lastScreensaverAsk < interval) return;
+    state.lastScreensaverAsk = now;
+    bool inhibit = false;
+    for (PlatformWindow* w : state.windows) {
+        if (w == nullptr || w->destroyDelivered) continue;
+        if (SwallowsSysCommand(w, SysCommandScreensave) && SwallowsSysCommand(w, SysCommandMonitorPower)) inhibit = true;
+    }
+    if (inhibit == state.screensaverInhibited) return;
+    state.screensaverInhibited = inhibit;
+    PlatformInhibitScreensaver(inhibit);
+}
+
 void Pump() {
     if (!state.videoUp) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) TranslateEvent(e);
     CheckPreviewParents();
+    AskWindowsAboutScreensaver();
+}
+
+// Mesa's software rasteriser starts one thread per core; for the few
+// full-screen passes of a frame their hand-offs cost more CPU than they
+// save. The count is fitted to the window before the GL driver loads: a
+// screensaver, which runs for hours, rasterises on its own thread alone;
+// the game keeps two helpers for its frame rate. A user's own
+// LP_NUM_THREADS wins; other drivers ignore the variable.
+void FitSoftwareRasteriser(WindowStyle style) {
+    bool screensaver = style == WindowStylePreview || style == WindowStyleScreensaver;
+    setenv("LP_NUM_THREADS", screensaver ? "0" : "2", 0);
 }
 
 bool TakeQueued(PlatformWindow* window, PlatformMessage* message) {
@@ -272,8 +315,8 @@ SDL_Window* CreatePreviewWindow(PlatformWindow* window, uint64_t parentId) {
 bool EnsureVideo() {
     if (state.videoUp) return true;
     if (state.videoFailed) return false;
-    // The desktop's screensaver stays allowed unless the game asks
-    // otherwise (PlatformInhibitScreensaver); closing a window is the
+    // The desktop's screensaver stays allowed until a window swallows its
+    // request (AskWindowsAboutScreensaver); closing a window is the
     // program's business, not a reason to quit.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -319,6 +362,7 @@ PlatformWindow* PlatformCreateWindow(const char* className, const char* title, W
     while (slot < kMaxWindows && state.windows[slot] != nullptr) ++slot;
     if (slot == kMaxWindows) return nullptr;
 
+    FitSoftwareRasteriser(style);
     PlatformWindow* window = new PlatformWindow{};
     window->proc = windowClass->proc;
     window->style = style;
@@ -334,6 +378,7 @@ PlatformWindow* PlatformCreateWindow(const char* className, const char* title, W
     if (style != WindowStylePreview) X11SetWindowClass(window->sdl, className);
     ApplyPendingDisplayMode(window);
     state.windows[slot] = window;
+    state.lastScreensaverAsk = 0;  // the new window is asked at the next pump
     // Sent, not posted: the procedure sees its window before creation returns.
     window->proc(window, MsgCreate, 0, intptr_t(createParam));
     return window;
@@ -353,6 +398,15 @@ void PlatformDestroyWindow(PlatformWindow* window) {
     if (!state.quitRequested) SDL_DestroyWindow(window->sdl);
     if (window->childId != 0) X11DestroyPreviewChild(window->childId);
     delete window;
+    // The remaining windows are asked at the next pump; with none left the
+    // desktop gets its screensaver back at once.
+    state.lastScreensaverAsk = 0;
+    bool anyLeft = false;
+    for (PlatformWindow* w : state.windows) anyLeft |= w != nullptr;
+    if (!anyLeft && state.screensaverInhibited) {
+        state.screensaverInhibited = false;
+        PlatformInhibitScreensaver(false);
+    }
 }
 
 void PlatformAdjustWindowSize(WindowStyle, int*, int*) {
@@ -424,7 +478,9 @@ void PlatformPostMessage(PlatformWindow* window, uint32_t message, uintptr_t wPa
 
 intptr_t PlatformDefaultWindowProc(PlatformWindow*, uint32_t message, uintptr_t, intptr_t) {
     // Closing is the program's decision (it destroys the window itself), so
-    // MsgClose does nothing here. MsgSetCursor answers "not handled".
-    (void)message;
+    // MsgClose does nothing here. MsgSetCursor answers "not handled". A
+    // system command that arrives here was not swallowed: the desktop's
+    // screensaver may start.
+    if (message == MsgSysCommand) state.defaultSawSysCommand = true;
     return 0;
 }

@@ -84,7 +84,13 @@ void JoinArguments(int argc, char** argv, char* out, int size) {
     for (int i = 1; i < argc; ++i) {
         size_t length = strlen(argv[i]);
         size_t needed = length + (i > 1 ? 1 : 0);
-        if (used + needed >= static_cast<size_t>(size)) break;  // a longer line is cut at an argument
+        if (used + needed >= static_cast<size_t>(size)) {
+            // A longer line is cut at an argument, so no number is cut short;
+            // only a first argument too long for the line is cut itself, as
+            // its leading letter still picks the mode.
+            if (i == 1) length = static_cast<size_t>(size) - 1;
+            else break;
+        }
         if (i > 1) out[used++] = ' ';
         memcpy(out + used, argv[i], length);
         used += length;

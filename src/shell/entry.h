@@ -7,5 +7,7 @@
 // cannot be registered or a preview has no valid parent window.
 int WinMain(const char* commandLine);
 
-// Joins argv[1..] with single blanks into out, as the command line text.
+// Joins argv[1..] with single blanks into out, as the command line text. An
+// argument that does not fit is left out with all after it; a first argument
+// too long for the line is cut to fit instead.
 void JoinArguments(int argc, char** argv, char* out, int size);

@@ -27,6 +27,13 @@ void DrawPicture(uint32_t texture, float x, float y, float width, float height) 
     glEnd();
 }
 
+// The overlay's virtual space is 4:3 and stretches with the screen; a
+// picture's width in that space that keeps its proportions on this one.
+float KeepProportions(float width) {
+    float screenAspect = static_cast<float>(viewportWidth) / static_cast<float>(viewportHeight);
+    return width * (kOverlayWidth / kOverlayHeight) / screenAspect;
+}
+
 void AdvanceFade() {
     float delta = static_cast<float>(frameDelta);
     if (fadeOut) {
@@ -55,8 +62,23 @@ void End2D() {
     ReshapeViewport(viewportWidth, viewportHeight);
 }
 
+// A complete fade hides everything drawn so far: clearing the colour
+// buffer to black costs the software rasteriser far less than blending a
+// full-screen quad over it.
+void ClearToBlack() {
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(0, 0, 0, clear[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+}
+
 void DrawFadeQuad() {
     if (fadeAlpha <= 0.0f) return;
+    if (fadeAlpha >= 1.0f) {
+        ClearToBlack();
+        return;
+    }
     glDisable(GL_TEXTURE_2D);
     glColor4f(0, 0, 0, fadeAlpha);
     glEnable(GL_BLEND);
@@ -88,7 +110,7 @@ void DrawBanners() {
 void DrawLoadingPictures() {
     bool showTitle = appState == Startup || (appState == Transition && pendingState == Splash);
     if (showTitle) {
-        DrawPicture(TextureTable[SlotTitle], 512, 576, 600, 300);
+        DrawPicture(TextureTable[SlotTitle], 512, 576, KeepProportions(600), 300);
     } else if (appState == Transition) {
         DrawLoadingText();
     }
@@ -112,7 +134,7 @@ void DrawOverlay() {
 
     Begin2D();
     if (!previewMode) DrawBanners();
-    if (!previewMode && appState == Splash) DrawPicture(TextureTable[SlotSplash], 512, 384, 600, 600);
+    if (!previewMode && appState == Splash) DrawPicture(TextureTable[SlotSplash], 512, 384, KeepProportions(600), 600);
     DrawFadeQuad();
     DrawLoadingPictures();
     End2D();

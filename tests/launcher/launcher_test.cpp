@@ -96,6 +96,36 @@ TEST_F(LauncherTest, PlayGameSavesTheGameSetInOrderAndStartsTheGame)
     EXPECT_EQ(StoredDword("Play Music"), 0);
 }
 
+// Stored list positions outside the lists read as the defaults, as the
+// game and the settings dialog read them: no blank list, and Play Game
+// writes back a value the lists hold.
+TEST_F(LauncherTest, OutOfRangeChoicesShowAndSaveTheDefaults)
+{
+    struct Case {
+        uint32_t shadow, slowMotion;
+        int shownShadow, shownSlowMotion;
+    };
+    static const Case cases[] = {
+        {7, 9, 1, 2},
+        {0xFFFFFFFFu, 3, 1, 2},
+        {2, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shadow) + " " + std::to_string(c.slowMotion));
+        launcherSettings = LauncherSettings();
+        StoreValues({{"Shadow", c.shadow}, {"SlowMo", c.slowMotion}}, {{"EXE Path", gameFolder.c_str()}});
+        static const Case* current;
+        current = &c;
+        Run([](PlatformDialog* dialog) {
+            EXPECT_EQ(PlatformDialogListSelection(dialog, kShadow), current->shownShadow);
+            EXPECT_EQ(PlatformDialogListSelection(dialog, kSlowMotion), current->shownSlowMotion);
+            PlatformDialogPress(dialog, 1);
+        });
+        EXPECT_EQ(StoredDword("Shadow"), c.shownShadow);
+        EXPECT_EQ(StoredDword("SlowMo"), c.shownSlowMotion);
+    }
+}
+
 TEST_F(LauncherTest, EachCheckBoxFlipsItsOwnValue)
 {
     struct ToggleCase {

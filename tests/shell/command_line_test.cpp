@@ -114,4 +114,14 @@ TEST(CommandLine, ArgumentsJoinWithBlanks) {
     EXPECT_STREQ(line, "");
     JoinArguments(3, argv, line, 6);  // too long: cut at an argument
     EXPECT_STREQ(line, "/p");
+
+    // A first argument longer than the line still picks its mode.
+    std::string longFirst = "/s" + std::string(2000, 'x');
+    char* longArgv[] = {one, longFirst.data(), three};
+    char full[1024];
+    JoinArguments(3, longArgv, full, sizeof full);
+    EXPECT_EQ(std::string(full), longFirst.substr(0, sizeof full - 1));
+    ResetModes();
+    EXPECT_EQ(ParseCommandLine(full), -1);
+    EXPECT_TRUE(screensaverMode);
 }

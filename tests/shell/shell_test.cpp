@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <SDL2/SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -197,6 +198,29 @@ TEST_F(ShellTest, SpaceTurnsTheScreensaverIntoTheGame) {
     Send(MsgKeyDown, VkEscape);
     Send(MsgMouseMove, 0, MousePosition(900, 10));
     EXPECT_EQ(keyArray[VkEscape], 1u);
+    EXPECT_FALSE(quitPosted);
+}
+
+// The game swallows the desktop's screensaver and power-saving requests, so
+// the platform keeps them away while it runs; a screensaver of ours does
+// not, and neither does a preview.
+TEST_F(ShellTest, OnlyTheGameInhibitsTheDesktopScreensaver) {
+    struct Case {
+        const char* mode;
+        bool screensaver, preview, inhibited;
+    } cases[] = {
+        {"game", false, false, true},
+        {"screensaver", true, false, false},
+        {"game after Space", false, false, true},
+        {"preview", true, true, false},
+    };
+    for (const Case& c : cases) {
+        screensaverMode = c.screensaver;
+        previewMode = c.preview;
+        PlatformSleep(0.6);  // the platform asks its windows twice a second
+        QueuedQuits();       // pumps the queue
+        EXPECT_EQ(SDL_IsScreenSaverEnabled(), c.inhibited ? SDL_FALSE : SDL_TRUE) << c.mode;
+    }
     EXPECT_FALSE(quitPosted);
 }
 

@@ -1,5 +1,7 @@
 #include "pictures/lettering.h"
 
+#include "pictures/font_files.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -23,8 +25,8 @@ FT_Face OpenFace(const char* file) {
     }
     std::string path = std::string(SCUFFLER_FONT_DIR) + "/" + file;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
-        std::fprintf(stderr, "contentgen: cannot open font %s\n", path.c_str());
+    if (FindFontFile(file) == nullptr || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        std::fprintf(stderr, "%s\n", MissingFontMessage(SCUFFLER_FONT_DIR, file).c_str());
         return nullptr;
     }
     faces[file] = face;

@@ -1,5 +1,5 @@
 // Lettering for the pictures: text rasterised with FreeType from the DejaVu
-// fonts that Debian installs, into coverage masks that the painting kit then
+// font files of font_files.h, into coverage masks that the painting kit then
 // outlines, bevels and shades. Glyphs are placed at sub-pixel positions with
 // the font's kerning plus optional extra tracking.
 #pragma once
@@ -9,7 +9,7 @@
 
 #include "pictures/raster.h"
 
-// Font files in the DejaVu folder.
+// Font files in the DejaVu folder; each is listed in font_files.h.
 constexpr const char* kFontSansBold = "DejaVuSans-Bold.ttf";
 constexpr const char* kFontSansBoldOblique = "DejaVuSans-BoldOblique.ttf";
 constexpr const char* kFontCondensedBold = "DejaVuSansCondensed-Bold.ttf";

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "formats/bmp_writer.h"
+#include "pictures/font_files.h"
 #include "generators.h"
 
 namespace {
@@ -86,6 +87,13 @@ bool WriteIcon(const std::string& folder, const IconEntry& entry) {
 }  // namespace
 
 bool GeneratePictures(const std::string& outDir) {
+    // All fonts up front: a machine without one learns which package to
+    // install before any picture is half made.
+    std::string fontError;
+    if (!CheckFontFiles(SCUFFLER_FONT_DIR, &fontError)) {
+        std::fprintf(stderr, "%s\n", fontError.c_str());
+        return false;
+    }
     std::string folder = outDir + "/program";
     if (!MakeFolders(folder)) return false;
     for (const PictureEntry& entry : kPictures)
