@@ -236,7 +236,8 @@ void PlatformSettingsPath(const char* product, char* out, size_t size);
 
 // Starts program with argv (argv[0] first, null-terminated); does not wait.
 bool PlatformStartProcess(const char* program, const char* const* argv);
-// Opens a document with the desktop's handler (no shell involved).
+// Opens a document with the desktop's handler (no shell involved); false
+// when no handler could be started for it.
 bool PlatformOpenDocument(const char* path);
 // Folder chooser; false when cancelled.
 bool PlatformChooseFolder(const char* title, char* out, size_t size);

@@ -123,9 +123,13 @@ void TakeListSelection(PlatformDialog* dialog, int controlId, int32_t* value)
     if (selection >= 0) *value = selection;
 }
 
-void OpenReadme(const char* installPath)
+void OpenReadme(PlatformDialog* owner, const char* installPath)
 {
     char path[kMaxPath + 16];
     snprintf(path, sizeof path, "%sreadme.htm", installPath);
-    PlatformOpenDocument(path);
+    if (PlatformOpenDocument(path)) return;
+    char text[kMaxPath + 160];
+    snprintf(text, sizeof text, "The help page could not be opened:\n%s\n\nNo web browser could be started for it.",
+             path);
+    PlatformDialogMessageBox(owner, text, "Help", MessageBoxExclamation);
 }

@@ -49,6 +49,6 @@ void FillFixedList(PlatformDialog* dialog, int controlId, const char* const (&en
 // A drop-down without a selection keeps the value it had.
 void TakeListSelection(PlatformDialog* dialog, int controlId, int32_t* value);
 
-// Opens readme.htm of the install folder (which ends in a separator); a
-// failure is not reported.
-void OpenReadme(const char* installPath);
+// Opens readme.htm of the install folder (which ends in a separator) in the
+// desktop's browser; when that fails, a box owned by the dialog says so.
+void OpenReadme(PlatformDialog* owner, const char* installPath);
