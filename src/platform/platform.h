@@ -6,7 +6,7 @@
 // exports, a per-user settings store, a folder search, timers, message boxes
 // and process start. This header is the whole interface. Each file is named
 // for its back end: platform_sdl_*.cpp (windows, messages, keys, GL and
-// displays on SDL2), platform_x11.cpp (other programs' windows, the preview
+// displays, game controllers on SDL2), platform_x11.cpp (other programs' windows, the preview
 // child), platform_posix_*.cpp (files, modules through dlopen, processes,
 // time and the settings store) and dialog_fltk.cpp (dialog.h on FLTK); a
 // Win32 back end would implement the same functions beside them.
@@ -111,6 +111,8 @@ void PlatformDestroyGlContext(PlatformWindow* window);
 void PlatformSwapBuffers(PlatformWindow* window);  // paced to the display
 
 void PlatformShowWindow(PlatformWindow* window);
+// The icon taskbars and window lists show: rows of RGBA pixels, top first.
+void PlatformSetWindowIcon(PlatformWindow* window, const uint8_t* rgba, int width, int height);
 void PlatformSetForegroundWindow(PlatformWindow* window);
 void PlatformSetWindowUserData(PlatformWindow* window, void* data);
 void* PlatformGetWindowUserData(PlatformWindow* window);
@@ -147,6 +149,9 @@ bool PlatformGetDisplayMode(int index, DisplayMode* mode);  // false past the la
 bool PlatformChangeDisplayMode(PlatformWindow* window, int index);
 void PlatformRestoreDisplayMode(PlatformWindow* window);
 
+// False when there is no display to show a window on (no X server).
+bool PlatformHasDisplay();
+
 // Keeps the desktop's own screensaver and power saving away while true.
 void PlatformInhibitScreensaver(bool inhibit);
 
@@ -161,6 +166,21 @@ bool PlatformRaiseExistingWindow(const char* className, const char* title);
 // another process holds it; true when claimed or when no lock can be kept
 // (no display, no folder of the user's own).
 bool PlatformClaimSingleInstance(const char* name);
+
+// ---------------------------------------------------------------------------
+// Game controllers
+// ---------------------------------------------------------------------------
+
+// Up to two controllers, one per player, in the order they were plugged
+// in; one unplugged frees its place for the next. The stick or the pad
+// gives the four directions, the lower face button is the button.
+struct GamepadState {
+    bool up = false, down = false, left = false, right = false, button = false;
+};
+constexpr int kGamepadPlaces = 2;
+// False, with nothing held, when no controller holds that place. Looks for
+// plugged and unplugged controllers first.
+bool PlatformReadGamepad(int place, GamepadState* state);
 
 // ---------------------------------------------------------------------------
 // Message boxes
@@ -199,6 +219,8 @@ void PlatformCurrentDirectory(char* out, size_t size);       // with trailing '/
 void PlatformDefaultDataFolder(char* out, size_t size);      // with trailing '/'
 void PlatformDefaultInstallFolder(char* out, size_t size);   // documentation folder, trailing '/'
 void PlatformExecutableFolder(char* out, size_t size);       // with trailing '/'
+// The user's music folder (the desktop's XDG music folder, else ~/Music/).
+void PlatformDefaultMusicFolder(char* out, size_t size);
 void PlatformUserDataFolder(char* out, size_t size);         // for files when the data folder is read-only
 bool PlatformIsFolderWritable(const char* folder);
 char PlatformPathSeparator();                               // '/'
@@ -234,7 +256,8 @@ void PlatformSettingsPath(const char* product, char* out, size_t size);
 
 // Starts program with argv (argv[0] first, null-terminated); does not wait.
 bool PlatformStartProcess(const char* program, const char* const* argv);
-// Opens a document with the desktop's handler (no shell involved).
+// Opens a document with the desktop's handler (no shell involved); false
+// when no handler could be started for it.
 bool PlatformOpenDocument(const char* path);
 // Folder chooser; false when cancelled.
 bool PlatformChooseFolder(const char* title, char* out, size_t size);
