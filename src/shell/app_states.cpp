@@ -8,8 +8,14 @@
 #include <GL/gl.h>
 
 #include "assets/texture.h"
-#include "shell/app_globals.h"
 #include "core/frame_clock.h"
+#include "fight/fighter.h"
+#include "fight/match.h"
+#include "frontend/front_end.h"
+#include "frontend/high_scores.h"
+#include "frontend/menu.h"
+#include "frontend/text_banner.h"
+#include "shell/app_globals.h"
 #include "world/scenery.h"
 
 namespace {
@@ -22,12 +28,10 @@ struct EnterList {
     EnterRoutine routines[kMaxEnterRoutines];
 };
 
-// ScreensaverDemo: StartMatch with two random computer fighters joins
-// before InitArena.
 const EnterList kEnterLists[] = {
     {FrontEnd, {EnterFrontEnd}},
     {Match, {InitArena}},
-    {ScreensaverDemo, {InitArena}},
+    {ScreensaverDemo, {StartScreensaverMatch, InitArena}},
     {Splash, {EnterSplash}},
 };
 
@@ -41,8 +45,61 @@ const EnterList* FindEnterList(AppState state) {
 void FinishTransition() {
     appState = pendingState;
     demoMatch = false;
-    // Entering Match with two computer fighters makes it a demo match and
-    // starts the high-score table cycle, once the match exists.
+    // Two computer fighters make a demo match, which shows the high-score
+    // table now and then.
+    if (appState == Match && fighter1 != nullptr && fighter2 != nullptr && fighter1->isComputer &&
+        fighter2->isComputer) {
+        demoMatch = true;
+        ResetHighScoreCycle();
+    }
+}
+
+// What the match asks of the rest of the program.
+constexpr float kBannerSize = 64;
+constexpr uint32_t kEscapeKey = 27;
+
+void ShowMatchBanner(const char* text, float seconds) {
+    if (text == nullptr) matchBanner.active = false;
+    else matchBanner.Show(text, 1, 1, 1, seconds, kBannerSize);
+}
+
+void OfferHighScore(const Fighter& loser) { InsertHighScore(loser.score); }
+
+void ChangeArena() {
+    LeaveArena();
+    ChooseNextScenery();
+    EnterArena();
+}
+
+void ResetMatchHighScoreCycle(bool restartTimer) {
+    showTable = false;
+    tableAlpha = 0;
+    lettersTyped = 0;
+    if (restartTimer) tableTimer = 0;
+}
+
+void UpdateMatchHighScoreCycle() { UpdateHighScoreCycle(float(scaledDelta)); }
+
+bool MenuKeysReady() { return menuKeysReady; }
+
+// Escape opened the pause page or left the match: the press is used up.
+void LatchEscape() { menuKeyLatch[kEscapeKey] = true; }
+
+void OpenPauseMenu() {
+    LatchEscape();
+    OpenMenu(PagePaused, true);
+}
+
+void UpdatePausedMenu() {
+    UpdateMenu();
+    menuIdleTime = 0;
+}
+
+void LeaveMatchForFrontEnd() {
+    LatchEscape();
+    LeaveState();
+    RequestState(FrontEnd);
+    OpenMenu(PageMain, false);
 }
 
 void DeleteTableTexture(int slot) {
@@ -67,14 +124,13 @@ int EnterStepCount(AppState state) {
 void LeaveState() {
     switch (appState) {
     case FrontEnd:
-        // The preview character and both players' characters are freed here
-        // once the menus build them.
+        LeaveFrontEnd();
         break;
     case Splash:
         DeleteTableTexture(SlotSplash);
         break;
     default:
-        // The match's fighters are freed here once they exist.
+        FreeFighters();
         ShutdownArena();
         creditsMatch = false;
         break;
@@ -91,12 +147,20 @@ void RunTransitionStep() {
     FinishTransition();
 }
 
-void EnterFrontEnd() {
-    // The menu key latches, the front-end light and the two player
-    // characters with the preview join this routine with the menus.
-    glClearColor(0.2f, 0.2f, 0.2f, 0.0f);
-    fadeOut = false;
-    fadeAlpha = 1.0f;  // fades in from black
+void StartScreensaverMatch() { StartMatch(nullptr, true, nullptr, true); }
+
+void ConnectStateMachine() {
+    leaveStateRoutine = LeaveState;
+    matchHost.showBanner = ShowMatchBanner;
+    matchHost.offerHighScore = OfferHighScore;
+    matchHost.changeArena = ChangeArena;
+    matchHost.resetHighScoreCycle = ResetMatchHighScoreCycle;
+    matchHost.updateHighScoreCycle = UpdateMatchHighScoreCycle;
+    matchHost.inputReady = MenuKeysReady;
+    matchHost.openPauseMenu = OpenPauseMenu;
+    matchHost.updateMenu = UpdatePausedMenu;
+    matchHost.handlePauseMenuKeys = HandlePauseMenuKeys;
+    matchHost.leaveMatch = LeaveMatchForFrontEnd;
 }
 
 void EnterSplash() {

@@ -48,6 +48,7 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
     appState = Startup;
     transitionStep = 0;
 
+    ConnectStateMachine();
     SeedRandom(PlatformTickCount());
     StartTimer();
     SetInitialGlState();
