@@ -72,17 +72,24 @@ void EaseDisplayedValues(Fighter& f, double realDelta) {
 }
 
 // A bar from the origin `direction` ways (+1 right, -1 left): red at the
-// origin, turning to green at its far end as health is full.
+// origin, turning to green at its far end as health is full. The corners
+// go round the same way for both directions, so culling keeps both bars.
 void HealthBar(float originX, float direction, float length) {
     float f = length / kBarLength;
+    float farX = originX + direction * length;
+    float leftX = direction > 0 ? originX : farX, rightX = direction > 0 ? farX : originX;
+    auto colourAt = [&](float x) {
+        if (x == originX) glColor3f(1, 0, 0);
+        else glColor3f(1 - f, f, 0);
+    };
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
-    glColor3f(1, 0, 0);
-    glVertex2f(originX, kHudTop);
-    glVertex2f(originX, kHudTop - kBarHeight);
-    glColor3f(1 - f, f, 0);
-    glVertex2f(originX + direction * length, kHudTop - kBarHeight);
-    glVertex2f(originX + direction * length, kHudTop);
+    colourAt(leftX);
+    glVertex2f(leftX, kHudTop);
+    glVertex2f(leftX, kHudTop - kBarHeight);
+    colourAt(rightX);
+    glVertex2f(rightX, kHudTop - kBarHeight);
+    glVertex2f(rightX, kHudTop);
     glEnd();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);

@@ -147,9 +147,19 @@ void DrawOverlay() {
     if (appState == ScreensaverDemo && !anyBanner && fadeAlpha <= 0.0f) return;
 
     Begin2D();
-    if (!previewMode) DrawBanners();
-    if (!previewMode && appState == Splash) DrawPicture(TextureTable[SlotSplash], 512, 384, KeepProportions(600), 600);
+    if (!previewMode) {
+        DrawBanners();
+        if (appState == FrontEnd) DrawFrontEndHelp();
+        if (appState == Splash) DrawPicture(TextureTable[SlotSplash], 512, 384, KeepProportions(600), 600);
+        if (appState == Match && fighter1 != nullptr && fighter2 != nullptr)
+            DrawHud(*fighter1, *fighter2, demoMatch, level, frameDelta);
+    }
     DrawFadeQuad();
+    if (appState == Match && demoMatch) {
+        if (tableAlpha > 0) DrawHighScoreTable(tableAlpha, gameClock);
+        if (creditsMatch) DrawCredits();
+    }
+    if (MatchPaused()) DrawMenuList();
     DrawLoadingPictures();
     End2D();
 }
