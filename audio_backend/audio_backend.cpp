@@ -7,11 +7,18 @@
 // buffers on the back end's thread, which also notices streams that have
 // ended, frees the self-freeing ones and sends the end notifications.
 //
+// The OpenAL sources are made once, at start: a pool of kMaxStreams, each
+// remembering the image it last played, so a sound started again on a
+// source that played it before needs no new binding (binding allocates in
+// OpenAL; starting an effect should not).
+//
 // Limits: at most kMaxStreams streams at once (creating more fails), and
 // kCacheEntries distinct images held uploaded; the least recently used idle
 // image makes room for a new one.
 #include <AL/al.h>
 #include <AL/alc.h>
+#define AL_ALEXT_PROTOTYPES
+#include <AL/alext.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <time.h>
@@ -74,8 +81,17 @@ struct Stream {
     bool primed = false;
 };
 
+// A source of the pool and the buffer it holds while idle.
+struct PooledSource {
+    ALuint source = 0;
+    ALuint boundBuffer = 0;
+    bool inUse = false;
+    uint64_t lastUse = 0;
+};
+
 struct Backend {
     std::mutex lock;
+    PooledSource sources[kMaxStreams];
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool ready = false;
@@ -124,6 +140,71 @@ Stream* NewStream() {
         return &stream;
     }
     return nullptr;
+}
+
+// How many idle sources hold `buffer`.
+int IdleHolders(ALuint buffer) {
+    int count = 0;
+    for (const PooledSource& pooled : backend.sources)
+        if (!pooled.inUse && pooled.boundBuffer == buffer) ++count;
+    return count;
+}
+
+// A free source: one already holding `buffer` if any; else one holding
+// nothing; else one whose sound has another idle source; else the one idle
+// the longest. So each sound ends up with as many sources as it plays at
+// once, and rebinding stops. Null when every source is playing.
+PooledSource* TakeSource(ALuint buffer) {
+    PooledSource* chosen = nullptr;
+    int chosenRank = 4;
+    for (PooledSource& pooled : backend.sources) {
+        if (pooled.inUse || pooled.source == 0) continue;
+        int rank = 3;
+        if (buffer != 0 && pooled.boundBuffer == buffer)
+            rank = 0;
+        else if (pooled.boundBuffer == 0)
+            rank = 1;
+        else if (IdleHolders(pooled.boundBuffer) > 1)
+            rank = 2;
+        if (rank < chosenRank || (rank == chosenRank && pooled.lastUse < chosen->lastUse)) {
+            chosen = &pooled;
+            chosenRank = rank;
+        }
+        if (rank == 0) break;
+    }
+    if (chosen != nullptr) {
+        chosen->inUse = true;
+        chosen->lastUse = ++backend.useClock;
+    }
+    return chosen;
+}
+
+PooledSource* PoolEntryOf(ALuint source) {
+    for (PooledSource& pooled : backend.sources)
+        if (pooled.source == source) return &pooled;
+    return nullptr;
+}
+
+// Back to the pool, stopped. A file stream's queue is emptied; a memory
+// stream's buffer stays bound for the next playback of the same sound.
+void ReturnSource(ALuint source, bool unbind) {
+    PooledSource* pooled = PoolEntryOf(source);
+    if (pooled == nullptr) return;
+    alSourceStop(source);
+    if (unbind) {
+        alSourcei(source, AL_BUFFER, 0);
+        pooled->boundBuffer = 0;
+    }
+    pooled->inUse = false;
+}
+
+// An image's buffer is about to be replaced: no source may hold it.
+void UnbindEverywhere(ALuint buffer) {
+    for (PooledSource& pooled : backend.sources) {
+        if (pooled.boundBuffer != buffer || pooled.inUse) continue;
+        alSourcei(pooled.source, AL_BUFFER, 0);
+        pooled.boundBuffer = 0;
+    }
 }
 
 uint32_t SampleHash(const uint8_t* bytes, uint64_t size) {
@@ -197,6 +278,7 @@ CachedImage* AcquireImage(const void* data, uint64_t size, bool mono) {
         }
     }
     reuse->data = nullptr;  // until the upload succeeds
+    UnbindEverywhere(reuse->buffer);
     if (!Upload(reuse->buffer, wave, mono)) return nullptr;
     reuse->data = data;
     reuse->size = size;
@@ -216,7 +298,6 @@ void PlaceSource(Stream& stream, const AudioVec3& position) {
 // Sets the source's spatial behaviour: a positioned sound is placed in the
 // world and fades with distance; any other plays beside the listener.
 void SetUpSource(Stream& stream) {
-    alSourcei(stream.source, AL_BUFFER, 0);
     alSourcei(stream.source, AL_LOOPING, AL_FALSE);
     alSourcef(stream.source, AL_GAIN, 1.0f);
     alSourcef(stream.source, AL_PITCH, 1.0f);
@@ -248,11 +329,7 @@ bool QueueDecoded(Stream& stream, ALuint buffer) {
 }
 
 void FreeStreamLocked(Stream& stream) {
-    if (stream.source != 0) {
-        alSourceStop(stream.source);
-        alSourcei(stream.source, AL_BUFFER, 0);  // also unqueues every buffer
-        alDeleteSources(1, &stream.source);
-    }
+    if (stream.source != 0) ReturnSource(stream.source, stream.fromFile);
     if (stream.fromFile) {
         alDeleteBuffers(kRingBuffers, stream.ring);
         CloseMp3(stream.decoder);
@@ -329,19 +406,21 @@ AudioStream CreateMemoryStream(const void* data, uint64_t length, uint32_t flags
         ReleaseImage(image);
         return 0;
     }
-    alGetError();
-    alGenSources(1, &stream->source);
-    if (alGetError() != AL_NO_ERROR) {
-        stream->source = 0;
+    PooledSource* pooled = TakeSource(image->buffer);
+    if (pooled == nullptr) {
         ReleaseImage(image);
         *stream = Stream();
         return 0;
     }
+    stream->source = pooled->source;
     stream->image = image;
     stream->autoFree = (flags & AudioStreamAutoFree) != 0;
     stream->positioned = (flags & AudioStream3D) != 0;
     SetUpSource(*stream);
-    alSourcei(stream->source, AL_BUFFER, ALint(image->buffer));
+    if (pooled->boundBuffer != image->buffer) {
+        alSourcei(stream->source, AL_BUFFER, ALint(image->buffer));
+        pooled->boundBuffer = image->buffer;
+    }
     return stream->handle;
 }
 
@@ -361,8 +440,15 @@ AudioStream CreateFileStream(const char* path, uint32_t flags) {
     stream->rate = Mp3SampleRate(decoder);
     stream->autoFree = (flags & AudioStreamAutoFree) != 0;
     stream->positioned = false;  // music plays beside the listener
+    PooledSource* pooled = TakeSource(0);
+    if (pooled == nullptr) {
+        FreeStreamLocked(*stream);
+        return 0;
+    }
+    stream->source = pooled->source;
+    alSourcei(stream->source, AL_BUFFER, 0);
+    pooled->boundBuffer = 0;
     alGetError();
-    alGenSources(1, &stream->source);
     alGenBuffers(kRingBuffers, stream->ring);
     if (alGetError() != AL_NO_ERROR) {
         FreeStreamLocked(*stream);
@@ -394,6 +480,16 @@ AUDIO_EXPORT int32_t AudioInit(int32_t device, uint32_t /*frequency*/, uint32_t 
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     backend.rolloff = 1.0f;
+    // As many sources as the device gives, up to one per stream.
+    for (PooledSource& pooled : backend.sources) {
+        pooled = PooledSource();
+        alGetError();
+        alGenSources(1, &pooled.source);
+        if (alGetError() != AL_NO_ERROR) {
+            pooled.source = 0;
+            break;
+        }
+    }
     backend.stopService = false;
     if (pthread_create(&backend.service, nullptr, ServiceLoop, nullptr) != 0) {
         alcMakeContextCurrent(nullptr);
@@ -446,9 +542,12 @@ AUDIO_EXPORT void AudioApply3D() {
     ToOpenAl(backend.listenerVelocity, velocity);
     ToOpenAl(backend.listenerFront, orientation);
     ToOpenAl(backend.listenerTop, orientation + 3);
+    // One update for the mixer, not three.
+    alDeferUpdatesSOFT();
     alListenerfv(AL_POSITION, position);
     alListenerfv(AL_VELOCITY, velocity);
     alListenerfv(AL_ORIENTATION, orientation);
+    alProcessUpdatesSOFT();
 }
 
 AUDIO_EXPORT AudioStream AudioStreamCreate(int32_t fromMemory, const void* source, uint64_t offset, uint64_t length,
@@ -534,6 +633,10 @@ AUDIO_EXPORT int32_t AudioFree() {
     std::lock_guard<std::mutex> guard(backend.lock);
     for (Stream& stream : backend.streams)
         if (stream.handle != 0) FreeStreamLocked(stream);
+    for (PooledSource& pooled : backend.sources) {
+        if (pooled.source != 0) alDeleteSources(1, &pooled.source);
+        pooled = PooledSource();
+    }
     for (CachedImage& entry : backend.cache) {
         if (entry.buffer != 0) alDeleteBuffers(1, &entry.buffer);
         entry = CachedImage();
