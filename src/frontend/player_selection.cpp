@@ -163,6 +163,7 @@ void ValidateSelection(CharacterModel& selection) { ValidateCharacterSpec(select
 
 void RebuildPreview(const CharacterModel& selection) {
     FreePreview();
+    if (skeletons == nullptr) return;  // nothing to build on before the resources load
     previewCharacter = NewSelection();
     if (previewCharacter == nullptr) return;
     CopySelection(*previewCharacter, selection);
