@@ -13,9 +13,8 @@
 #include "fight/match.h"
 #include "frontend/front_end.h"
 #include "frontend/high_scores.h"
-#include "frontend/menu.h"
-#include "frontend/text_banner.h"
 #include "shell/app_globals.h"
+#include "shell/match_host.h"
 #include "world/scenery.h"
 
 namespace {
@@ -31,7 +30,7 @@ struct EnterList {
 const EnterList kEnterLists[] = {
     {FrontEnd, {EnterFrontEnd}},
     {Match, {InitArena}},
-    {ScreensaverDemo, {StartScreensaverMatch, InitArena}},
+    {ScreensaverDemo, {StartDemoMatch, InitArena}},
     {Splash, {EnterSplash}},
 };
 
@@ -45,61 +44,12 @@ const EnterList* FindEnterList(AppState state) {
 void FinishTransition() {
     appState = pendingState;
     demoMatch = false;
-    // Two computer fighters make a demo match, which shows the high-score
-    // table now and then.
-    if (appState == Match && fighter1 != nullptr && fighter2 != nullptr && fighter1->isComputer &&
-        fighter2->isComputer) {
+    // Entering Match with two computer fighters makes it a demo match, and
+    // the high-score table cycle starts hidden.
+    if (appState == Match && fighter1 && fighter2 && fighter1->isComputer && fighter2->isComputer) {
         demoMatch = true;
         ResetHighScoreCycle();
     }
-}
-
-// What the match asks of the rest of the program.
-constexpr float kBannerSize = 64;
-constexpr uint32_t kEscapeKey = 27;
-
-void ShowMatchBanner(const char* text, float seconds) {
-    if (text == nullptr) matchBanner.active = false;
-    else matchBanner.Show(text, 1, 1, 1, seconds, kBannerSize);
-}
-
-void OfferHighScore(const Fighter& loser) { InsertHighScore(loser.score); }
-
-void ChangeArena() {
-    LeaveArena();
-    ChooseNextScenery();
-    EnterArena();
-}
-
-void ResetMatchHighScoreCycle(bool restartTimer) {
-    showTable = false;
-    tableAlpha = 0;
-    lettersTyped = 0;
-    if (restartTimer) tableTimer = 0;
-}
-
-void UpdateMatchHighScoreCycle() { UpdateHighScoreCycle(float(scaledDelta)); }
-
-bool MenuKeysReady() { return menuKeysReady; }
-
-// Escape opened the pause page or left the match: the press is used up.
-void LatchEscape() { menuKeyLatch[kEscapeKey] = true; }
-
-void OpenPauseMenu() {
-    LatchEscape();
-    OpenMenu(PagePaused, true);
-}
-
-void UpdatePausedMenu() {
-    UpdateMenu();
-    menuIdleTime = 0;
-}
-
-void LeaveMatchForFrontEnd() {
-    LatchEscape();
-    LeaveState();
-    RequestState(FrontEnd);
-    OpenMenu(PageMain, false);
 }
 
 void DeleteTableTexture(int slot) {
@@ -145,22 +95,6 @@ void RunTransitionStep() {
         return;
     }
     FinishTransition();
-}
-
-void StartScreensaverMatch() { StartMatch(nullptr, true, nullptr, true); }
-
-void ConnectStateMachine() {
-    leaveStateRoutine = LeaveState;
-    matchHost.showBanner = ShowMatchBanner;
-    matchHost.offerHighScore = OfferHighScore;
-    matchHost.changeArena = ChangeArena;
-    matchHost.resetHighScoreCycle = ResetMatchHighScoreCycle;
-    matchHost.updateHighScoreCycle = UpdateMatchHighScoreCycle;
-    matchHost.inputReady = MenuKeysReady;
-    matchHost.openPauseMenu = OpenPauseMenu;
-    matchHost.updateMenu = UpdatePausedMenu;
-    matchHost.handlePauseMenuKeys = HandlePauseMenuKeys;
-    matchHost.leaveMatch = LeaveMatchForFrontEnd;
 }
 
 void EnterSplash() {

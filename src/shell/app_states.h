@@ -17,11 +17,6 @@ void UpdateSplash();
 
 // Enter routines (the front end's own is the menus').
 void EnterSplash();
-void StartScreensaverMatch();
-
-// Connects the match to the banners, the high-score table, the arenas and
-// the menus, and the core's state change to LeaveState.
-void ConnectStateMachine();
 
 // Number of enter routines of a state (0 for states without a list).
 int EnterStepCount(AppState state);

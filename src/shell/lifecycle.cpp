@@ -15,6 +15,7 @@
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
+#include "shell/match_host.h"
 #include "core/frame_clock.h"
 #include "world/scenery.h"
 
@@ -48,7 +49,6 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
     appState = Startup;
     transitionStep = 0;
 
-    ConnectStateMachine();
     SeedRandom(PlatformTickCount());
     StartTimer();
     SetInitialGlState();
@@ -57,6 +57,7 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
     if (!InitSceneryCatalogue()) return false;
     if (!LoadCharacterResources()) return false;
     LoadHighScores();
+    InstallMatchHost();
     TextureTable[SlotTitle] = LoadTexture(PlatformProgramModule(), 138);
     return true;
 }
