@@ -28,6 +28,7 @@
 #include "assets/part_catalogue.h"
 #include "audio/sound.h"
 #include "core/settings.h"
+#include "math/random.h"
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -125,12 +126,14 @@ void UseSilentDevice() {
     std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", SCUFFLER_DATA_DIR);
 }
 
-// One effect start of the fight's mix: frame k plays a hit, a swing or a clash.
+// One effect start of the fight's mix: in turn a hit, a weapon swing and a
+// clash, each picked at random from its run as the fight picks them.
 void StartFightEffect(int k, const Vec3& at) {
+    const WeaponSoundInfo& info = weaponPacks[0].soundInfo;
     switch (k % 3) {
-    case 0: PlayRandomEffect(SoundFirstBodyHit, SoundBodyHitCount, at); break;
-    case 1: PlayWeaponSound(weaponPacks[0], WeaponSwing, at); break;
-    case 2: PlayWeaponSound(weaponPacks[0], WeaponClash, at); break;
+    case 0: PlaySound(SoundFirstBodyHit + Rand() % SoundBodyHitCount, at, 0, true); break;
+    case 1: PlayPackSound(weaponPacks[0], info.group0First + Rand() % info.group0Count, at, 0, true); break;
+    case 2: PlayPackSound(weaponPacks[0], info.group1First + Rand() % info.group1Count, at, 0, true); break;
     }
 }
 
