@@ -235,6 +235,32 @@ void BM_MusicMemory(benchmark::State& state) {
 // 0: a 6-second track, 1: a 5-minute track.
 BENCHMARK(BM_MusicMemory)->Arg(0)->Arg(1)->ArgName("long")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Starting the next track on the main thread, in a music folder of 3000
+// MP3 files: the folder is listed to count and to pick one.
+void BM_StartTrackInLargeFolder(benchmark::State& state) {
+    UseSilentDevice();
+    std::string folder = std::string(SCUFFLER_BUILD_DIR) + "/bench/music-large/";
+    std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cd '" + folder +
+                          "' && cp '" + kFixtures + "fall.mp3' track0000.mp3 && for i in $(seq 1 2999); do ln "
+                          "track0000.mp3 track$(printf %04d $i).mp3; done";
+    if (std::system(command.c_str()) != 0) {
+        state.SkipWithError("cannot make the music folder");
+        return;
+    }
+    settings.soundEffects = false;
+    settings.playMusic = true;
+    std::snprintf(settings.musicPath, sizeof settings.musicPath, "%s", folder.c_str());
+    StartSoundSystem();
+    for (auto _ : state) {
+        StartMusic();
+        state.PauseTiming();
+        StopMusic();
+        state.ResumeTiming();
+    }
+    StopSoundSystem();
+}
+BENCHMARK(BM_StartTrackInLargeFolder)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
