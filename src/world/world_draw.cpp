@@ -1,6 +1,8 @@
 // One frame of the world: rain, then under the fog the sky and the arena,
 // then the particle streaks and the ground splats.
 #include <GL/gl.h>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/frame_clock.h"
 #include "world/particles.h"
@@ -68,8 +70,9 @@ void DrawWorld() {
     const double dt = scaledDelta;
     EmitRain(dt, ArenaRadius());
     glEnable(GL_FOG);
-    if (hasSky) DrawSky(dt);
-    DrawArena();
+    const char* sk=getenv("SKIPW");
+    if (hasSky && !(sk&&strstr(sk,"sky"))) DrawSky(dt);
+    if (!(sk&&strstr(sk,"arena"))) DrawArena();
     glDisable(GL_FOG);
     if (particles != nullptr) UpdateAndDrawParticles(dt);
     if (splats != nullptr) {

@@ -211,19 +211,25 @@ const Clip kEvadeForward = {"evade forward", {
     {200, &kStance, {0, 0, 0.8f}, {}},
 }};
 
-// Crouch, spring up with the knees tucked, land a little forward.
+// Crouch, spring up with the knees tucked, land a little forward. A shallow,
+// upright crouch and a hop of half a unit, the feet tucked well above a low sweep,
+// keep the body's changes of speed gentle enough for the hair and chest
+// bodies to follow.
+const Pose kSpringCrouch = Amend(kCrouch, {0, 0.2f, 0}, {
+    {JSpine1, 8, 0, 0}, {JSpine3, 3, 0, 0}, {JNeck, -6, 0, 0}, {JHead, -4, 0, 0},
+});
 const Clip kJump = {"jump", {
     {440, &kStance, {}, {}},
-    {443, &kCrouch, {0, -0.05f, 0}, {}},
-    {446, &kStance, {0, 0.35f, 0.1f}, {{JLegUpperR, -5, 0, 0}, {JLegLowerR, 5, 0, 0}, {JFootR, 30, 0, 0},
-                                       {JLegUpperL, 5, 0, 0}, {JLegLowerL, 5, 0, 0}, {JFootL, 30, 0, 0},
-                                       {JSpine1, -4, 0, 0}, /*blade -0.5 3.3 0.3 > -0.6 4.9 1.3*/ {JArmUpperR, 24, -1, -53}, {JArmLowerR, -51, 86, 73}, {JHandR, -19, -7, 36}}},
-    {449, &kStance, {0, 1.45f, 0.25f}, {{JLegUpperR, -80, 0, 0}, {JLegLowerR, 120, 0, 0}, {JFootR, 10, 0, 0},
-                                        {JLegUpperL, -70, 0, 0}, {JLegLowerL, 125, 0, 0}, {JFootL, 10, 0, 0},
-                                        {JSpine1, 12, 0, 0}, /*blade -0.5 3.3 0.3 > -0.6 4.9 1.3*/ {JArmUpperR, 9, -3, 28}, {JArmLowerR, 0, 14, 4}, {JHandR, -72, 6, -22}}},
-    {452, &kStance, {0, 0.9f, 0.35f}, {{JLegUpperR, -40, 0, 0}, {JLegLowerR, 60, 0, 0}, {JFootR, 10, 0, 0},
+    {443, &kSpringCrouch, {}, {}},
+    {446, &kStance, {0, 0.15f, 0.1f}, {{JLegUpperR, -5, 0, 0}, {JLegLowerR, 5, 0, 0}, {JFootR, 30, 0, 0},
+                                      {JLegUpperL, 5, 0, 0}, {JLegLowerL, 5, 0, 0}, {JFootL, 30, 0, 0},
+                                      {JSpine1, -4, 0, 0}, /*blade -0.5 3.3 0.3 > -0.6 4.9 1.3*/ {JArmUpperR, 24, -1, -53}, {JArmLowerR, -51, 86, 73}, {JHandR, -19, -7, 36}}},
+    {449, &kStance, {0, 0.5f, 0.25f}, {{JLegUpperR, -80, 0, 0}, {JLegLowerR, 120, 0, 0}, {JFootR, 10, 0, 0},
+                                       {JLegUpperL, -70, 0, 0}, {JLegLowerL, 125, 0, 0}, {JFootL, 10, 0, 0},
+                                       {JSpine1, 12, 0, 0}, /*blade -0.5 3.3 0.3 > -0.6 4.9 1.3*/ {JArmUpperR, 9, -3, 28}, {JArmLowerR, 0, 14, 4}, {JHandR, -72, 6, -22}}},
+    {452, &kStance, {0, 0.3f, 0.35f}, {{JLegUpperR, -40, 0, 0}, {JLegLowerR, 60, 0, 0}, {JFootR, 10, 0, 0},
                                        {JLegUpperL, -30, 0, 0}, {JLegLowerL, 55, 0, 0}, {JFootL, 10, 0, 0}}},
-    {455, &kCrouch, {0, 0, 0.4f}, {}},
+    {455, &kSpringCrouch, {0, 0, 0.4f}, {}},
     {459, &kStance, {0, 0, 0.4f}, {}},
 }};
 
@@ -334,8 +340,8 @@ const Clip kLungeThrust = {"lunge thrust", {
 // forehead into the opponent's face on a step in.
 const Clip kHeadButt = {"head butt", {
     {62, &kStance, {}, {}},
-    {64, &kStance, {0, -0.05f, -0.05f}, {{JSpine1, -10, 0, 0}, {JSpine3, -6, 0, 0}, {JNeck, -10, 0, 0}, /*blade -0.7 2.6 0.0 > -1.0 3.5 1.6*/ {JArmUpperR, 32, 13, -47}, {JArmLowerR, -37, 62, 73}, {JHandR, -16, -26, 19}, /*fist 0.7 2.6 0.0*/ {JArmUpperL, 24, 10, 28}, {JArmLowerL, -49, -64, -47}, {JHandL, -0, -0, 0}}},
-    {66, &kStance, {0, -0.05f, -0.08f}, {{JSpine1, -12, 0, 0}, {JSpine3, -8, 0, 0}, {JNeck, -12, 0, 0}, /*blade -0.7 2.6 0.0 > -1.0 3.5 1.6*/ {JArmUpperR, 27, 16, -46}, {JArmLowerR, -39, 57, 73}, {JHandR, -13, -29, 20}, /*fist 0.7 2.6 0.0*/ {JArmUpperL, 19, 9, 25}, {JArmLowerL, -48, -61, -45}, {JHandL, -0, -0, 0}}},
+    {64, &kStance, {0, -0.05f, -0.05f}, {{JSpine1, -6, 0, 0}, {JSpine3, -4, 0, 0}, {JNeck, -6, 0, 0}, /*blade -0.7 2.6 0.0 > -1.0 3.5 1.6*/ {JArmUpperR, 32, 13, -47}, {JArmLowerR, -37, 62, 73}, {JHandR, -16, -26, 19}, /*fist 0.7 2.6 0.0*/ {JArmUpperL, 24, 10, 28}, {JArmLowerL, -49, -64, -47}, {JHandL, -0, -0, 0}}},
+    {65, &kStance, {0, -0.05f, -0.08f}, {{JSpine1, -7, 0, 0}, {JSpine3, -5, 0, 0}, {JNeck, -7, 0, 0}, /*blade -0.7 2.6 0.0 > -1.0 3.5 1.6*/ {JArmUpperR, 27, 16, -46}, {JArmLowerR, -39, 57, 73}, {JHandR, -13, -29, 20}, /*fist 0.7 2.6 0.0*/ {JArmUpperL, 19, 9, 25}, {JArmLowerL, -48, -61, -45}, {JHandL, -0, -0, 0}}},
     {68, &kLunge, {0, 0.1f, 0.5f}, {{JSpine1, 16, 0, 0}, {JSpine3, 10, 0, 0}, {JNeck, 8, 0, 0}, {JHead, 10, 0, 0},
                                     /*blade -0.8 2.4 0.3 > -1.2 2.9 2.1*/ {JArmUpperR, 46, -13, -28}, {JArmLowerR, -16, 47, 44}, {JHandR, -47, -3, -11}, /*fist 0.8 2.4 0.5*/ {JArmUpperL, 34, 10, 24}, {JArmLowerL, -33, -50, -35}, {JHandL, -0, -0, -0}}},
     {69, &kLunge, {0, 0.1f, 0.6f}, {{JSpine1, 18, 0, 0}, {JSpine3, 12, 0, 0}, {JNeck, 10, 0, 0}, {JHead, 12, 0, 0},
@@ -404,21 +410,27 @@ const Pose kRecoilLow = Amend(kCrouch, {0, 0.2f, 0}, {
     {JArmUpperR, -40, 0, 15}, {JArmLowerR, -60, 30, 40}, {JHandR, 10, -20, 20}, {JArmUpperL, -50, 0, -20}, {JArmLowerL, -70, -40, -40}, {JHandL, 0, 0, 0},
 });
 
+// A blow's first frame is a flinch part of the way into the recoil: the
+// fight blends into it within a sixth of a second, and a blend that long
+// into the full recoil would whip the hair past what its lattice holds.
+const Pose kFlinchHigh = Between(kStance, kRecoilHigh, 0.4f);
+const Pose kFlinchLow = Between(kStance, kRecoilLow, 0.4f);
+
 const Clip kHitHigh = {"hit high", {
-    {201, &kRecoilHigh, {}, {}},
+    {201, &kFlinchHigh, {}, {}},
     {203, &kRecoilHigh, {0, 0, 0.05f}, {{JSpine1, -6, 0, 0}, {JNeck, -8, 0, 0}}},
     {205, &kStance, {}, {}},
 }};
 
 const Clip kHitLow = {"hit low", {
-    {206, &kRecoilLow, {}, {}},
+    {206, &kFlinchLow, {}, {}},
     {208, &kRecoilLow, {0, 0.15f, 0}, {{JSpine1, 18, 0, 0}}},
     {210, &kStance, {}, {}},
 }};
 
 // Falls backwards: reels, the knees go, lands flat on her back.
 const Clip kDeathBack = {"death back", {
-    {211, &kRecoilHigh, {}, {}},
+    {211, &kFlinchHigh, {}, {}},
     {214, &kRecoilHigh, {0, -0.05f, -0.25f}, {{JSpine1, -20, 0, 0}, {JNeck, -25, 0, 0}}},
     {217, &kCrouch, {0, 0.0f, -0.35f}, {{JSpine1, -20, 0, 0}, {JSpine3, -10, 0, 0}, {JNeck, -25, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
     {220, &kCrouch, {0, -0.45f, -0.4f}, {{JPelvis, -45, 0, 0}, {JSpine1, -10, 0, 0}, {JNeck, -10, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
@@ -429,7 +441,7 @@ const Clip kDeathBack = {"death back", {
 
 // Doubles over, sinks to her knees, topples forward onto her face.
 const Clip kDeathForward = {"death forward", {
-    {234, &kRecoilLow, {}, {}},
+    {234, &kFlinchLow, {}, {}},
     {237, &kRecoilLow, {0, -0.1f, 0.1f}, {{JSpine1, 40, 0, 0}}},
     {241, &kKneel, {0, 0, 0.2f}, {{JSpine1, 25, 0, 0}, {JNeck, 15, 0, 0}, {JArmUpperR, -40, 0, 15}, {JArmLowerR, -60, 30, 40}, {JHandR, 10, -20, 20}, {JArmUpperL, -50, 0, -20}, {JArmLowerL, -70, -40, -40}, {JHandL, 0, 0, 0}}},
     {245, &kKneel, {0, -0.2f, 0.3f}, {{JPelvis, 45, 0, 0}, {JSpine1, 10, 0, 0}, {JArmUpperR, -40, 0, 15}, {JArmLowerR, -60, 30, 40}, {JHandR, 10, -20, 20}, {JArmUpperL, -50, 0, -20}, {JArmLowerL, -70, -40, -40}, {JHandL, 0, 0, 0}}},
@@ -439,18 +451,18 @@ const Clip kDeathForward = {"death forward", {
 
 // Spun half round by the blow, falls on her right side.
 const Clip kDeathSpin = {"death spin", {
-    {254, &kRecoilHigh, {}, {{JSpine2, 0, 20, 0}}},
-    {258, &kRecoilHigh, {0, 0, -0.1f}, {{JRoot, 0, -70, 0}, {JSpine2, 0, 25, 0}}},
-    {262, &kCrouch, {0, 0, -0.2f}, {{JRoot, 0, -140, 0}, {JSpine2, 0, 10, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
-    {266, &kCrouch, {0, -0.5f, -0.25f}, {{JRoot, 0, -170, 0}, {JPelvis, 0, -5, 45}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
-    {270, &kLyingSide, {0, 0.05f, -0.3f}, {{JRoot, 0, -180, 0}}},
-    {273, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
+    {254, &kFlinchHigh, {}, {{JSpine2, 0, 8, 0}}},
+    {258, &kRecoilHigh, {0, 0, -0.1f}, {{JRoot, 0, -45, 0}, {JSpine2, 0, 25, 0}}},
+    {262, &kCrouch, {0, 0, -0.2f}, {{JRoot, 0, -100, 0}, {JSpine2, 0, 10, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
+    {267, &kCrouch, {0, -0.5f, -0.25f}, {{JRoot, 0, -150, 0}, {JPelvis, 0, -5, 45}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
+    {272, &kLyingSide, {0, 0.05f, -0.3f}, {{JRoot, 0, -180, 0}}},
+    {275, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
     {279, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
 }};
 
 // Staggers back two steps, drops to her knees, keels over to the left.
 const Clip kDeathStagger = {"death stagger", {
-    {280, &kRecoilHigh, {}, {}},
+    {280, &kFlinchHigh, {}, {}},
     {284, &kPassingR, {0, -0.05f, -0.3f}, {{JSpine1, -12, 0, 0}, {JNeck, -15, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
     {288, &kPassingL, {0, -0.1f, -0.55f}, {{JSpine1, -8, 0, 0}, {JNeck, -5, 0, 0}, {JArmUpperR, -10, 0, 10}, {JArmLowerR, -20, 0, 0}, {JHandR, 30, 0, 0}, {JArmUpperL, -5, 0, -10}, {JArmLowerL, -15, 0, 0}, {JHandL, 0, 0, 0}}},
     {292, &kKneel, {0, 0, -0.6f}, {{JSpine1, 15, 0, 0}, {JNeck, 20, 0, 0}, {JArmUpperR, -10, 0, 10}, {JArmLowerR, -20, 0, 0}, {JHandR, 30, 0, 0}, {JArmUpperL, -5, 0, -10}, {JArmLowerL, -15, 0, 0}, {JHandL, 0, 0, 0}}},

@@ -109,6 +109,19 @@ Pose Amend(const Pose& base, Vec3 rootShift, std::initializer_list<JointTurn> tu
     return pose;
 }
 
+Pose Between(const Pose& a, const Pose& b, float u) {
+    PoseValues from, to;
+    ApplyTurns(from, a.turns);
+    ApplyTurns(to, b.turns);
+    Pose pose;
+    pose.root = a.root + (b.root - a.root) * u;
+    for (int j = 0; j < kRigJointCount; ++j) {
+        const Vec3 turn = from.turn[j] + (to.turn[j] - from.turn[j]) * u;
+        if (!(turn == Vec3())) pose.turns.push_back({j, turn.x, turn.y, turn.z});
+    }
+    return pose;
+}
+
 bool BuildJointKeys(const std::vector<const Clip*>& clips, std::vector<Ms3dFileJoint>& joints) {
     // Every key frame of the timeline with its pose; boundary frames shared
     // by two clips are checked for agreement.

@@ -55,6 +55,8 @@ struct PoseValues {
 PoseValues Resolve(const KeyPose& key);
 // A base pose with some turns replaced (for poses built on another).
 Pose Amend(const Pose& base, Vec3 rootShift, std::initializer_list<JointTurn> turns);
+// The pose a share u of the way from a to b, angle by angle.
+Pose Between(const Pose& a, const Pose& b, float u);
 
 // Builds the joints of a skeleton file from its clips: every joint gets a
 // rotation key at every key frame of every clip (one key when it never
