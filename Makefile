@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 15
 
-.PHONY: all deps configure build run test bench fuzz fuzz-build clean
+.PHONY: all deps configure build run test bench fuzz fuzz-build soak clean
 
 all: build
 
@@ -41,5 +41,19 @@ fuzz-build: deps
 fuzz: fuzz-build
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) 120
 
+# A day of game time of headless bouts under AddressSanitizer and
+# UndefinedBehaviorSanitizer; any report fails the run. Not part of test.
+SOAK_BUILD ?= build-soak
+SOAK_HOURS ?= 24
+SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+soak: deps
+	@cmake -S . -B $(SOAK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_C_FLAGS="$(SANITIZE)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE)" -DCMAKE_MODULE_LINKER_FLAGS="$(SANITIZE)" > /dev/null
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target scuffler-bouts
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  $(SOAK_BUILD)/bin/scuffler-bouts --chain --bouts 1 --game-hours $(SOAK_HOURS) --seed $${SOAK_SEED:-1} > $(SOAK_BUILD)/soak.log
+	@tail -n 1 $(SOAK_BUILD)/soak.log
+
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SOAK_BUILD)

@@ -5,10 +5,10 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
+#include "allocation_counter.h"
 #include "assets/part_catalogue.h"
 #include "characters/character.h"
 #include "characters/pose.h"
@@ -16,41 +16,6 @@
 #include "platform/platform.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-}
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void Count() {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-}  // namespace
-
-extern "C" void* malloc(size_t size) {
-    Count();
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t n, size_t size) {
-    Count();
-    return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* p, size_t size) {
-    Count();
-    return __libc_realloc(p, size);
-}
-extern "C" void* memalign(size_t alignment, size_t size) {
-    Count();
-    return __libc_memalign(alignment, size);
-}
 
 namespace {
 
@@ -101,15 +66,14 @@ void BM_UpdatePose(benchmark::State& state) {
     }
     scaledDelta = 1.0 / 60;
     long frames = 0;
-    allocations = 0;
-    counting = true;
+    StartCountingAllocations();
     for (auto _ : state) {
         UpdatePose(fighter);
         benchmark::DoNotOptimize(fighter.head->vertices);
         ++frames;
     }
-    counting = false;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations.load()) / frames : 0;
+    const long allocations = StopCountingAllocations();
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0;
     int softBodies = (fighter.chestLeft ? 1 : 0) + (fighter.chestRight ? 1 : 0);
     for (PartMesh* mesh : {fighter.head, fighter.top, fighter.bottom})
         for (int k = 0; k < mesh->softJointCount; ++k) softBodies += mesh->softJoints[k].body ? 1 : 0;

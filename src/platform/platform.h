@@ -156,6 +156,11 @@ bool PlatformGetForeignWindowSize(uint64_t windowId, int* width, int* height);
 // Finds a top-level window with this class and title; raises it and returns
 // true when found.
 bool PlatformRaiseExistingWindow(const char* className, const char* title);
+// Claims the one running instance named `name` on this display for this
+// user, atomically: a lock held until the process ends. False only when
+// another process holds it; true when claimed or when no lock can be kept
+// (no display, no folder of the user's own).
+bool PlatformClaimSingleInstance(const char* name);
 
 // ---------------------------------------------------------------------------
 // Message boxes

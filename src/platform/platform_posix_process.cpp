@@ -1,9 +1,19 @@
 // Starting programs and opening documents: posix_spawn with an argument
-// vector, never a shell, and no waiting.
+// vector, never a shell, and no waiting. And the single-instance lock.
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/platform.h"
+#include "platform/platform_posix_local.h"
 
 extern char** environ;
 
@@ -52,4 +62,57 @@ bool PlatformOpenDocument(const char* path) {
     if (path == nullptr || path[0] == '\0') return false;
     const char* argv[] = {"xdg-open", path, nullptr};
     return Spawn("xdg-open", argv, true);
+}
+
+// ---------------------------------------------------------------------------
+// Single instance
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The user's own folder for the lock: the session's runtime folder, else
+// the cache folder. Empty when there is none.
+std::string LockFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/";
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::string folder;
+    if (cache != nullptr && cache[0] == '/') folder = std::string(cache) + "/";
+    else if (!HomeFolder().empty()) folder = HomeFolder() + ".cache/";
+    if (!folder.empty() && mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
+    return folder;
+}
+
+// The display the instance belongs to, made safe for a file name. Windows
+// of the offscreen and dummy video drivers are on no display at all.
+std::string DisplayName() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) return "";
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') display = std::getenv("WAYLAND_DISPLAY");
+    if (display == nullptr || display[0] == '\0') return "";
+    std::string name = display;
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
+int instanceLock = -1;  // held open, and locked, until the process ends
+
+}  // namespace
+
+bool PlatformClaimSingleInstance(const char* name) {
+    if (instanceLock >= 0) return true;
+    std::string display = DisplayName(), folder = LockFolder();
+    if (name == nullptr || display.empty() || folder.empty()) return true;
+    std::string path = folder + "scuffler-" + name + "-" + display + ".lock";
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return true;  // no lock to be had: the window search alone decides
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        bool heldElsewhere = errno == EWOULDBLOCK;
+        close(fd);
+        return !heldElsewhere;
+    }
+    instanceLock = fd;
+    return true;
 }

@@ -144,8 +144,14 @@ bool SaveLocked(const std::string& target, const std::vector<SettingValue>& writ
     std::string text;
     mode_t mode = S_IFREG | 0600;
     ReadResult result = ReadWholeFile(target, &text, &mode);
-    if (result == ReadFailed) return false;  // unreadable, not a file, or too large: never replaced
-    if (result == ReadOk && (mode & S_IWUSR) == 0) return false;  // made read-only on purpose
+    // Unreadable, not a file, too large or made read-only: never replaced.
+    const char* refusal = result == ReadFailed                         ? "it is not a settings file this program can read"
+                          : result == ReadOk && (mode & S_IWUSR) == 0 ? "it is read-only"
+                                                                       : nullptr;
+    if (refusal != nullptr) {
+        std::fprintf(stderr, "%s: settings not saved: %s\n", target.c_str(), refusal);
+        return false;
+    }
     SettingsTable table;
     ParseSettingsText(text.data(), text.size(), &table);
     for (const SettingValue& value : written) StoreSetting(&table, value);

@@ -114,7 +114,13 @@ int WinMain(const char* commandLine) {
     if (!DecideMode(&application, &window)) return -1;
     memset(keyArray, 0, sizeof keyArray);
 
-    if (!previewMode && PlatformRaiseExistingWindow(application.className, window.title)) return 0;
+    // A running copy keeps the display: its window comes to the front (once
+    // it has one), and this copy ends. The lock decides even when copies
+    // start together, before any of them has a window.
+    if (!previewMode) {
+        bool anotherRuns = !PlatformClaimSingleInstance(application.className);
+        if (PlatformRaiseExistingWindow(application.className, window.title) || anotherRuns) return 0;
+    }
 
     if (!RegisterWindowClass(&application)) {
         ShowStartError("Error Registering Window Class!");

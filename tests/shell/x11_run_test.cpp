@@ -242,3 +242,20 @@ TEST_F(X11RunTest, TerminationSignalsEndTheProgramInEveryState) {
     XDestroyWindow(display, host);
     XCloseDisplay(display);
 }
+
+// Copies started together, before any has a window to be found, still leave
+// one game on the display.
+TEST_F(X11RunTest, CopiesStartedTogetherLeaveOneGame) {
+    const std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + (work / "config").string(),
+                                                  "XDG_RUNTIME_DIR=" + work.string(), "SCUFFLER_EXIT_AFTER_SECONDS=3"};
+    Child copies[3];
+    for (Child& copy : copies) copy = Start({SCUFFLER_BUILD_DIR "/scuffler", "/R"}, environment);
+    int drawing = 0;
+    for (Child& copy : copies) {
+        ASSERT_GT(copy.pid, 0);
+        drawing += WaitForOutput(copy, "first-frame", 20) ? 1 : 0;
+        int status = EndStatus(copy, 20);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(drawing, 1);
+}

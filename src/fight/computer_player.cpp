@@ -1,0 +1,107 @@
+// The computer player's decision, once per frame of the fight.
+//
+// Tuned with the headless bouts so that even the weakest opponent fights
+// rather than trades blows: every computer fighter has a base skill at
+// answering attacks on top of its aggression, a walking fighter answers an
+// attack in reach before it stops, and the heavy swing, the blow that can
+// take a head, is a rare choice for a free attack.
+#include "fight/computer_player.h"
+
+#include "core/frame_clock.h"
+#include "fight/fighter.h"
+#include "fight/move_table.h"
+#include "math/random.h"
+
+namespace {
+
+constexpr float kStopWalkDistance = 1.5f;  // a walk ends this near the opponent
+constexpr float kApproachDistance = 2.0f;  // farther than this, the idle fighter may walk up
+constexpr int kHeavySwingInsight = 50;     // above this aggression, the heavy swing is noticed at once
+constexpr int kAnswerSkill = 45;           // added to aggression when an attack is to be answered
+constexpr int kHeavySwingPercent = 10;     // of the free attacks drawn as the heavy swing, these are thrown
+constexpr int kFreeAttackKinds = 8;        // moves 6..13
+
+// 0.3 s plus steps of 0.1 s: the delay to the next considered decision.
+float ThinkTime(int steps) { return (Rand() % steps) * 0.1f + 0.3f; }
+
+bool InReach(double d2, int move) {
+    const float reach = rangeTable[move].reach;
+    return d2 < reach * reach;
+}
+
+// An attack is coming: answer it when it is in reach and the draw says so.
+void AnswerAttack(Fighter* f, int attack, double d2) {
+    if (!InReach(d2, attack) || Rand() % 110 >= f->aggression + kAnswerSkill || ProperAnswer(attack) <= 0) return;
+    const int answer = Rand() % 100 < 70 ? ProperAnswer(attack) : answerTable[attack][Rand() % 4];
+    SetMove(f, answer);
+    f->thinkTimer = ThinkTime(20);
+}
+
+// One of the eight attacks; a drawn heavy swing mostly gives way to one of
+// the other seven.
+int DrawFreeAttack() {
+    int attack = MoveAttackUp + Rand() % kFreeAttackKinds;
+    if (attack == MoveHeavySwing && Rand() % 100 >= kHeavySwingPercent) {
+        attack = MoveAttackUp + Rand() % (kFreeAttackKinds - 1);
+        if (attack >= MoveHeavySwing) ++attack;
+    }
+    return attack;
+}
+
+// The opponent is not attacking: attack when in reach, else walk up.
+bool TryAttack(Fighter* f, double d2) {
+    if (f->move != MoveStance || Rand() % 100 <= 50) return false;
+    const int attack = DrawFreeAttack();
+    SetMove(f, InReach(d2, attack) ? attack : MoveWalkForward);
+    f->thinkTimer = ThinkTime(20);
+    return true;
+}
+
+void Approach(Fighter* f, double d2) {
+    if (f->move == MoveWalkForward || f->move == MoveWalkBack) return;
+    if (d2 <= kApproachDistance * kApproachDistance || Rand() % 100 <= 40) return;
+    if (Rand() % 100 > 40) SetMove(f, MoveWalkForward);
+    f->thinkTimer = ThinkTime(10);
+}
+
+}  // namespace
+
+void DecideComputerMove(Fighter* f) {
+    if (!f || !f->isComputer || !f->opponent || f->clashTimer > 0) return;
+    const int m = f->move, a = f->opponent->move;
+    const double d2 = SquaredDistance(GroundPoint(f), GroundPoint(f->opponent));
+    const bool walking = m == MoveWalkForward || m == MoveWalkBack;
+
+    if (m == MoveStance) f->thinkTimer = 0;
+    f->thinkTimer = static_cast<float>(f->thinkTimer - scaledDelta);
+    if (f->thinkTimer > 0 && !walking && a != MoveHeavySwing) return;
+
+    if (walking && IsAttack(a)) {
+        AnswerAttack(f, a, d2);
+        if (f->move != m) return;
+    }
+    if (walking && (f->thinkTimer < 0 || d2 < kStopWalkDistance * kStopWalkDistance)) {
+        f->holding = false;
+        SetMove(f, MoveReturnToStance);
+        return;
+    }
+    if (a == MoveHeavySwing && f->thinkTimer > 0) {
+        if (f->aggression > kHeavySwingInsight && InReach(d2, MoveHeavySwing) && Rand() % 120 < f->aggression &&
+            m != MoveGuardDown)
+            f->thinkTimer = 0;  // the next frame decides at once
+        return;
+    }
+    if (m == MoveStance || walking) {
+        if (IsAttack(a))
+            AnswerAttack(f, a, d2);
+        else if (!TryAttack(f, d2))
+            Approach(f, d2);
+        return;
+    }
+    // Busy: keep holding the right guard a little longer, or let go.
+    if (m == ProperAnswer(a) && Rand() % 100 < f->aggression) {
+        f->thinkTimer = (Rand() % 5) * 0.1f;
+        return;
+    }
+    if (f->holding) f->holding = false;
+}

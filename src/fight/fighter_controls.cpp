@@ -1,0 +1,68 @@
+// Turning held keys into moves.
+#include "fight/fighter_controls.h"
+
+#include "fight/fighter.h"
+#include "fight/move_table.h"
+#include "core/key_state.h"
+
+const uint16_t player1Keys[kFighterKeyCount] = {38, 40, 37, 39, 13};  // arrows, Enter
+const uint16_t player2Keys[kFighterKeyCount] = {87, 83, 68, 65, 86};  // W, S, D, A, V
+
+float keyPollDelay = 0.05f;
+
+namespace {
+
+constexpr float kReleasePollDelay = 0.1f;  // after letting go, both players wait this long
+
+enum : uint8_t { Up = 1, Down = 2, Back = 4, Forward = 8 };
+
+struct Combination {
+    bool attack;
+    uint8_t directions;  // all of these held
+    int move;
+};
+
+// Tested in this order; the first that matches wins.
+constexpr Combination kCombinations[] = {
+    {true, Forward | Up, 10}, {true, Back | Up, 9},    {true, Forward | Down, 8}, {true, Back | Down, 11},
+    {true, Forward, 7},       {true, Up, 6},           {true, Back, 12},          {true, Down, 13},
+    {false, Forward | Up, 15}, {false, Back | Up, 14}, {false, Forward | Down, 5}, {false, Back | Down, 4},
+    {false, Forward, 2},      {false, Up, 17},         {false, Back, 3},          {false, Down, 16},
+};
+
+}  // namespace
+
+int CombinationMove(const FighterButtons& buttons) {
+    const uint8_t held = (buttons.held[KeyUp] ? Up : 0) | (buttons.held[KeyDown] ? Down : 0) |
+                         (buttons.held[KeyBack] ? Back : 0) | (buttons.held[KeyForward] ? Forward : 0);
+    for (const Combination& c : kCombinations)
+        if (c.attack == buttons.held[KeyAttack] && (held & c.directions) == c.directions) return c.move;
+    return -1;
+}
+
+FighterButtons ReadKeySet(const uint32_t* keyStates, const uint16_t keys[kFighterKeyCount]) {
+    FighterButtons buttons;
+    if (!keyStates) return buttons;
+    for (int k = 0; k < kFighterKeyCount; ++k) buttons.held[k] = keys[k] < 256 && keyStates[keys[k]] != 0;
+    return buttons;
+}
+
+void PollFighterButtons(Fighter* f, const FighterButtons& buttons) {
+    if (!f || f->isComputer || f->move == MoveReturnToStance || !IsValidMove(f->move)) return;
+    const bool loops = moveTable[f->move].loops;
+    if (f->move != MoveStance && !loops) return;
+
+    const int move = CombinationMove(buttons);
+    if (move < 0) {
+        if (loops) {
+            f->holding = false;
+            if (f->move == MoveWalkForward || f->move == MoveWalkBack) SetMove(f, MoveReturnToStance);
+        }
+        keyPollDelay = kReleasePollDelay;
+        return;
+    }
+    if (loops || move == f->move) return;
+    SetMove(f, move);
+}
+
+void PollFighterKeys(Fighter* f, const uint16_t keys[kFighterKeyCount]) { PollFighterButtons(f, ReadKeySet(::keys, keys)); }

@@ -1,0 +1,37 @@
+// A human fighter's controls: five keys (up, down, back, forward, attack)
+// or a game controller, sampled at most a hundred times a second and turned
+// into a move. A new move begins only from the stance; a holding move
+// (walks, guards, the repeating attack) can only be let go.
+#pragma once
+
+#include <cstdint>
+
+class Fighter;
+
+enum FighterKey { KeyUp = 0, KeyDown = 1, KeyBack = 2, KeyForward = 3, KeyAttack = 4, kFighterKeyCount = 5 };
+
+// Virtual-key codes of both players' sets, mirrored because player 2
+// starts on the other side.
+extern const uint16_t player1Keys[kFighterKeyCount];
+extern const uint16_t player2Keys[kFighterKeyCount];
+
+extern float keyPollDelay;  // real seconds until the next poll of both players
+
+// Which of the five are held, in FighterKey order.
+struct FighterButtons {
+    bool held[kFighterKeyCount] = {};
+};
+
+// The move a combination of held buttons selects, -1 for none (attack
+// alone, or nothing held). The first matching entry of the table wins.
+int CombinationMove(const FighterButtons& buttons);
+
+// The buttons of a key set in the key-state array (null: none held).
+FighterButtons ReadKeySet(const uint32_t* keyStates, const uint16_t keys[kFighterKeyCount]);
+
+// Turns the held buttons into a move of the fighter; does nothing for a
+// computer fighter or while the fighter is busy with a move that does not
+// hold.
+void PollFighterButtons(Fighter* f, const FighterButtons& buttons);
+// The same from the window's key-state array.
+void PollFighterKeys(Fighter* f, const uint16_t keys[kFighterKeyCount]);

@@ -1,0 +1,228 @@
+// Whole matches on the shipped content, with no window: the walk's root
+// motion, the flow from bout to bout with its levels and replacements, the
+// result texts, the pause, and a fight that keeps its footing when given
+// nonsense.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/frame_clock.h"
+#include "core/key_state.h"
+#include "core/settings.h"
+#include "fight/fighter.h"
+#include "fight/match.h"
+#include "fight/move_table.h"
+#include "headless_fight.h"
+#include "math/random.h"
+#include "world/world.h"
+
+namespace {
+
+std::vector<std::string> banners;
+std::vector<int> offeredScores;
+int pauseMenusOpened = 0;
+int matchesLeft = 0;
+
+void RecordBanner(const char* text, float) { banners.push_back(text ? text : ""); }
+void RecordOffer(const Fighter& loser) { offeredScores.push_back(loser.score); }
+void RecordPause() { ++pauseMenusOpened; }
+void RecordLeave() { ++matchesLeft; }
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+class FightMatch : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { loaded = headless::LoadContent(SCUFFLER_DATA_DIR "/"); }
+    static void TearDownTestSuite() { headless::FreeContent(); }
+
+    void SetUp() override {
+        if (!loaded) GTEST_SKIP() << "no shipped content in " SCUFFLER_DATA_DIR;
+        settings.gore = true;
+        settings.slowMotion = SlowMotionRandom;
+        SeedRandom(42);
+        banners.clear();
+        offeredScores.clear();
+        pauseMenusOpened = matchesLeft = 0;
+        matchHost.showBanner = RecordBanner;
+        matchHost.offerHighScore = RecordOffer;
+        keys = keyStates;
+        for (uint32_t& k : keyStates) k = 0;
+    }
+    void TearDown() override {
+        FreeFighters();
+        matchHost.showBanner = nullptr;
+        matchHost.offerHighScore = nullptr;
+        matchHost.openPauseMenu = nullptr;
+        matchHost.leaveMatch = nullptr;
+        keys = nullptr;
+    }
+
+    // Frames until the phase is reached; false if it never is.
+    static bool RunUntilPhase(int phase, int maxFrames) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            headless::StepFrame();
+            if (!fighter1 || !fighter2) return false;
+            if (matchPhase == phase) return true;
+        }
+        return false;
+    }
+    // Fights to the end of the bout with fighter `loser` taking every blow.
+    static void EndBout(Fighter* loser) {
+        loser->health = 0;
+        ASSERT_TRUE(RunUntilPhase(BoutOver, 10));
+        ASSERT_TRUE(RunUntilPhase(Countdown, 60 * 20));  // ten seconds, then the fade
+    }
+
+    static bool loaded;
+    uint32_t keyStates[256] = {};
+};
+bool FightMatch::loaded = false;
+
+TEST_F(FightMatch, AHeldWalkAdvancesAndReturnsToTheStanceWithoutSnappingBack) {
+    ASSERT_TRUE(StartMatch(nullptr, false, nullptr, true));
+    ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+    fighter2->isComputer = false;  // stands still
+    const Vec3 start = GroundPoint(fighter1);
+    const double startGap = std::sqrt(SquaredDistance(start, GroundPoint(fighter2)));
+
+    keyStates[39] = 1;  // arrow right: towards the opponent
+    Vec3 last = start;
+    double longestStep = 0;
+    int frames = 0;
+    for (; frames < 60 * 3 && std::sqrt(SquaredDistance(GroundPoint(fighter1), GroundPoint(fighter2))) > 2.5; ++frames) {
+        UpdateMatchInput();
+        headless::StepFrame();
+        longestStep = std::fmax(longestStep, std::sqrt(SquaredDistance(last, GroundPoint(fighter1))));
+        last = GroundPoint(fighter1);
+    }
+    EXPECT_EQ(fighter1->move, MoveWalkForward);
+    const double gap = std::sqrt(SquaredDistance(GroundPoint(fighter1), GroundPoint(fighter2)));
+    EXPECT_LT(gap, startGap - 1.0) << "several steps bring the fighter closer";
+
+    keyStates[39] = 0;
+    for (int frame = 0; frame < 60 && fighter1->move != MoveStance; ++frame) {
+        UpdateMatchInput();
+        headless::StepFrame();
+        longestStep = std::fmax(longestStep, std::sqrt(SquaredDistance(last, GroundPoint(fighter1))));
+        last = GroundPoint(fighter1);
+    }
+    EXPECT_EQ(fighter1->move, MoveStance) << "released, the walk blends back into the stance";
+    EXPECT_LT(longestStep, 0.2) << "the ground point never jumps between frames";
+}
+
+TEST_F(FightMatch, AWinningHumanMeetsAStrongerOpponentAtTheNextLevel) {
+    ASSERT_TRUE(StartMatch(nullptr, false, nullptr, true));
+    EXPECT_EQ(banners.back(), "GET READY!");
+    ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+    fighter1->score = 500;
+    const Fighter* human = fighter1;
+    const int oldAggression = fighter2->aggression;
+    const Fighter* oldOpponent = fighter2;
+    (void)oldOpponent;
+
+    EndBout(fighter2);
+    EXPECT_NE(std::find(banners.begin(), banners.end(), "YOU WIN!"), banners.end());
+    EXPECT_EQ(fighter1, human) << "the winner stays";
+    EXPECT_EQ(fighter1->score, 500) << "and keeps the score";
+    EXPECT_EQ(fighter1->health, kStartHealth);
+    EXPECT_TRUE(fighter2->isComputer);
+    EXPECT_GE(fighter2->aggression, oldAggression + 5);
+    EXPECT_LE(fighter2->aggression, oldAggression + 9);
+    EXPECT_EQ(level, 2);
+    EXPECT_FALSE(demoMatch);
+    EXPECT_EQ(banners.back(), "GET READY!");
+    EXPECT_TRUE(offeredScores.empty());
+}
+
+TEST_F(FightMatch, ALostGameGoesOnAsADemoAfterOfferingTheScore) {
+    ASSERT_TRUE(StartMatch(nullptr, false, nullptr, true));
+    ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+    fighter1->score = 1234;
+    EndBout(fighter1);
+    EXPECT_NE(std::find(banners.begin(), banners.end(), "YOU LOSE! GAME OVER!"), banners.end());
+    ASSERT_EQ(offeredScores.size(), 1u);
+    EXPECT_EQ(offeredScores[0], 1234);
+    EXPECT_TRUE(fighter1->isComputer);
+    EXPECT_EQ(fighter1->score, 0);
+    EXPECT_TRUE(demoMatch);
+
+    // In the demo Escape never pauses: it leaves the match.
+    matchHost.openPauseMenu = RecordPause;
+    matchHost.leaveMatch = RecordLeave;
+    keyStates[27] = 1;
+    UpdateMatchInput();
+    EXPECT_EQ(matchesLeft, 1);
+    EXPECT_EQ(pauseMenusOpened, 0);
+}
+
+TEST_F(FightMatch, TwoHumansLoserIsReplacedWithoutAHighScore) {
+    ASSERT_TRUE(StartMatch(nullptr, false, nullptr, false));
+    ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+    EndBout(fighter2);
+    EXPECT_NE(std::find(banners.begin(), banners.end(), "PLAYER 1 WINS!"), banners.end());
+    EXPECT_TRUE(offeredScores.empty());
+    EXPECT_FALSE(fighter1->isComputer);
+    EXPECT_TRUE(fighter2->isComputer);
+}
+
+TEST_F(FightMatch, APauseKeepsThePhaseAndItsTime) {
+    matchHost.openPauseMenu = RecordPause;
+    for (int phase : {Countdown, BoutOver}) {
+        ASSERT_TRUE(StartMatch(nullptr, false, nullptr, true));
+        if (phase == BoutOver) {
+            ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+            fighter2->health = 0;
+            ASSERT_TRUE(RunUntilPhase(BoutOver, 10));
+        }
+        for (int frame = 0; frame < 30; ++frame) headless::StepFrame();
+        keyStates[27] = 1;
+        UpdateMatchInput();
+        keyStates[27] = 0;
+        ASSERT_EQ(matchPhase, Paused);
+        EXPECT_EQ(savedMatchPhase, phase);
+        EXPECT_EQ(timeScaleTarget, 0);
+        // Time runs down to a standstill, then nothing moves on.
+        for (int frame = 0; frame < 60; ++frame) headless::StepFrame();
+        const float timer = phaseTimer;
+        for (int frame = 0; frame < 120; ++frame) headless::StepFrame();
+        EXPECT_EQ(phaseTimer, timer);
+        EXPECT_EQ(matchPhase, Paused);
+    }
+    EXPECT_EQ(pauseMenusOpened, 2);
+}
+
+TEST_F(FightMatch, NonsenseFrameTimesAndAFighterFarOutsideEndInASoundState) {
+    ASSERT_TRUE(StartMatch(nullptr, true, nullptr, true));
+    ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+    fighter1->position = Vec3(1000, 0, -1000);
+    const double nonsense[] = {std::nan(""), INFINITY, -1.0, 1e9, 1.0 / 60};
+    for (double step : nonsense) {
+        frameDelta = scaledDelta = step;
+        StepMatch();
+    }
+    for (int frame = 0; frame < 30; ++frame) headless::StepFrame();
+    for (const Fighter* f : {fighter1, fighter2}) {
+        for (int j = 0; j < f->jointPositionCount; ++j) ASSERT_TRUE(Finite(f->jointPositions[j])) << "joint " << j;
+        const Vec3 g = GroundPoint(f);
+        EXPECT_TRUE(IsInsideArena(g.x, g.y, g.z));
+    }
+}
+
+TEST_F(FightMatch, TheSameSeedFightsTheSameBout) {
+    Vec3 ends[2];
+    int scores[2];
+    for (int run = 0; run < 2; ++run) {
+        SeedRandom(7);
+        ASSERT_TRUE(StartMatch(nullptr, true, nullptr, true));
+        for (int frame = 0; frame < 60 * 12; ++frame) headless::StepFrame();
+        ends[run] = GroundPoint(fighter1);
+        scores[run] = fighter1->score + 10000 * fighter2->score;
+    }
+    EXPECT_EQ(ends[0], ends[1]);
+    EXPECT_EQ(scores[0], scores[1]);
+}
+
+}  // namespace

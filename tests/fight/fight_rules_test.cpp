@@ -1,0 +1,396 @@
+// The fight's rules on fighters without a body: the controls and their
+// combination table, the segment test behind parries, the hit test and its
+// consequences, parries, the computer player's choices and the turn to face
+// the opponent. Joint positions are placed by hand, so each case shows the
+// geometry it is about.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/frame_clock.h"
+#include "core/settings.h"
+#include "fight/combat.h"
+#include "fight/computer_player.h"
+#include "fight/fighter.h"
+#include "fight/fighter_controls.h"
+#include "fight/match.h"
+#include "fight/move_table.h"
+#include "math/random.h"
+
+namespace {
+
+// A fighter with joint positions but no character: moves change its move
+// number and holding flag; there is no clip to play.
+struct BareFighter {
+    Fighter f;
+    Vec3 joints[kFightJointCount];
+    BareFighter() {
+        f.jointPositions = joints;
+        f.jointPositionCount = kFightJointCount;
+    }
+    ~BareFighter() { f.jointPositions = nullptr; }
+    // Every joint at one point.
+    void StandAt(const Vec3& p) {
+        for (Vec3& j : joints) j = p;
+    }
+};
+
+void Pair(BareFighter& a, BareFighter& b) {
+    a.f.opponent = &b.f;
+    b.f.opponent = &a.f;
+}
+
+FighterButtons Held(std::initializer_list<FighterKey> keys) {
+    FighterButtons buttons;
+    for (FighterKey k : keys) buttons.held[k] = true;
+    return buttons;
+}
+
+class FightRules : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        scaledDelta = frameDelta = 1.0 / 60;
+        settings = Settings();
+        timeScaleTarget = 1;
+        keyPollDelay = 0.05f;
+        SeedRandom(1);
+    }
+};
+
+TEST_F(FightRules, CombinationsAreTestedInTableOrder) {
+    struct Case {
+        std::initializer_list<FighterKey> held;
+        int move;
+    } cases[] = {
+        {{KeyAttack, KeyForward, KeyUp}, 10},
+        {{KeyAttack, KeyBack, KeyUp}, 9},
+        {{KeyAttack, KeyForward, KeyDown}, 8},
+        {{KeyAttack, KeyBack, KeyDown}, 11},
+        {{KeyAttack, KeyForward}, 7},
+        {{KeyAttack, KeyUp}, 6},
+        {{KeyAttack, KeyBack}, 12},
+        {{KeyAttack, KeyDown}, 13},
+        {{KeyForward, KeyUp}, 15},
+        {{KeyBack, KeyUp}, 14},
+        {{KeyForward, KeyDown}, 5},
+        {{KeyBack, KeyDown}, 4},
+        {{KeyForward}, 2},
+        {{KeyUp}, 17},
+        {{KeyBack}, 3},
+        {{KeyDown}, 16},
+        // Up and down together with forward: forward + up comes first.
+        {{KeyForward, KeyUp, KeyDown}, 15},
+        {{KeyAttack, KeyForward, KeyUp, KeyDown}, 10},
+        {{KeyAttack}, -1},
+        {{}, -1},
+    };
+    for (const Case& c : cases) {
+        FighterButtons buttons;
+        for (FighterKey k : c.held) buttons.held[k] = true;
+        EXPECT_EQ(CombinationMove(buttons), c.move) << "case for move " << c.move;
+    }
+}
+
+TEST_F(FightRules, KeySetsReadTheirOwnCodes) {
+    uint32_t states[256] = {};
+    states[39] = 1;  // arrow right: player 1 forward
+    states[65] = 1;  // A: player 2 forward
+    EXPECT_EQ(CombinationMove(ReadKeySet(states, player1Keys)), MoveWalkForward);
+    EXPECT_EQ(CombinationMove(ReadKeySet(states, player2Keys)), MoveWalkForward);
+    states[13] = 1;  // Enter joins player 1 only
+    EXPECT_EQ(CombinationMove(ReadKeySet(states, player1Keys)), MoveAttackForward);
+    EXPECT_EQ(CombinationMove(ReadKeySet(states, player2Keys)), MoveWalkForward);
+}
+
+TEST_F(FightRules, MovesStartFromTheStanceAndHoldingMovesCanOnlyBeLetGo) {
+    BareFighter a, b;
+    Pair(a, b);
+    Fighter& f = a.f;
+
+    PollFighterButtons(&f, Held({KeyAttack}));
+    EXPECT_EQ(f.move, MoveStance) << "attack alone is no combination";
+
+    PollFighterButtons(&f, Held({KeyForward}));
+    ASSERT_EQ(f.move, MoveWalkForward);
+    EXPECT_TRUE(f.holding);
+    PollFighterButtons(&f, Held({KeyAttack, KeyUp}));
+    EXPECT_EQ(f.move, MoveWalkForward) << "a walk ignores other keys until released";
+
+    keyPollDelay = 0.01f;
+    PollFighterButtons(&f, Held({}));
+    EXPECT_EQ(f.move, MoveReturnToStance);
+    EXPECT_FALSE(f.holding);
+    EXPECT_FLOAT_EQ(keyPollDelay, 0.1f) << "a release delays both players' next poll";
+    PollFighterButtons(&f, Held({KeyAttack, KeyUp}));
+    EXPECT_EQ(f.move, MoveReturnToStance) << "the blend back into the stance accepts nothing";
+
+    f.move = MoveStance;
+    PollFighterButtons(&f, Held({KeyBack, KeyUp}));
+    ASSERT_EQ(f.move, MoveGuardBackUp);
+    PollFighterButtons(&f, Held({}));
+    EXPECT_EQ(f.move, MoveGuardBackUp) << "a released guard runs out by itself";
+    EXPECT_FALSE(f.holding);
+
+    f.move = MoveAttackForward;
+    PollFighterButtons(&f, Held({KeyDown}));
+    EXPECT_EQ(f.move, MoveAttackForward) << "a move that does not hold cannot be interrupted";
+
+    f.move = MoveStance;
+    f.isComputer = true;
+    PollFighterButtons(&f, Held({KeyForward}));
+    EXPECT_EQ(f.move, MoveStance) << "keys never steer a computer fighter";
+}
+
+TEST_F(FightRules, SegmentsTouchOnlyWhenCloseInsideBothSegments) {
+    struct Case {
+        const char* what;
+        Vec3 p0, p1, q0, q1;
+        bool touch;
+    } cases[] = {
+        {"crossing", {-1, 2, 0}, {1, 2, 0}, {0, 1, 0.1f}, {0, 3, 0.1f}, true},
+        {"crossing 0.25 apart", {-1, 2, 0}, {1, 2, 0}, {0, 1, 0.25f}, {0, 3, 0.25f}, false},
+        {"lines cross beyond one segment's end", {-1, 2, 0}, {1, 2, 0}, {3, 1, 0}, {3, 3, 0}, false},
+        {"parallel", {-1, 2, 0}, {1, 2, 0}, {-1, 2.1f, 0}, {1, 2.1f, 0}, false},
+        {"one shorter than 0.5 on every axis", {-1, 2, 0}, {1, 2, 0}, {0, 1.8f, 0}, {0.3f, 2.2f, 0.3f}, false},
+    };
+    for (const Case& c : cases) {
+        Vec3 meet(9, 9, 9);
+        EXPECT_EQ(SegmentsTouch(c.p0, c.p1, c.q0, c.q1, &meet), c.touch) << c.what;
+        if (c.touch) {
+            EXPECT_NEAR(meet.x, 0, 1e-4) << c.what;
+            EXPECT_NEAR(meet.y, 2, 1e-4) << c.what;
+            EXPECT_NEAR(meet.z, 0.05, 1e-4) << c.what;
+        }
+    }
+}
+
+// The attacker's strike segment runs from S to E; the victim's joints all
+// stand far away except `joint`, placed at `at`.
+struct HitScene {
+    BareFighter attacker, victim;
+    HitScene(int move, int joint, const Vec3& at) {
+        Pair(attacker, victim);
+        attacker.StandAt(Vec3(0, 0, 0));
+        victim.StandAt(Vec3(50, 50, 50));
+        attacker.f.move = move;
+        const MoveInfo& info = moveTable[move];
+        attacker.joints[info.strikeA] = Vec3(0, 2, 0);
+        attacker.joints[info.strikeB] = Vec3(0, 2, 2);  // E
+        victim.joints[joint] = at;
+    }
+};
+
+TEST_F(FightRules, TheHitTestSamplesFourPointsWithABoxTolerance) {
+    struct Case {
+        const char* what;
+        Vec3 joint;
+        bool hit;
+    } cases[] = {
+        {"at the tip", {0, 2, 2}, true},
+        {"at the middle", {0, 2, 1}, true},
+        {"between tip and middle", {0, 2, 1.5f}, true},
+        {"between grip and middle", {0, 2, 0.5f}, true},
+        {"just inside the box of a sample", {0.24f, 2.24f, 1.24f}, true},
+        {"on the box's edge", {0.25f, 2, 1}, false},
+        {"on the blade between samples", {0, 2, 0.2f}, false},
+    };
+    for (const Case& c : cases) {
+        HitScene scene(MoveAttackForward, JointSpine1, c.joint);
+        CheckHit(&scene.victim.f);
+        EXPECT_EQ(scene.victim.f.health, c.hit ? kStartHealth - 1 : kStartHealth) << c.what;
+    }
+}
+
+TEST_F(FightRules, HitsScoreTheMovesPointsAndBringTheReaction) {
+    struct Case {
+        int move;
+        float height;
+        int points;
+        int reaction;
+    } cases[] = {
+        {MoveAttackUp, 3.0f, 85, MoveHitHigh},   {MoveKick, 2.0f, 85, MoveHitLow},
+        {MoveAttackBackUp, 2.6f, 75, MoveHitHigh}, {MoveHeadButt, 2.4f, 125, MoveHitLow},
+        {MoveRepeatingAttack, 1.0f, 50, MoveHitLow}, {MoveHeavySwing, 3.0f, 150, MoveHitHigh},
+        {MoveLowAttack, 1.0f, 85, MoveHitLow},
+    };
+    for (const Case& c : cases) {
+        const MoveInfo& info = moveTable[c.move];
+        HitScene scene(c.move, JointSpine5, Vec3());
+        scene.attacker.joints[info.strikeA] = Vec3(0, c.height, 0);
+        scene.attacker.joints[info.strikeB] = Vec3(0, c.height, 2);
+        scene.victim.joints[JointSpine5] = Vec3(0, c.height, 2);
+        CheckHit(&scene.victim.f);
+        EXPECT_EQ(scene.attacker.f.score, c.points) << "move " << c.move;
+        EXPECT_EQ(scene.victim.f.move, c.reaction) << "move " << c.move;
+
+        // A victim already reacting cannot be hit again by the same sweep.
+        CheckHit(&scene.victim.f);
+        EXPECT_EQ(scene.victim.f.health, kStartHealth - 1) << "move " << c.move;
+    }
+}
+
+TEST_F(FightRules, TheHeavySwingOnTheNeckBeheadsOnlyWithGore) {
+    for (bool gore : {true, false}) {
+        settings.gore = gore;
+        settings.slowMotion = SlowMotionNever;
+        HitScene scene(MoveHeavySwing, JointNeck, Vec3(0, 2, 2));
+        scene.victim.f.health = 7;
+        CheckHit(&scene.victim.f);
+        EXPECT_EQ(scene.victim.f.headSevered, gore);
+        EXPECT_EQ(scene.attacker.f.score, gore ? 1150 : 150);
+        EXPECT_EQ(scene.victim.f.health, gore ? -1 : 6);
+        EXPECT_EQ(IsDying(scene.victim.f.move), gore);
+    }
+}
+
+TEST_F(FightRules, TheLastHitStartsADeathFallAndTheKillSpinBySetting) {
+    struct Case {
+        int setting;
+        bool spins;
+    } cases[] = {{SlowMotionNever, false}, {SlowMotionAlways, true}};
+    for (const Case& c : cases) {
+        settings.slowMotion = c.setting;
+        timeScaleTarget = 1;
+        HitScene scene(MoveAttackForward, JointHead, Vec3(0, 2, 2));
+        scene.victim.f.health = 1;
+        CheckHit(&scene.victim.f);
+        EXPECT_TRUE(IsDying(scene.victim.f.move));
+        EXPECT_EQ(timeScaleTarget == 0, c.spins) << "setting " << c.setting;
+    }
+}
+
+// Two fighters whose blades cross in front of them.
+struct ParryScene {
+    BareFighter f1, f2;
+    ParryScene(int move1, int move2) {
+        Pair(f1, f2);
+        f1.StandAt(Vec3(0, 0, -1.5f));
+        f2.StandAt(Vec3(0, 0, 1.5f));
+        f1.f.move = move1;
+        f2.f.move = move2;
+        f1.f.weaponSegment[0] = Vec3(-1, 3, 0.05f);
+        f1.f.weaponSegment[1] = Vec3(1, 3, 0.05f);
+        f2.f.weaponSegment[0] = Vec3(0, 2, 0);
+        f2.f.weaponSegment[1] = Vec3(0, 4, 0);
+    }
+};
+
+TEST_F(FightRules, AParryNeedsTheProperGuardAndBothBladesMeeting) {
+    struct Case {
+        int move1, move2;
+        bool parry;
+    } cases[] = {
+        {MoveAttackUp, MoveGuardForwardUp, true},       {MoveGuardBackUp, MoveAttackBackUp, true},
+        {MoveGuardBackUp, MoveGuardForwardUp, false},  // no attack to answer
+        {MoveHeavySwing, MoveGuardDown, false},         // the answer to it is the low attack
+        {MoveAttackUp, MoveGuardBackUp, false},         // a guard, but not the proper one
+    };
+    for (const Case& c : cases) {
+        ParryScene scene(c.move1, c.move2);
+        ResolveContacts(&scene.f1.f, &scene.f2.f);
+        const bool parried = scene.f1.f.clashTimer > 0;
+        EXPECT_EQ(parried, c.parry) << c.move1 << " against " << c.move2;
+        EXPECT_EQ(scene.f2.f.clashTimer > 0, c.parry);
+        if (c.parry) {
+            EXPECT_EQ(scene.f1.f.timeScale, 0) << "the poses freeze";
+            EXPECT_EQ(scene.f1.f.score + scene.f2.f.score, 75) << "the guard earns its points";
+        }
+    }
+
+    ParryScene apart(MoveAttackUp, MoveGuardForwardUp);
+    apart.f2.f.weaponSegment[0].z = apart.f2.f.weaponSegment[1].z = 0.5f;
+    ResolveContacts(&apart.f1.f, &apart.f2.f);
+    EXPECT_LT(apart.f1.f.clashTimer, 0) << "blades half a unit apart do not meet";
+}
+
+TEST_F(FightRules, TheComputerAnswersAttacksByAggression) {
+    BareFighter cpu, human;
+    Pair(cpu, human);
+    cpu.StandAt(Vec3(0, 0, 0));
+    human.StandAt(Vec3(0, 0, 1.4f));  // within every attack's reach
+    cpu.f.isComputer = true;
+
+    // Far beyond any chance: always answers, and only from the table.
+    cpu.f.aggression = 500;
+    for (int attack = MoveAttackUp; attack <= MoveLowAttack; ++attack) {
+        for (int trial = 0; trial < 20; ++trial) {
+            cpu.f.move = MoveStance;
+            human.f.move = attack;
+            DecideComputerMove(&cpu.f);
+            const int* answers = answerTable[attack];
+            const bool fromTable = std::find(answers, answers + 4, cpu.f.move) != answers + 4;
+            EXPECT_TRUE(fromTable) << "answer " << cpu.f.move << " to " << attack;
+        }
+    }
+
+    // Out of reach of the attack, nothing is answered.
+    human.StandAt(Vec3(0, 0, 3));
+    cpu.f.move = MoveStance;
+    human.f.move = MoveAttackForward;  // reach 2.75
+    DecideComputerMove(&cpu.f);
+    EXPECT_EQ(cpu.f.move, MoveStance);
+}
+
+TEST_F(FightRules, TheComputerWalksUpAndStopsNearTheOpponent) {
+    BareFighter cpu, other;
+    Pair(cpu, other);
+    cpu.f.isComputer = true;
+    cpu.StandAt(Vec3(0, 0, 0));
+    other.StandAt(Vec3(0, 0, 8));
+
+    // Far away and idle: sooner or later it walks towards the opponent,
+    // never straight into an attack that cannot reach.
+    for (int frame = 0; frame < 200 && cpu.f.move == MoveStance; ++frame) DecideComputerMove(&cpu.f);
+    EXPECT_EQ(cpu.f.move, MoveWalkForward);
+
+    // Within 1.5 the walk ends at once, through the blend into the stance.
+    other.StandAt(Vec3(0, 0, 1.4f));
+    cpu.f.thinkTimer = 1;
+    DecideComputerMove(&cpu.f);
+    EXPECT_EQ(cpu.f.move, MoveReturnToStance);
+    EXPECT_FALSE(cpu.f.holding);
+
+    // A guard held against an opponent who no longer attacks is let go.
+    cpu.f.move = MoveGuardBackUp;
+    cpu.f.holding = true;
+    cpu.f.thinkTimer = 0;
+    other.f.move = MoveStance;
+    DecideComputerMove(&cpu.f);
+    EXPECT_FALSE(cpu.f.holding);
+
+    // A parry freeze blocks every decision.
+    cpu.f.move = MoveStance;
+    cpu.f.clashTimer = 0.1f;
+    for (int frame = 0; frame < 50; ++frame) DecideComputerMove(&cpu.f);
+    EXPECT_EQ(cpu.f.move, MoveStance);
+}
+
+TEST_F(FightRules, FacingTurnsTheShorterWayAndKeepsYawInRange) {
+    struct Case {
+        float yaw;
+        Vec3 opponent;  // seen from the origin
+        float after;    // sign of the change
+    } cases[] = {
+        {350, {0.17f, 0, 1}, +1},  // towards 10 degrees: up through 360
+        {10, {-0.17f, 0, 1}, -1},  // towards 350: down through 0
+        {90, {0, 0, -1}, +1},      // towards 180
+    };
+    for (const Case& c : cases) {
+        BareFighter a, b;
+        Pair(a, b);
+        b.f.position = c.opponent * 5;
+        a.f.angles.y = c.yaw;
+        scaledDelta = 0.01;
+        FaceOpponent(&a.f, 2.0f);
+        float change = a.f.angles.y - c.yaw;
+        if (change > 180) change -= 360;
+        if (change < -180) change += 360;
+        EXPECT_GT(change * c.after, 0) << "from " << c.yaw;
+        EXPECT_GE(a.f.angles.y, 0);
+        EXPECT_LE(a.f.angles.y, 360);
+        EXPECT_NEAR(a.f.forward.x, std::sin(a.f.angles.y * kDegreesToRadians), 1e-5);
+    }
+}
+
+}  // namespace

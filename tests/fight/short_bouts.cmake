@@ -1,0 +1,18 @@
+# Runs a few headless bouts and fails unless every one ended with nobody
+# outside the arena and no pose that is not a number.
+execute_process(COMMAND ${BOUTS} --bouts 4 --seed 3 OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+message("${out}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "scuffler-bouts failed (${rc})")
+endif()
+string(REGEX MATCH "{[^\n]*}" summary "${out}")
+foreach(key outside_arena nan_poses unfinished)
+  string(JSON value GET "${summary}" ${key})
+  if(NOT value EQUAL 0)
+    message(FATAL_ERROR "${key} is ${value}")
+  endif()
+endforeach()
+string(JSON bouts GET "${summary}" bouts)
+if(NOT bouts EQUAL 4)
+  message(FATAL_ERROR "only ${bouts} bouts ended")
+endif()

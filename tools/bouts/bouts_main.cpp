@@ -1,0 +1,233 @@
+// scuffler-bouts: computer-against-computer bouts with no window, for
+// tuning the fight and proving it safe. Each bout is a fresh match at the
+// chosen level (or, with --chain, the next bout of one endless match, as
+// the screensaver plays it), fought by fighters drawn at random from the
+// shipped packs. One line per bout, then one line of JSON that sums up the
+// run.
+//
+//   scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--game-hours H] [--data FOLDER]
+//
+// --game-hours plays on past N bouts until that much game time has passed.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fight/fight_tally.h"
+#include "fight/fighter.h"
+#include "fight/match.h"
+#include "headless_fight.h"
+#include "math/random.h"
+#include "world/scenery.h"
+#include "world/world.h"
+
+namespace {
+
+// A bout that has not ended after this much game time is stopped and
+// counted as unfinished.
+constexpr double kLongestBoutSeconds = 600;
+// An opponent's aggression rises by 5 to 9 a bout, 7 on average.
+constexpr int kAggressionPerLevel = 7;
+constexpr int kStartAggression = 5;
+
+struct Options {
+    int bouts = 200;
+    unsigned seed = 1;
+    int level = 1;
+    bool chain = false;
+    double gameHours = 0;
+    std::string data;
+};
+
+struct BoutResult {
+    double seconds = 0;  // game time from the end of the countdown to the fall
+    bool finished = false;
+    int winner = 0;  // 0: both fell
+    int deathMove = -1;
+    int64_t parries = 0;
+    int64_t beheadings = 0;
+};
+
+struct RunTotals {
+    int64_t outsideArena = 0;  // fighter-frames
+    int64_t nanPoses = 0;      // fighter-frames
+    int unfinished = 0;
+};
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--game-hours H] [--data FOLDER]\n");
+}
+
+bool ParseInt(const char* text, long lowest, long* out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < lowest) return false;
+    *out = value;
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        long value = 0;
+        if (flag == "--chain") {
+            options.chain = true;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
+        const char* argument = argv[++i];
+        if (flag == "--data") {
+            options.data = argument;
+            if (!options.data.empty() && options.data.back() != '/') options.data += '/';
+        } else if (flag == "--bouts" && ParseInt(argument, 1, &value)) {
+            options.bouts = static_cast<int>(value);
+        } else if (flag == "--seed" && ParseInt(argument, 0, &value)) {
+            options.seed = static_cast<unsigned>(value);
+        } else if (flag == "--game-hours") {
+            char* end = nullptr;
+            options.gameHours = std::strtod(argument, &end);
+            if (end == argument || *end != '\0' || !(options.gameHours >= 0)) return false;
+        } else if (flag == "--level" && ParseInt(argument, 1, &value)) {
+            options.level = static_cast<int>(value);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DataFolder(const Options& options) {
+    return options.data.empty() ? std::string(SCUFFLER_DATA_DIR) + "/" : options.data;
+}
+
+bool PoseIsFinite(const Fighter* f) {
+    if (!std::isfinite(f->position.x) || !std::isfinite(f->position.z)) return false;
+    for (int j = 0; j < f->jointPositionCount; ++j) {
+        const Vec3& p = f->jointPositions[j];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    }
+    return true;
+}
+
+void InspectFrame(RunTotals& totals) {
+    for (const Fighter* f : {fighter1, fighter2}) {
+        if (!PoseIsFinite(f)) ++totals.nanPoses;
+        const Vec3 g = GroundPoint(f);
+        if (!IsInsideArena(g.x, g.y, g.z)) ++totals.outsideArena;
+    }
+}
+
+// Both fighters of a level-L bout have the aggression the match would have
+// given them by then.
+void SetLevel(int boutLevel) {
+    level = boutLevel;
+    fighter1->aggression = fighter2->aggression = kStartAggression + kAggressionPerLevel * (boutLevel - 1);
+}
+
+// Plays the current bout from its countdown to the end of the result.
+BoutResult PlayBout(RunTotals& totals) {
+    BoutResult result;
+    // A chained bout begins once the last one has faded out.
+    while (fighter1 && fighter2 && matchPhase == BoutOver) headless::StepFrame();
+    const FightTally before = fightTally;
+    double fightStart = -1;
+    while (true) {
+        headless::StepFrame();
+        if (!fighter1 || !fighter2) break;
+        InspectFrame(totals);
+        const double now = headless::GameSeconds();
+        if (fightStart < 0 && matchPhase != Countdown) fightStart = now;
+        if (matchPhase == BoutOver && !result.finished) {
+            result.finished = true;
+            result.seconds = now - fightStart;
+            const bool alive1 = fighter1->health > 0, alive2 = fighter2->health > 0;
+            result.winner = alive1 ? 1 : alive2 ? 2 : 0;
+            const Fighter* fallen = alive1 ? fighter2 : fighter1;
+            result.deathMove = fallen->move;
+        }
+        if (result.finished && phaseTimer < 0) break;  // the result has been shown
+        if (fightStart >= 0 && now - fightStart > kLongestBoutSeconds) {
+            result.seconds = now - fightStart;
+            ++totals.unfinished;
+            break;
+        }
+    }
+    result.parries = fightTally.parries - before.parries;
+    result.beheadings = fightTally.beheadings - before.beheadings;
+    return result;
+}
+
+double Quartile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const double position = q * (values.size() - 1);
+    const size_t below = static_cast<size_t>(position);
+    const size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (position - below);
+}
+
+void PrintBout(int number, const BoutResult& r) {
+    std::printf("bout %d arena \"%s\" level %d %s %.1f s winner %d death %d parries %lld beheading %s\n", number,
+                sceneries[currentScenery].name, level, r.finished ? "fought" : "UNFINISHED", r.seconds, r.winner, r.deathMove,
+                static_cast<long long>(r.parries), r.beheadings > 0 ? "yes" : "no");
+}
+
+void PrintSummary(const std::vector<BoutResult>& results, const RunTotals& totals, double wallSeconds) {
+    std::vector<double> lengths;
+    int withParry = 0;
+    for (const BoutResult& r : results) {
+        if (r.finished) lengths.push_back(r.seconds);
+        if (r.parries > 0) ++withParry;
+    }
+    std::printf("{\"bouts\": %zu, \"median_s\": %.2f, \"q1_s\": %.2f, \"q3_s\": %.2f, \"parry_bout_share\": %.3f, ",
+                results.size(), Quartile(lengths, 0.5), Quartile(lengths, 0.25), Quartile(lengths, 0.75),
+                results.empty() ? 0.0 : static_cast<double>(withParry) / results.size());
+    std::printf("\"moves\": [");
+    for (int m = 0; m < kMoveCount; ++m)
+        std::printf("%s{\"move\": %d, \"started\": %lld, \"landed\": %lld}", m ? ", " : "", m,
+                    static_cast<long long>(fightTally.started[m]), static_cast<long long>(fightTally.landed[m]));
+    std::printf("], \"deaths_by_move\": {");
+    for (int m = MoveFirstDeath; m <= MoveLastDeath; ++m)
+        std::printf("%s\"%d\": %lld", m > MoveFirstDeath ? ", " : "", m, static_cast<long long>(fightTally.deaths[m]));
+    std::printf("}, \"beheadings\": %lld, \"outside_arena\": %lld, \"nan_poses\": %lld, \"unfinished\": %d, "
+                "\"game_seconds\": %.0f, \"seconds\": %.2f}\n",
+                static_cast<long long>(fightTally.beheadings), static_cast<long long>(totals.outsideArena),
+                static_cast<long long>(totals.nanPoses), totals.unfinished, headless::GameSeconds(), wallSeconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        Usage();
+        return 2;
+    }
+    const auto wallStart = std::chrono::steady_clock::now();
+    SeedRandom(options.seed);
+    if (!headless::LoadContent(DataFolder(options).c_str())) return 1;
+
+    std::vector<BoutResult> results;
+    RunTotals totals;
+    fightTally = FightTally();
+    const double gameSeconds = options.gameHours * 3600;
+    for (int b = 0; b < options.bouts || headless::GameSeconds() < gameSeconds; ++b) {
+        const bool fresh = !options.chain || b == 0;
+        if (fresh && b > 0) ChooseNextScenery();  // each bout in another arena, as between bouts
+        if (fresh && !StartMatch(nullptr, true, nullptr, true)) break;
+        if (!options.chain) SetLevel(options.level);
+        results.push_back(PlayBout(totals));
+        PrintBout(b + 1, results.back());
+        if (!fighter1 || !fighter2) break;
+        std::fflush(stdout);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    PrintSummary(results, totals, wall);
+    headless::FreeContent();
+    return results.size() >= static_cast<size_t>(options.bouts) ? 0 : 1;
+}
