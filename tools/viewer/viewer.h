@@ -30,9 +30,15 @@ void StopViewer();
 // Sets up a frame: viewport, clear, perspective camera at `eye` looking at
 // `target`, a key light, texturing and sphere mapping as the game sets them.
 void BeginPicture(int width, int height, Vec3 eye, Vec3 target);
+// The review floor under a fighter: a lit disc and a blob shadow under her
+// pelvis. Draw it after BeginPicture, before the fighter.
+void DrawFloor(const CharacterModel& model);
 RgbImage ReadPicture(int width, int height);
 void Blit(RgbImage& sheet, const RgbImage& tile, int x, int y);
 bool SavePng(const std::string& path, const RgbImage& image);
+// Writes a name in white on a darkened bar of the picture. False when the
+// font cannot be read.
+bool WriteLabel(RgbImage& image, int x, int y, int width, int height, const std::string& text);
 void PresentWindow();  // swaps when a window is shown
 
 // Builds a character for a spec on a skeleton, posed once and with its

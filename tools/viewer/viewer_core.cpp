@@ -92,12 +92,19 @@ void BeginPicture(int width, int height, Vec3 eye, Vec3 target) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0, 1, 0);
-    const float light[4] = {0.3f, 0.8f, 1.0f, 0};
-    const float ambient[4] = {0.45f, 0.45f, 0.45f, 1}, diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
-    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    // A key light from above and in front, and a cool rim light from behind
+    // and above that picks the silhouette out of the background.
+    const float key[4] = {0.3f, 0.8f, 1.0f, 0}, rim[4] = {-0.4f, 0.6f, -1.0f, 0};
+    const float ambient[4] = {0.38f, 0.38f, 0.4f, 1}, diffuse[4] = {0.85f, 0.83f, 0.8f, 1};
+    const float noAmbient[4] = {0, 0, 0, 1}, rimColour[4] = {0.45f, 0.5f, 0.6f, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, key);
     glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT1, GL_POSITION, rim);
+    glLightfv(GL_LIGHT1, GL_AMBIENT, noAmbient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, rimColour);
     glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHT1);
     glEnable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
@@ -105,6 +112,43 @@ void BeginPicture(int width, int height, Vec3 eye, Vec3 target) {
     glShadeModel(GL_SMOOTH);
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glColor4f(1, 1, 1, 1);
+}
+
+void DrawFloor(const CharacterModel& model) {
+    constexpr int kSegments = 48;
+    constexpr float kFloorRadius = 4.0f, kShadowRadius = 0.55f, kShadowLift = 0.004f;
+    glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    // The floor: a disc that darkens towards its rim, so the ground line reads.
+    glBegin(GL_TRIANGLE_FAN);
+    glColor3f(0.5f, 0.49f, 0.46f);
+    glVertex3f(0, 0, 0);
+    glColor3f(0.27f, 0.28f, 0.31f);
+    for (int i = 0; i <= kSegments; ++i) {
+        const double a = 2 * M_PI * i / kSegments;
+        glVertex3f(float(kFloorRadius * std::cos(a)), 0, float(kFloorRadius * std::sin(a)));
+    }
+    glEnd();
+    // A soft blob shadow under the pelvis, dark at the centre.
+    const Vec3 pelvis = model.poses ? MatrixTranslation(model.poses[1].absolute) : Vec3();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBegin(GL_TRIANGLE_FAN);
+    glColor4f(0, 0, 0, 0.55f);
+    glVertex3f(pelvis.x, kShadowLift, pelvis.z);
+    glColor4f(0, 0, 0, 0);
+    for (int i = 0; i <= kSegments; ++i) {
+        const double a = 2 * M_PI * i / kSegments;
+        glVertex3f(float(pelvis.x + kShadowRadius * std::cos(a)), kShadowLift,
+                   float(pelvis.z + kShadowRadius * 0.8 * std::sin(a)));
+    }
+    glEnd();
+    glPopAttrib();
     glColor4f(1, 1, 1, 1);
 }
 

@@ -120,7 +120,7 @@ void AddLathe(ArenaBuilder& b, const Place& place, const std::vector<ProfilePoin
         float ta = uv.t0 + (uv.t1 - uv.t0) * along[i] / total;
         float tb = uv.t0 + (uv.t1 - uv.t0) * along[i + 1] / total;
         for (int k = 0; k < segments; ++k) {
-            float s0 = uv.around * float(k) / segments, s1 = uv.around * float(k + 1) / segments;
+            float s0 = uv.s0 + uv.around * float(k) / segments, s1 = uv.s0 + uv.around * float(k + 1) / segments;
             int a = index[i * columns + k], c = index[i * columns + k + 1];
             int d = index[(i + 1) * columns + k + 1], e = index[(i + 1) * columns + k];
             // Seen from outside, a (low, k) -> c (low, k+1) -> d (high, k+1) runs
@@ -161,7 +161,7 @@ void AddGroundRing(ArenaBuilder& b, Vec3 centre, float r0, float r1, int segment
             for (int q = 0; q < 4; ++q) {
                 if (polar) {
                     int kk = (q == 1 || q == 2) ? k + 1 : k, ii = q >= 2 ? i + 1 : i;
-                    st[q][0] = polar->around * float(kk) / segments;
+                    st[q][0] = polar->s0 + polar->around * float(kk) / segments;
                     st[q][1] = polar->t0 + (polar->t1 - polar->t0) * float(ii) / rings;
                 } else {
                     const Vec3& p = b.vertices[corners[q]].position;

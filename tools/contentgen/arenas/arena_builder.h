@@ -94,10 +94,10 @@ struct Place {
     Vec3 Turn(Vec3 n) const;
 };
 
-// Texture mapping of a lathe or disc: s repeats `around` times per turn;
-// t goes from t0 to t1 along the profile.
+// Texture mapping of a lathe or disc: s runs from s0 over `around` repeats
+// per turn; t goes from t0 to t1 along the profile.
 struct LatheUv {
-    float around = 1, t0 = 0, t1 = 1;
+    float around = 1, t0 = 0, t1 = 1, s0 = 0;
 };
 
 // Profile points (radius, height) turned about the local y axis in

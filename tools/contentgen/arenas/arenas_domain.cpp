@@ -22,7 +22,19 @@ bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     return false;
 }
 
+// The file's counts: 16-bit vertex and triangle indices, 8-bit group and
+// joint indices.
+bool FitsTheFormat(const ArenaContent& arena) {
+    const Ms3dFile& m = arena.model;
+    if (m.vertices.size() <= 65535 && m.triangles.size() <= 65535 && m.groups.size() <= 255 && m.joints.size() <= 128)
+        return true;
+    std::fprintf(stderr, "contentgen: %s: %zu vertices, %zu triangles, %zu groups, %zu joints do not fit a model file\n",
+                 arena.pack.c_str(), m.vertices.size(), m.triangles.size(), m.groups.size(), m.joints.size());
+    return false;
+}
+
 bool WriteArena(const std::string& outDir, ArenaContent& arena) {
+    if (!FitsTheFormat(arena)) return false;
     const std::string folder = outDir + "/packs/" + arena.pack;
     if (!MakeFolders(folder)) return false;
     if (!Write(folder + "/model_" + std::to_string(arena.modelId) + ".ms3d", EncodeMs3d(arena.model))) return false;

@@ -3,6 +3,7 @@
 // flagstones inside a kerb; flags fly and ripple on poles round it and on
 // the towers; crows circle overhead.
 #include <cmath>
+#include <iterator>
 
 #include "arenas/arena_paint.h"
 #include "arenas/arenas.h"
@@ -50,9 +51,11 @@ RgbImage PaintStone() {
             return Mix(block * (1 + bevel), Hex(0x3B3630), mortar * 0.9f);
         }
         if (v < 0.75f) {
-            float cracks = std::fabs(TileNoise(u, v, 16, 207) - 0.5f);
-            Rgb rock = Mix(Hex(0x5E5850), Hex(0x9A9184), g);
-            return Mix(rock * 0.55f, rock, Clamp01(cracks * 9));
+            // Raw rock: strata across, fine cracks, weathering.
+            float strata = 0.5f + 0.5f * std::sin(2 * kPi * (v * 14 + 1.5f * TileNoise(u, v, 4, 206)));
+            float cracks = std::fabs(TileFractal(u, v, 8, 3, 207) - 0.5f);
+            Rgb rock = Mix(Hex(0x5A544C), Hex(0x958B7C), g) * (0.85f + 0.2f * strata);
+            return Mix(rock * 0.5f, rock, Clamp01(cracks * 25));
         }
         float blades = TileNoise(u * 3, v, 64, 209);
         Rgb grass = Mix(Hex(0x35602A), Hex(0x6E9A3E), g);
@@ -142,6 +145,7 @@ void BuildCourtyard(ArenaBuilder& b) {
     const float kerbHeight = 0.16f;
     AddLathe(b, Place{}, {{kRingRadius, kerbHeight}, {kRingRadius, 0}}, 64, {40, kAshlarTop, kAshlarTop + 0.03f});
     AddLathe(b, Place{}, {{kKerbRadius, kerbHeight}, {kRingRadius, kerbHeight}}, 64, {40, 0.2f, 0.26f});
+    AddLathe(b, Place{}, {{kKerbRadius, 0}, {kKerbRadius, kerbHeight}}, 64, {40, kAshlarTop, kAshlarTop + 0.03f});
     UseGroup(b, "courtyard", Floor);
     AddGroundRing(b, Vec3(0, kerbHeight * 0.0f, 0), kKerbRadius, kWallInner, 64, 5, 4.0f);
 }
@@ -161,10 +165,24 @@ void BuildWalls(ArenaBuilder& b) {
         AddBox(b, Place{AtAzimuth(azimuth, kWallOuter - 0.4f, kWallTop + 0.7f), azimuth}, Vec3(0.8f, 0.7f, 0.4f),
                {0, 0.1f, 0.15f, 0.3f});
     }
-    // The crag the castle stands on.
+    // The crag the castle stands on: a steep rock knobbled by noise, more
+    // as it falls away from the wall's foot.
     UseGroup(b, "crag", Stone);
-    AddLathe(b, Place{}, {{kWallOuter, -4}, {kWallOuter + 2.5f, -10}, {kWallOuter + 4, -22}, {kWallOuter + 14, -38}}, 40,
-             {14, kCragTop, kCragBottom}, true);
+    size_t first = b.vertices.size();
+    // Each ledge takes the rock band once, so the rock keeps its grain.
+    const ProfilePoint ledges[] = {{kWallOuter, -4},        {kWallOuter + 1.2f, -7}, {kWallOuter + 2.8f, -11},
+                                   {kWallOuter + 3.5f, -16}, {kWallOuter + 5.5f, -22}, {kWallOuter + 9, -29},
+                                   {kWallOuter + 15, -38}};
+    for (size_t i = 0; i + 1 < std::size(ledges); ++i)
+        AddLathe(b, Place{}, {ledges[i], ledges[i + 1]}, 64, {28, kCragTop, kCragBottom, 0.37f * i}, true);
+    for (size_t v = first; v < b.vertices.size(); ++v) {
+        Vec3& p = b.vertices[v].position;
+        const float depth = Clamp01((-4 - p.y) / 6);
+        const float bump = FractalNoise(p.x * 0.12f + 3, p.z * 0.12f + p.y * 0.1f, 4, 251) - 0.5f;
+        const float out = 1 + depth * 0.22f * bump;
+        p.x *= out, p.z *= out;
+        p.y += depth * 2.0f * (FractalNoise(p.x * 0.2f, p.z * 0.2f, 2, 253) - 0.5f);
+    }
 }
 
 // A flag flying from a pole: a chain of joints along its length, each
@@ -255,6 +273,35 @@ void BuildTowers(ArenaBuilder& b) {
     AddLathe(b, Place{keep + Vec3(0, 22, 0), 45}, {{7.5f, 0}, {0, 7}}, 4, {4, kSlateBottom, kSlateTop});
 }
 
+// The courtyard's life: a well with a little roof, barrels and crates by
+// the walls.
+void AddBarrel(ArenaBuilder& b, Vec3 at, float size) {
+    AddLathe(b, Place{at, at.x * 37},
+             {{0, 0}, {0.5f * size, 0}, {0.6f * size, 0.6f * size}, {0.5f * size, 1.2f * size}, {0, 1.2f * size}}, 10,
+             {2, kPlankTop, kPlankBottom});
+}
+
+void BuildCourtyardProps(ArenaBuilder& b) {
+    UseJoint(b, -1);
+    const Vec3 well = AtAzimuth(300, 17.5f);
+    UseGroup(b, "walls", Stone);
+    AddLathe(b, Place{well}, {{1.5f, 0}, {1.5f, 1.0f}, {1.1f, 1.0f}, {1.1f, 0.2f}}, 16, {3, kAshlarTop, 0.12f});
+    UseGroup(b, "well", Timber);
+    for (float side : {-1.0f, 1.0f}) AddBox(b, Place{well + Vec3(side * 1.25f, 1.9f, 0)}, Vec3(0.1f, 1.0f, 0.1f), {0, kPlankTop, 0.2f, 0.9f});
+    AddLathe(b, Place{well + Vec3(0, 2.8f, 0), 0, 0, 90}, {{0.12f, -1.3f}, {0.12f, 1.3f}}, 6, {1, kPlankTop, kPlankBottom});
+    AddLathe(b, Place{well + Vec3(0, 2.9f, 0), 45}, {{2.1f, 0}, {0, 1.3f}}, 4, {2, kSlateBottom, kSlateTop});
+    UseGroup(b, "barrels", Timber);
+    const float barrels[][3] = {{75, 21.5f, 1.0f}, {79, 22.3f, 0.9f}, {83, 21.6f, 1.1f}, {200, 21.8f, 1.0f}, {205, 22.5f, 0.85f}};
+    for (const auto& barrel : barrels) AddBarrel(b, AtAzimuth(barrel[0], barrel[1]), barrel[2]);
+    const float crates[][3] = {{92, 22.0f, 0.8f}, {94, 21.0f, 0.6f}, {250, 22.2f, 0.9f}, {254, 21.6f, 0.7f}};
+    for (const auto& crate : crates) {
+        Vec3 at = AtAzimuth(crate[0], crate[1], crate[2]);
+        AddBox(b, Place{at, crate[0] * 3}, Vec3(crate[2], crate[2], crate[2]), {0, kPlankTop, 1, kPlankBottom});
+    }
+    // A stack: one crate on another.
+    AddBox(b, Place{AtAzimuth(93, 21.6f, 2.2f), 20}, Vec3(0.6f, 0.6f, 0.6f), {0, kPlankTop, 1, kPlankBottom});
+}
+
 // Banner poles round the ring, each flying a flag.
 void BuildBannerPoles(ArenaBuilder& b) {
     const int poles = 8;
@@ -312,7 +359,7 @@ void BuildCrows(ArenaBuilder& b) {
         UseJoint(b, bodyJoint);
         UseGroup(b, "crows", Cloth);
         AddLathe(b, Place{body, heading, 90}, {{0, -0.6f}, {0.14f, -0.35f}, {0.17f, 0.1f}, {0.12f, 0.45f}, {0, 0.65f}}, 5,
-                 {1, kFeathers.t0, kFeathers.t1});
+                 {kFeathers.s1 - kFeathers.s0, kFeathers.t0, kFeathers.t1, kFeathers.s0});
         for (float side : {-1.0f, 1.0f}) {
             int wing = AddJoint(b, "crow wing" + std::to_string(index) + (side > 0 ? "r" : "l"), bodyJoint, body,
                                 [side, phase](float t) { return Vec3(0, 0, side * 35 * Wave(t, 20, phase)); });
@@ -342,6 +389,7 @@ ArenaContent BuildCastle() {
     BuildWalls(b);
     BuildLandscape(b);
     BuildTowers(b);
+    BuildCourtyardProps(b);
     BuildBannerPoles(b);
     BuildCrows(b);
 

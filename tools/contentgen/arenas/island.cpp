@@ -65,9 +65,12 @@ RgbImage PaintWater() {
         float swell = TileFractal(u, v * 0.5f, 4, 4, 111);
         float glitter = TileNoise(u, v, 64, 113);
         if (v > 0.8f) {
+            // Foam: broken white lines over the lagoon's colour, clear at both edges.
             float foam = TileFractal(u, v, 16, 3, 117);
-            float fade = SmoothStep(0.8f, 0.86f, v) * SmoothStep(1.0f, 0.93f, v);
-            return Mix(Hex(0x7FD6D0), Hex(0xFAFFFF), Clamp01((foam - 0.35f) * 3) * fade + 0.2f * fade);
+            float lines = 0.5f + 0.5f * std::sin(2 * kPi * (v * 30 + 2 * TileNoise(u, v, 8, 119)));
+            float fade = SmoothStep(0.8f, 0.88f, v) * SmoothStep(1.0f, 0.92f, v);
+            float white = Clamp01((foam * 0.7f + lines * 0.5f - 0.55f) * 4) * fade;
+            return Mix(Mix(Hex(0x1FA3B4), Hex(0x5FD9CF), swell), Hex(0xF4FFFF), white);
         }
         float t = v / 0.8f;  // 0 deep, 1 at the beach
         Rgb deep = Mix(Hex(0x0E3E7A), Hex(0x1A5FA0), swell);
@@ -170,7 +173,7 @@ void BuildSurf(ArenaBuilder& b) {
             UseGroup(b, "surf", Water);
             float r0 = band == 0 ? 14.0f : 16.5f, width = band == 0 ? 1.6f : 1.2f;
             float y = kWaterLevel + (band == 0 ? 0.06f : 0.04f);
-            AddLathe(b, Place{}, {{r0 + width, y}, {r0 + width * 0.5f, y + 0.02f}, {r0, y}}, 5, {2, 0.84f, 0.99f}, false,
+            AddLathe(b, Place{}, {{r0 + width, y}, {r0 + width * 0.5f, y + 0.02f}, {r0, y}}, 8, {2, 0.81f, 0.99f}, false,
                      360.0f / arcs + 6, azimuth - 180.0f / arcs - 3);
         }
     UseJoint(b, -1);
@@ -227,6 +230,39 @@ void BuildStonesAndTorches(ArenaBuilder& b) {
     UseJoint(b, -1);
 }
 
+// A frond: a midrib arching out from `base` and drooping, leaflets either
+// side with a serrated edge, seen from both sides.
+void AddFrond(ArenaBuilder& b, Vec3 base, float azimuth, float rise, float length, float halfWidth) {
+    const Vec3 out = AtAzimuth(azimuth, 1), side = AtAzimuth(azimuth + 90, 1);
+    const int steps = 8;
+    for (int faceSide = 0; faceSide < 2; ++faceSide) {
+        std::vector<int> rib, left, right;
+        for (int i = 0; i <= steps; ++i) {
+            float f = float(i) / steps;
+            float angle = (rise - 95 * f * f) * kPi / 180;  // arching then drooping
+            float along = length * f;
+            Vec3 p = base + out * (along * std::cos(angle) * 0.9f) + Vec3(0, along * std::sin(angle) * 0.6f, 0);
+            float width = halfWidth * std::sin(kPi * std::fmin(1.0f, f * 1.15f + 0.05f)) * ((i & 1) ? 1.0f : 0.55f);
+            Vec3 droop(0, -0.25f * width, 0);
+            rib.push_back(AddVertex(b, p + Vec3(0, 0.04f, 0)));
+            left.push_back(AddVertex(b, p - side * width + droop));
+            right.push_back(AddVertex(b, p + side * width + droop));
+        }
+        for (int i = 0; i < steps; ++i) {
+            float t0 = kFrondUv.t0 + (kFrondUv.t1 - kFrondUv.t0) * i / steps;
+            float t1 = kFrondUv.t0 + (kFrondUv.t1 - kFrondUv.t0) * (i + 1) / steps;
+            float sMid = (kFrondUv.s0 + kFrondUv.s1) / 2;
+            if (faceSide == 0) {
+                AddQuad(b, left[i], rib[i], rib[i + 1], left[i + 1], kFrondUv.s0, t0, sMid, t1);
+                AddQuad(b, rib[i], right[i], right[i + 1], rib[i + 1], sMid, t0, kFrondUv.s1, t1);
+            } else {
+                AddQuad(b, rib[i], left[i], left[i + 1], rib[i + 1], sMid, t0, kFrondUv.s0, t1);
+                AddQuad(b, right[i], rib[i], rib[i + 1], right[i + 1], kFrondUv.s1, t0, sMid, t1);
+            }
+        }
+    }
+}
+
 // A coconut palm: a curved trunk of three swaying joints, a crown of
 // fronds that each flutter on their own joint, and a bunch of coconuts.
 void AddPalm(ArenaBuilder& b, Vec3 foot, float lean, float leanAzimuth, float height, int index) {
@@ -277,62 +313,82 @@ void AddPalm(ArenaBuilder& b, Vec3 foot, float lean, float leanAzimuth, float he
         Vec3 at = crown + AtAzimuth(90.0f * k + 20, 0.28f, -0.25f - 0.08f * (k & 1));
         AddLathe(b, Place{at}, {{0, -0.2f}, {0.18f, -0.1f}, {0.2f, 0.05f}, {0.12f, 0.18f}, {0, 0.2f}}, 6, {1, 0.1f, 0.3f});
     }
-    // The fronds: arching out and drooping, serrated along their edges.
+    // The fronds: arching out and drooping, serrated along their edges;
+    // they flutter in three sets, each on its own joint and beat.
     const int fronds = 9;
+    int frondJoints[3];
+    for (int set = 0; set < 3; ++set) {
+        float lag = 0.29f * set + phase;
+        frondJoints[set] = AddJoint(b, "fronds" + std::to_string(index) + "_" + std::to_string(set), top, crown,
+                                    [lag](float t) {
+                                        return Vec3(4 * Wave(t, 3, lag) + 2 * Wave(t, 5, lag), 3 * Wave(t, 2, lag + 0.4f),
+                                                    3 * Wave(t, 4, lag + 0.25f));
+                                    });
+    }
     for (int k = 0; k < fronds; ++k) {
         float azimuth = 360.0f * k / fronds + 17 * index;
         float rise = (k % 3 == 0) ? 35.0f : (k % 3 == 1 ? 15.0f : -5.0f);
-        float flutterLag = 0.11f * k + phase;
-        int joint = AddJoint(b, "frond" + std::to_string(index) + "_" + std::to_string(k), top, crown,
-                             [flutterLag](float t) {
-                                 return Vec3(4 * Wave(t, 3, flutterLag) + 2 * Wave(t, 5, flutterLag), 0,
-                                             3 * Wave(t, 4, flutterLag + 0.25f));
-                             });
-        UseJoint(b, joint);
+        UseJoint(b, frondJoints[k % 3]);
         UseGroup(b, "palm fronds", Leaves);
-        const Vec3 out = AtAzimuth(azimuth, 1), side = AtAzimuth(azimuth + 90, 1);
-        const float length = 3.6f + 0.5f * std::sin(float(k) * 1.7f);
-        const int steps = 8;
-        for (int faceSide = 0; faceSide < 2; ++faceSide) {
-            std::vector<int> rib, left, right;
-            for (int i = 0; i <= steps; ++i) {
-                float f = float(i) / steps;
-                float angle = (rise - 95 * f * f) * kPi / 180;  // arching then drooping
-                float along = length * f;
-                Vec3 p = crown + out * (along * std::cos(angle) * 0.9f) + Vec3(0, along * std::sin(angle) * 0.6f, 0);
-                float width = 0.75f * std::sin(kPi * std::fmin(1.0f, f * 1.15f + 0.05f)) * ((i & 1) ? 1.0f : 0.55f);
-                Vec3 droop(0, -0.25f * width, 0);
-                rib.push_back(AddVertex(b, p + Vec3(0, 0.04f, 0)));
-                left.push_back(AddVertex(b, p - side * width + droop));
-                right.push_back(AddVertex(b, p + side * width + droop));
-            }
-            for (int i = 0; i < steps; ++i) {
-                float t0 = kFrondUv.t0 + (kFrondUv.t1 - kFrondUv.t0) * i / steps;
-                float t1 = kFrondUv.t0 + (kFrondUv.t1 - kFrondUv.t0) * (i + 1) / steps;
-                float sMid = (kFrondUv.s0 + kFrondUv.s1) / 2;
-                if (faceSide == 0) {
-                    AddQuad(b, left[i], rib[i], rib[i + 1], left[i + 1], kFrondUv.s0, t0, sMid, t1);
-                    AddQuad(b, rib[i], right[i], right[i + 1], rib[i + 1], sMid, t0, kFrondUv.s1, t1);
-                } else {
-                    AddQuad(b, rib[i], left[i], left[i + 1], rib[i + 1], sMid, t0, kFrondUv.s0, t1);
-                    AddQuad(b, right[i], rib[i], rib[i + 1], right[i + 1], kFrondUv.s1, t0, sMid, t1);
-                }
-            }
-        }
+        AddFrond(b, crown, azimuth, rise, 3.6f + 0.5f * std::sin(float(k) * 1.7f), 0.75f);
     }
     UseJoint(b, -1);
 }
 
 void BuildPalms(ArenaBuilder& b) {
     // Azimuth, distance, lean (outwards is positive), height.
-    const float palms[][4] = {{20, 13.5f, 0.35f, 9.5f},  {75, 15.0f, 0.5f, 8.0f},   {115, 12.8f, 0.25f, 10.5f},
-                              {185, 14.5f, 0.45f, 8.5f}, {240, 13.0f, 0.3f, 10.0f}, {300, 15.5f, 0.55f, 7.5f},
+    const float palms[][4] = {{20, 13.5f, 0.35f, 9.5f},  {34, 16.0f, 0.55f, 7.0f},  {75, 15.0f, 0.5f, 8.0f},
+                              {115, 12.8f, 0.25f, 10.5f}, {128, 15.2f, 0.5f, 8.0f}, {185, 14.5f, 0.45f, 8.5f},
+                              {240, 13.0f, 0.3f, 10.0f}, {262, 15.5f, 0.5f, 8.0f}, {300, 15.5f, 0.55f, 7.5f},
                               {330, 12.6f, 0.2f, 9.0f}};
     int index = 0;
     for (const auto& p : palms) {
         Vec3 foot = AtAzimuth(p[0], p[1]);
         foot.y = GroundHeight(foot.x, foot.z) - 0.1f;
         AddPalm(b, foot, p[2], p[0] + 10 * std::sin(p[1]), p[3], index++);
+    }
+}
+
+// Low bushes of fronds at the palms' feet and along the dunes.
+void BuildBushes(ArenaBuilder& b) {
+    UseJoint(b, -1);
+    UseGroup(b, "bushes", Leaves);
+    const float bushes[][3] = {{10, 12.2f, 1.0f},  {28, 14.5f, 1.3f},  {62, 12.5f, 0.9f},  {98, 13.6f, 1.2f},
+                               {140, 12.4f, 1.0f}, {172, 12.9f, 1.1f}, {228, 14.2f, 1.3f}, {250, 12.3f, 0.9f},
+                               {285, 13.1f, 1.2f}, {318, 14.3f, 1.0f}, {345, 12.2f, 1.1f}};
+    for (const auto& bush : bushes) {
+        Vec3 at = AtAzimuth(bush[0], bush[1]);
+        at.y = GroundHeight(at.x, at.z) + 0.05f;
+        for (int k = 0; k < 7; ++k)
+            AddFrond(b, at, bush[0] * 3 + 51.4f * k, 55 + 10 * (k % 3), 1.6f * bush[2], 0.45f * bush[2]);
+    }
+}
+
+// A fisherman's hut on stilts at the water's edge, and his canoe drawn up
+// on the sand.
+void BuildHutAndCanoe(ArenaBuilder& b) {
+    UseJoint(b, -1);
+    const float azimuth = 205;
+    const Vec3 hut = AtAzimuth(azimuth, 24.0f, -0.9f);
+    UseGroup(b, "hut", Wood);
+    for (int k = 0; k < 4; ++k) {
+        Vec3 leg = hut + AtAzimuth(azimuth + 45 + 90 * k, 2.6f);
+        AddLathe(b, Place{leg}, {{0.14f, -1.5f}, {0.12f, 2.0f}}, 5, {1, 0, 2});
+    }
+    AddBox(b, Place{hut + Vec3(0, 2.05f, 0), azimuth}, Vec3(2.3f, 0.12f, 2.3f), {}, 1.5f, true);
+    AddBox(b, Place{hut + Vec3(0, 3.2f, 0), azimuth}, Vec3(1.9f, 1.05f, 1.9f), {}, 1.5f);
+    UseGroup(b, "thatch", Leaves);
+    AddLathe(b, Place{hut + Vec3(0, 4.1f, 0), azimuth + 45}, {{3.4f, 0}, {1.2f, 1.6f}, {0, 2.4f}}, 4,
+             {kFrondUv.s1 - 0.02f, kFrondUv.t1, kFrondUv.t0});
+    // The canoe: a long narrow hull, flattened from a lathe.
+    UseGroup(b, "canoe", Wood);
+    const Vec3 canoe = AtAzimuth(150, 15.0f, GroundHeight(AtAzimuth(150, 15).x, AtAzimuth(150, 15).z) + 0.15f);
+    size_t first = b.vertices.size();
+    AddLathe(b, Place{canoe, 150 + 70, 0, 90}, {{0, -2.4f}, {0.3f, -1.8f}, {0.45f, 0}, {0.3f, 1.8f}, {0, 2.4f}}, 8,
+             {2, 0, 1});
+    for (size_t v = first; v < b.vertices.size(); ++v) {
+        Vec3& p = b.vertices[v].position;
+        if (p.y > canoe.y) p.y = canoe.y + (p.y - canoe.y) * 0.3f;  // an open, shallow top
     }
 }
 
@@ -362,6 +418,8 @@ ArenaContent BuildIsland() {
     BuildGround(b);
     BuildStonesAndTorches(b);
     BuildFarIslands(b);
+    BuildBushes(b);
+    BuildHutAndCanoe(b);
     BuildPalms(b);
     // Water last among the still parts: it is blended over the sand beneath.
     BuildWater(b);

@@ -220,8 +220,9 @@ RgbImage PaintGirlMoon() {
     };
     std::vector<float> pixels;
     for (size_t i = 0; i < profile.size(); i += 2) {
-        pixels.push_back(centre + profile[i] * radius);
-        pixels.push_back(centre + profile[i + 1] * radius);
+        // Smaller than the disc, and in its upper half, like the seas of a face.
+        pixels.push_back(centre + (profile[i] * 0.62f + 0.05f) * radius);
+        pixels.push_back(centre + (profile[i + 1] * 0.62f - 0.08f) * radius);
     }
     Mask girl = Blur(ShapeMask(256, 256, [&](float x, float y) { return PolygonDistance(x, y, pixels); }), 3);
     for (int y = 0; y < 256; ++y)
@@ -235,7 +236,7 @@ RgbImage PaintGirlMoon() {
             float grain = FractalNoise(px * 9 + 3, py * 9 + 1, 4, 91);
             float seas = SmoothStep(0.55f, 0.75f, FractalNoise(px * 2.5f + 7, py * 2.5f, 4, 93)) * 0.3f;
             Rgb surface = Mix(Hex(0xF3EEDC), Hex(0xB9B6AE), seas + 0.15f * grain);
-            surface = Mix(surface, Hex(0x7E8091), girl.At(x, y) * 0.75f);
+            surface = Mix(surface, Hex(0x8C8E9C), girl.At(x, y) * 0.6f);
             float limb = std::sqrt(Clamp01(1 - r * r));
             surface = surface * (0.62f + 0.38f * limb);
             c.At(x, y) = surface * Clamp01((1.0f - r) * radius + 0.5f);
@@ -402,6 +403,29 @@ void BuildTelescope(ArenaBuilder& b) {
     UseJoint(b, -1);
 }
 
+// Tall lamp columns between the ring and the balustrade: fluted shafts on
+// square bases, each crowned with a glowing globe.
+void BuildLampColumns(ArenaBuilder& b) {
+    UseJoint(b, -1);
+    for (float azimuth : {0.0f, 60.0f, 120.0f, 240.0f, 300.0f}) {
+        Vec3 at = AtAzimuth(azimuth, 20.6f);
+        UseGroup(b, "columns", Limestone);
+        AddBox(b, Place{at + Vec3(0, 0.35f, 0), azimuth}, Vec3(0.75f, 0.35f, 0.75f), {}, 1.5f);
+        AddLathe(b, Place{at + Vec3(0, 0.7f, 0), azimuth},
+                 {{0.55f, 0}, {0.42f, 0.3f}, {0.36f, 0.5f}, {0.3f, 5.4f}, {0.45f, 5.6f}, {0.5f, 5.9f}, {0, 5.95f}}, 12,
+                 {3, 0, 3});
+        UseGroup(b, "globes", Glow);
+        std::vector<ProfilePoint> globe;
+        for (int i = 0; i <= 6; ++i) {
+            float a = kPi * i / 6 - kPi / 2;
+            globe.push_back({0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        }
+        size_t first = b.vertices.size();
+        AddLathe(b, Place{at + Vec3(0, 6.6f, 0)}, globe, 10, {1, 0.9f, 0.1f});
+        for (size_t v = first; v < b.vertices.size(); ++v) b.vertices[v].normal = Vec3(0, 1, 0), b.vertices[v].fixedNormal = true;
+    }
+}
+
 // Cypresses in stone urns, standing guard round the terrace.
 void BuildCypresses(ArenaBuilder& b) {
     for (float azimuth : {90.0f, 150.0f, 210.0f, 270.0f}) {
@@ -426,10 +450,11 @@ void BuildHills(ArenaBuilder& b) {
     for (int k = 0; k <= segments; ++k) {
         float a = 2 * kPi * (k % segments) / segments;
         float ridge = FractalNoise(std::cos(a) * 2.5f + 5, std::sin(a) * 2.5f + 5, 4, 97);
-        float height = -22 + 26 * ridge;
+        float height = -30 + 30 * ridge;
         float reach = 78 + 8 * FractalNoise(std::cos(a) * 3, std::sin(a) * 3, 2, 99);
-        top.push_back(AddVertex(b, Vec3(reach * std::sin(a), height, reach * std::cos(a))));
-        bottom.push_back(AddVertex(b, Vec3(60 * std::sin(a), -40, 60 * std::cos(a))));
+        // Lit from straight above only, so they stay dark silhouettes in the night.
+        top.push_back(AddVertex(b, Vec3(reach * std::sin(a), height, reach * std::cos(a)), Vec3(0, 1, 0)));
+        bottom.push_back(AddVertex(b, Vec3(60 * std::sin(a), -45, 60 * std::cos(a)), Vec3(0, 1, 0)));
     }
     for (int k = 0; k < segments; ++k) {
         float s0 = 30.0f * k / segments, s1 = 30.0f * (k + 1) / segments;
@@ -464,7 +489,7 @@ void BuildCat(ArenaBuilder& b) {
         Place ear{neck, facing, 0, side * 14};
         Vec3 p0 = ear.Apply(Vec3(side * 0.15f, 0.36f, -0.02f));
         int a = AddVertex(b, p0), c = AddVertex(b, ear.Apply(Vec3(side * 0.04f, 0.4f, 0.0f)));
-        int tip = AddVertex(b, ear.Apply(Vec3(side * 0.13f, 0.62f, -0.03f)));
+        int tip = AddVertex(b, ear.Apply(Vec3(side * 0.16f, 0.72f, -0.03f)));
         int back = AddVertex(b, ear.Apply(Vec3(side * 0.1f, 0.4f, -0.1f)));
         const float st[6] = {0.4f, 0.9f, 0.45f, 0.9f, 0.42f, 0.7f};
         if (side > 0) {
@@ -505,6 +530,7 @@ ArenaContent BuildLunarium() {
     BuildBalustrade(b);
     BuildObservatory(b);
     BuildCypresses(b);
+    BuildLampColumns(b);
     BuildHills(b);
     BuildTelescope(b);
     BuildLanterns(b);
