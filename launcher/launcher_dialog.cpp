@@ -178,7 +178,7 @@ intptr_t LauncherDialogProc(PlatformDialog* dialog, uint32_t message, uintptr_t 
     case IdGore: s.gore = !s.gore; break;
     case IdWobbles: s.wobbles = !s.wobbles; break;
     case IdMusicFolder: ChooseMusicFolder(dialog); break;
-    case IdHelp: OpenReadme(launcherSettings.installPath); break;
+    case IdHelp: OpenReadme(dialog, launcherSettings.installPath); break;
     }
     return 0;
 }

@@ -104,7 +104,7 @@ void ReadLauncherSettings()
     s.gore = ReadFlag("Gore", true);
     s.slowMotion = ReadChoice("SlowMo", 3, 2);
     s.wobbles = ReadFlag("Want Wobbles", true);
-    ReadPath("Music Path", PlatformCurrentDirectory, s.musicPath, sizeof s.musicPath);
+    ReadPath("Music Path", PlatformDefaultMusicFolder, s.musicPath, sizeof s.musicPath);
     ReadPath("EXE Path", PlatformExecutableFolder, s.exePath, sizeof s.exePath);
     ReadPath("Install Path", PlatformDefaultInstallFolder, s.installPath, sizeof s.installPath);
     CloseKey();

@@ -176,7 +176,7 @@ void ReadSettings(bool screensaverMode) {
     OpenSettingsKey(kProductKeyName);  // when missing, every read gives its default
 
     char fallback[sizeof settings.musicPath];
-    PlatformCurrentDirectory(fallback, sizeof fallback);
+    PlatformDefaultMusicFolder(fallback, sizeof fallback);
     ReadString("Music Path", fallback, settings.musicPath, sizeof settings.musicPath);
     EnsureBackslash(settings.musicPath, sizeof settings.musicPath);
 

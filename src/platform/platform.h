@@ -111,6 +111,8 @@ void PlatformDestroyGlContext(PlatformWindow* window);
 void PlatformSwapBuffers(PlatformWindow* window);  // paced to the display
 
 void PlatformShowWindow(PlatformWindow* window);
+// The icon taskbars and window lists show: rows of RGBA pixels, top first.
+void PlatformSetWindowIcon(PlatformWindow* window, const uint8_t* rgba, int width, int height);
 void PlatformSetForegroundWindow(PlatformWindow* window);
 void PlatformSetWindowUserData(PlatformWindow* window, void* data);
 void* PlatformGetWindowUserData(PlatformWindow* window);
@@ -146,6 +148,9 @@ bool PlatformGetDisplayMode(int index, DisplayMode* mode);  // false past the la
 // no window yet, the mode is remembered for the next full-screen window.
 bool PlatformChangeDisplayMode(PlatformWindow* window, int index);
 void PlatformRestoreDisplayMode(PlatformWindow* window);
+
+// False when there is no display to show a window on (no X server).
+bool PlatformHasDisplay();
 
 // Keeps the desktop's own screensaver and power saving away while true.
 void PlatformInhibitScreensaver(bool inhibit);
@@ -199,6 +204,8 @@ void PlatformCurrentDirectory(char* out, size_t size);       // with trailing '/
 void PlatformDefaultDataFolder(char* out, size_t size);      // with trailing '/'
 void PlatformDefaultInstallFolder(char* out, size_t size);   // documentation folder, trailing '/'
 void PlatformExecutableFolder(char* out, size_t size);       // with trailing '/'
+// The user's music folder (the desktop's XDG music folder, else ~/Music/).
+void PlatformDefaultMusicFolder(char* out, size_t size);
 void PlatformUserDataFolder(char* out, size_t size);         // for files when the data folder is read-only
 bool PlatformIsFolderWritable(const char* folder);
 char PlatformPathSeparator();                               // '/'
@@ -234,7 +241,8 @@ void PlatformSettingsPath(const char* product, char* out, size_t size);
 
 // Starts program with argv (argv[0] first, null-terminated); does not wait.
 bool PlatformStartProcess(const char* program, const char* const* argv);
-// Opens a document with the desktop's handler (no shell involved).
+// Opens a document with the desktop's handler (no shell involved); false
+// when no handler could be started for it.
 bool PlatformOpenDocument(const char* path);
 // Folder chooser; false when cancelled.
 bool PlatformChooseFolder(const char* title, char* out, size_t size);

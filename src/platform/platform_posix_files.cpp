@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -134,6 +135,49 @@ void PlatformCurrentDirectory(char* out, size_t size) {
 }
 
 void PlatformExecutableFolder(char* out, size_t size) { CopyOut(ExecutableFolder(), out, size); }
+
+namespace {
+
+// The music folder as the desktop names it: XDG_MUSIC_DIR in
+// user-dirs.dirs of the user's configuration folder, read the way
+// xdg-user-dir reads it ("$HOME/..." or an absolute path). Empty when it
+// is not set, or set to the home folder itself (the entry turned off).
+std::string DesktopMusicFolder(const std::string& home) {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    std::string config = configHome != nullptr && configHome[0] == '/' ? WithSlash(configHome) : home + ".config/";
+    FILE* file = std::fopen((config + "user-dirs.dirs").c_str(), "r");
+    if (file == nullptr) return "";
+    std::string folder;
+    char line[4096];
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        const char* value = line + std::strspn(line, " \t");
+        if (std::strncmp(value, "XDG_MUSIC_DIR=\"", 15) != 0) continue;
+        value += 15;
+        const char* end = std::strchr(value, '"');
+        if (end == nullptr) continue;
+        std::string text(value, size_t(end - value));
+        if (text.compare(0, 5, "$HOME") == 0 && (text.size() == 5 || text[5] == '/'))
+            folder = home + text.substr(text.size() > 5 ? 6 : 5);
+        else if (!text.empty() && text[0] == '/')
+            folder = text;
+    }
+    std::fclose(file);
+    if (folder.empty()) return "";
+    folder = WithSlash(folder);
+    return folder == home ? "" : folder;
+}
+
+}  // namespace
+
+void PlatformDefaultMusicFolder(char* out, size_t size) {
+    std::string home = HomeFolder();
+    if (home.empty()) {
+        PlatformCurrentDirectory(out, size);
+        return;
+    }
+    std::string desktop = DesktopMusicFolder(home);
+    CopyOut(desktop.empty() ? home + "Music/" : desktop, out, size);
+}
 
 void PlatformDefaultDataFolder(char* out, size_t size) {
     std::string beside = ExecutableFolder() + "gamedata/";

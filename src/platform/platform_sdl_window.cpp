@@ -324,12 +324,24 @@ bool EnsureVideo() {
         state.videoFailed = true;
         return false;
     }
+    // With no display SDL falls back to drivers that draw into memory. They
+    // serve tests that ask for them by name; chosen on its own, such a
+    // driver would run the program where nobody can see it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        state.videoFailed = true;
+        return false;
+    }
     state.postedEventType = SDL_RegisterEvents(1);
     state.videoUp = true;
     return true;
 }
 
 bool VideoIsUp() { return state.videoUp; }
+
+bool PlatformHasDisplay() { return EnsureVideo(); }
 
 // ---------------------------------------------------------------------------
 // Classes and windows
@@ -416,6 +428,15 @@ void PlatformAdjustWindowSize(WindowStyle, int*, int*) {
 
 void PlatformShowWindow(PlatformWindow* window) {
     if (IsLiveWindow(window)) SDL_ShowWindow(window->sdl);
+}
+
+void PlatformSetWindowIcon(PlatformWindow* window, const uint8_t* rgba, int width, int height) {
+    if (!IsLiveWindow(window) || rgba == nullptr || width <= 0 || height <= 0) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window->sdl, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
 }
 
 void PlatformSetForegroundWindow(PlatformWindow* window) {

@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 #include <GL/glx.h>
 
+#include <cerrno>  // program_invocation_short_name
 #include <cstring>
 #include <string>
 
@@ -218,20 +219,16 @@ void X11ResizeChild(unsigned long child, int width, int height) {
     EndTrap(d, trap);
 }
 
+// The instance name is the program's own (what it was started as), the
+// class the registered window class.
 void X11SetWindowClass(SDL_Window* window, const char* className) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     Display* d = info.info.x11.display;
-    XClassHint hint = {nullptr, nullptr};
-    XClassHint old = {nullptr, nullptr};
-    XGetClassHint(d, info.info.x11.window, &old);
-    hint.res_name = old.res_name != nullptr ? old.res_name : const_cast<char*>(className);
-    hint.res_class = const_cast<char*>(className);
+    XClassHint hint = {program_invocation_short_name, const_cast<char*>(className)};
     XSetClassHint(d, info.info.x11.window, &hint);
     XFlush(d);
-    if (old.res_name != nullptr) XFree(old.res_name);
-    if (old.res_class != nullptr) XFree(old.res_class);
 }
 
 // ---------------------------------------------------------------------------

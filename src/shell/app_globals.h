@@ -29,8 +29,11 @@ struct GlWindow {
 };
 
 constexpr const char* kWindowTitle = "Scuffler 3D";
-constexpr const char* kGameClassName = "OpenGL";
-constexpr const char* kScreensaverClassName = "WindowsScreenSaverClass";
+// Window classes, which window lists and desktop entries know the windows
+// by (X11's WM_CLASS); the single-instance search tells the game from the
+// screensaver by them.
+constexpr const char* kGameClassName = "scuffler";
+constexpr const char* kScreensaverClassName = "scuffler-screensaver";
 constexpr const char* kPreviewTitle = "Preview";
 
 // Mode flags (all false at start).

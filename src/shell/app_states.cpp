@@ -10,6 +10,10 @@
 #include "assets/texture.h"
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
+#include "fight/fighter.h"
+#include "fight/match.h"
+#include "frontend/high_scores.h"
+#include "shell/match_host.h"
 #include "world/scenery.h"
 
 namespace {
@@ -22,12 +26,10 @@ struct EnterList {
     EnterRoutine routines[kMaxEnterRoutines];
 };
 
-// ScreensaverDemo: StartMatch with two random computer fighters joins
-// before InitArena.
 const EnterList kEnterLists[] = {
     {FrontEnd, {EnterFrontEnd}},
     {Match, {InitArena}},
-    {ScreensaverDemo, {InitArena}},
+    {ScreensaverDemo, {StartDemoMatch, InitArena}},
     {Splash, {EnterSplash}},
 };
 
@@ -41,8 +43,12 @@ const EnterList* FindEnterList(AppState state) {
 void FinishTransition() {
     appState = pendingState;
     demoMatch = false;
-    // Entering Match with two computer fighters makes it a demo match and
-    // starts the high-score table cycle, once the match exists.
+    // Entering Match with two computer fighters makes it a demo match, and
+    // the high-score table cycle starts hidden.
+    if (appState == Match && fighter1 && fighter2 && fighter1->isComputer && fighter2->isComputer) {
+        demoMatch = true;
+        ResetHighScoreCycle();
+    }
 }
 
 void DeleteTableTexture(int slot) {
@@ -74,7 +80,7 @@ void LeaveState() {
         DeleteTableTexture(SlotSplash);
         break;
     default:
-        // The match's fighters are freed here once they exist.
+        FreeFighters();
         ShutdownArena();
         creditsMatch = false;
         break;

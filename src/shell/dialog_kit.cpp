@@ -81,13 +81,13 @@ void ShowResourcePicture(PlatformDialog* dialog, int id)
 
 // The icon is a 32-bit BMP whose fourth byte is alpha; an icon stored
 // without any alpha is shown opaque.
-void ShowResourceIcon(PlatformDialog* dialog, int id)
+bool LoadResourceIcon(int id, std::vector<uint8_t>* rgba, int* width, int* height)
 {
     DecodedBitmap bitmap;
-    if (!DecodeResource("ICON", id, &bitmap)) return;
-    std::vector<uint8_t> rgba(static_cast<size_t>(bitmap.width) * bitmap.height * 4);
+    if (!DecodeResource("ICON", id, &bitmap)) return false;
+    rgba->assign(static_cast<size_t>(bitmap.width) * bitmap.height * 4, 0);
     bool anyAlpha = false;
-    uint8_t* out = rgba.data();
+    uint8_t* out = rgba->data();
     for (int y = 0; y < bitmap.height; ++y) {
         int row = bitmap.bottomUp ? bitmap.height - 1 - y : y;
         const uint8_t* stored = bitmap.bits + static_cast<size_t>(row) * bitmap.stride;
@@ -98,8 +98,17 @@ void ShowResourceIcon(PlatformDialog* dialog, int id)
         }
     }
     if (!anyAlpha)
-        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    PlatformDialogSetIcon(dialog, rgba.data(), bitmap.width, bitmap.height);
+        for (size_t i = 3; i < rgba->size(); i += 4) (*rgba)[i] = 255;
+    *width = bitmap.width;
+    *height = bitmap.height;
+    return true;
+}
+
+void ShowResourceIcon(PlatformDialog* dialog, int id)
+{
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (LoadResourceIcon(id, &rgba, &width, &height)) PlatformDialogSetIcon(dialog, rgba.data(), width, height);
 }
 
 void FillFixedList(PlatformDialog* dialog, int controlId, const char* const* entries, int count, int selected)
@@ -114,9 +123,13 @@ void TakeListSelection(PlatformDialog* dialog, int controlId, int32_t* value)
     if (selection >= 0) *value = selection;
 }
 
-void OpenReadme(const char* installPath)
+void OpenReadme(PlatformDialog* owner, const char* installPath)
 {
     char path[kMaxPath + 16];
     snprintf(path, sizeof path, "%sreadme.htm", installPath);
-    PlatformOpenDocument(path);
+    if (PlatformOpenDocument(path)) return;
+    char text[kMaxPath + 160];
+    snprintf(text, sizeof text, "The help page could not be opened:\n%s\n\nNo web browser could be started for it.",
+             path);
+    PlatformDialogMessageBox(owner, text, "Help", MessageBoxExclamation);
 }

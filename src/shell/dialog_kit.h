@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/platform.h"
@@ -32,6 +33,9 @@ void FillDisplayModeList(PlatformDialog* dialog, int controlId, const char* keep
 // resource is missing or does not decode.
 void ShowResourcePicture(PlatformDialog* dialog, int id);
 void ShowResourceIcon(PlatformDialog* dialog, int id);
+// ICON resource `id` as rows of RGBA pixels, top row first; false when it
+// is missing or does not decode.
+bool LoadResourceIcon(int id, std::vector<uint8_t>* rgba, int* width, int* height);
 
 // A drop-down of fixed entries whose position is the stored value.
 void FillFixedList(PlatformDialog* dialog, int controlId, const char* const* entries, int count, int selected);
@@ -45,6 +49,6 @@ void FillFixedList(PlatformDialog* dialog, int controlId, const char* const (&en
 // A drop-down without a selection keeps the value it had.
 void TakeListSelection(PlatformDialog* dialog, int controlId, int32_t* value);
 
-// Opens readme.htm of the install folder (which ends in a separator); a
-// failure is not reported.
-void OpenReadme(const char* installPath);
+// Opens readme.htm of the install folder (which ends in a separator) in the
+// desktop's browser; when that fails, a box owned by the dialog says so.
+void OpenReadme(PlatformDialog* owner, const char* installPath);

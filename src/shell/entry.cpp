@@ -112,6 +112,10 @@ int WinMain(const char* commandLine) {
     window.keys = keyArray;
     window.application = &application;
     if (!DecideMode(&application, &window)) return -1;
+    if (!PlatformHasDisplay()) {
+        ShowStartError("Scuffler 3D needs a graphical display, and none was found (is DISPLAY set?).");
+        return 1;
+    }
     memset(keyArray, 0, sizeof keyArray);
 
     // A running copy keeps the display: its window comes to the front (once

@@ -8,6 +8,7 @@
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
+#include "fight/match.h"
 #include "shell/overlay.h"
 
 void Update() {
@@ -22,7 +23,7 @@ void UpdateState() {
     case Transition: RunTransitionStep(); break;
     case FrontEnd: break;         // menu keys and the menu ring
     case Match:
-    case ScreensaverDemo: break;  // the match's input
+    case ScreensaverDemo: UpdateMatchInput(); break;
     case Splash: UpdateSplash(); break;
     }
 }
@@ -34,7 +35,9 @@ void Draw() {
     glEnable(GL_CULL_FACE);
 
     // The front end's camera and menu ring, and the match, draw their 3D
-    // scenes here; the other states have none.
+    // scenes here; the other states have none. The match steps before it
+    // is drawn.
+    if (appState == Match || appState == ScreensaverDemo) StepMatch();
 
     DrawOverlay();
 

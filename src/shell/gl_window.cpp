@@ -9,9 +9,12 @@
 #include <GL/glu.h>
 
 #include "core/settings.h"
+#include "shell/dialog_kit.h"
 #include "shell/window_procs.h"
 
 namespace {
+
+constexpr int kProgramIconId = 100;
 
 WindowStyle ChooseStyle(const GlWindow* window) {
     if (previewMode) return WindowStylePreview;
@@ -96,6 +99,10 @@ bool CreateGlWindow(GlWindow* window) {
     window->hasContext = true;
     hasStencil = stencil;
 
+    std::vector<uint8_t> icon;
+    int iconWidth = 0, iconHeight = 0;
+    if (!previewMode && LoadResourceIcon(kProgramIconId, &icon, &iconWidth, &iconHeight))
+        PlatformSetWindowIcon(window->window, icon.data(), iconWidth, iconHeight);
     PlatformShowWindow(window->window);
     window->isVisible = 1;
     PlatformGetClientSize(window->window, &width, &height);

@@ -15,6 +15,7 @@
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
+#include "shell/match_host.h"
 #include "core/frame_clock.h"
 #include "world/scenery.h"
 
@@ -56,6 +57,7 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
     if (!InitSceneryCatalogue()) return false;
     if (!LoadCharacterResources()) return false;
     LoadHighScores();
+    InstallMatchHost();
     TextureTable[SlotTitle] = LoadTexture(PlatformProgramModule(), 138);
     return true;
 }

@@ -161,7 +161,7 @@ intptr_t SettingsDialogProc(PlatformDialog* dialog, uint32_t message, uintptr_t 
     case IdGore: settings.gore = !settings.gore; break;
     case IdWobbles: settings.wobbles = !settings.wobbles; break;
     case IdMusicFolder: ChooseMusicFolder(dialog); break;
-    case IdHelp: OpenReadme(settings.installPath); break;
+    case IdHelp: OpenReadme(dialog, settings.installPath); break;
     }
     return 0;
 }

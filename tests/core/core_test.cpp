@@ -73,7 +73,7 @@ TEST_F(SettingsTest, NoFileGivesTheDefaultsOfEitherSet) {
         EXPECT_EQ(settings.slowMotion, SlowMotionRandom);
         EXPECT_TRUE(settings.wobbles);
         EXPECT_EQ(settings.cpuPriority, PriorityNormal);
-        EXPECT_EQ(settings.musicPath, Folder(PlatformCurrentDirectory));
+        EXPECT_EQ(settings.musicPath, Folder(PlatformDefaultMusicFolder));
         EXPECT_EQ(settings.dataPath, Folder(PlatformDefaultDataFolder));
         EXPECT_EQ(settings.installPath, Folder(PlatformDefaultInstallFolder));
     }
@@ -187,7 +187,7 @@ TEST_F(SettingsTest, BrokenValuesFallBackOneByOne) {
     EXPECT_EQ(settings.slowMotion, SlowMotionRandom);
     EXPECT_TRUE(settings.wobbles) << "any non-zero number is true";
     EXPECT_EQ(settings.videoModeIndex, -1);
-    EXPECT_EQ(settings.musicPath, Folder(PlatformCurrentDirectory));
+    EXPECT_EQ(settings.musicPath, Folder(PlatformDefaultMusicFolder));
 }
 
 TEST_F(SettingsTest, DialogListFollowsTheVideoModeRead) {

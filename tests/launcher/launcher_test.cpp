@@ -66,9 +66,9 @@ TEST_F(LauncherTest, OpensWithDefaultsWhenNothingIsStored)
     char folder[kMaxPath];
     PlatformExecutableFolder(folder, sizeof folder);
     EXPECT_EQ(std::string(programPath), std::string(folder) + "scuffler");
-    char current[kMaxPath];
-    PlatformCurrentDirectory(current, sizeof current);
-    EXPECT_STREQ(launcherSettings.musicPath, current);
+    char music[kMaxPath];
+    PlatformDefaultMusicFolder(music, sizeof music);
+    EXPECT_STREQ(launcherSettings.musicPath, music);
 }
 
 TEST_F(LauncherTest, PlayGameSavesTheGameSetInOrderAndStartsTheGame)

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,7 +78,7 @@ TEST(FindFiles, CountsEveryMatchButWritesOnlyWhatFits) {
 
 TEST(Folders, StandardFoldersEndInSeparator) {
     char path[kMaxPath];
-    void (*getters[])(char*, size_t) = {PlatformCurrentDirectory, PlatformDefaultDataFolder,
+    void (*getters[])(char*, size_t) = {PlatformCurrentDirectory, PlatformDefaultDataFolder, PlatformDefaultMusicFolder,
                                         PlatformDefaultInstallFolder, PlatformExecutableFolder,
                                         PlatformUserDataFolder};
     for (auto get : getters) {
@@ -87,6 +89,38 @@ TEST(Folders, StandardFoldersEndInSeparator) {
         EXPECT_EQ(p.front(), '/') << p;
     }
     EXPECT_EQ(PlatformPathSeparator(), '/');
+}
+
+// The music folder follows the desktop's user-dirs.dirs the way
+// xdg-user-dir reads it, and is ~/Music/ when the desktop names none.
+TEST(Folders, MusicFolderFollowsTheDesktop) {
+    namespace fs = std::filesystem;
+    const std::string home = fs::temp_directory_path() / ("scuffler-home-" + std::to_string(getpid()));
+    fs::create_directories(home + "/.config");
+    std::string savedHome = getenv("HOME") != nullptr ? getenv("HOME") : "";
+    std::string savedConfig = getenv("XDG_CONFIG_HOME") != nullptr ? getenv("XDG_CONFIG_HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    struct Case {
+        const char* userDirs;  // null: no user-dirs.dirs at all
+        std::string expected;
+    } cases[] = {
+        {nullptr, home + "/Music/"},
+        {"# made by xdg-user-dirs-update\nXDG_MUSIC_DIR=\"$HOME/Tunes\"\n", home + "/Tunes/"},
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_MUSIC_DIR=\"/srv/music\"\n", "/srv/music/"},
+        {"XDG_MUSIC_DIR=\"$HOME/\"\n", home + "/Music/"},  // turned off: the home folder itself
+        {"XDG_MUSIC_DIR=\"relative/music\"\n", home + "/Music/"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(home + "/.config/user-dirs.dirs");
+        if (c.userDirs != nullptr) std::ofstream(home + "/.config/user-dirs.dirs") << c.userDirs;
+        char music[kMaxPath];
+        PlatformDefaultMusicFolder(music, sizeof music);
+        EXPECT_EQ(std::string(music), c.expected) << (c.userDirs ? c.userDirs : "(no file)");
+    }
+    setenv("HOME", savedHome.c_str(), 1);
+    if (!savedConfig.empty()) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    fs::remove_all(home);
 }
 
 TEST(Folders, ExecutableFolderAndDataFolderBesideIt) {

@@ -46,26 +46,34 @@ TEST(Processes, MissingProgramFails) {
 }
 
 TEST(Processes, OpenDocumentRunsXdgOpenWithThePath) {
-    // A stand-in xdg-open first on PATH records what it was given.
+    // A stand-in xdg-open first on PATH records what it was given, then
+    // ends as a real one does with a handler, or without any.
     std::string bin = std::string(::testing::TempDir()) + "fake-bin";
     mkdir(bin.c_str(), 0700);
     std::string out = bin + "/opened.txt";
-    std::remove(out.c_str());
-    {
+    std::string document = bin + "/read me; $(true).htm";
+    std::ofstream(document) << "<p>help</p>";
+    auto fakeOpener = [&](int exitCode) {
+        std::remove(out.c_str());
         std::ofstream tool(bin + "/xdg-open");
-        tool << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << out << "'\n";
-    }
-    chmod((bin + "/xdg-open").c_str(), 0755);
+        tool << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << out << "'\nexit " << exitCode << "\n";
+        tool.close();
+        chmod((bin + "/xdg-open").c_str(), 0755);
+    };
     std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     setenv("PATH", bin.c_str(), 1);
-    bool started = PlatformOpenDocument("/usr/share/doc/scuffler/read me; $(true).htm");
+    fakeOpener(0);
+    bool started = PlatformOpenDocument(document.c_str());
+    std::string seen = WaitForFile(out) ? ReadFile(out) : "";
+    fakeOpener(3);  // xdg-open's "no method available for opening"
+    bool startedWithoutHandler = PlatformOpenDocument(document.c_str());
     setenv("PATH", "/nonexistent", 1);
-    bool startedWithoutTool = PlatformOpenDocument("/x.htm");
+    bool startedWithoutTool = PlatformOpenDocument(document.c_str());
     setenv("PATH", oldPath.c_str(), 1);
 
-    ASSERT_TRUE(started);
-    ASSERT_TRUE(WaitForFile(out));
-    EXPECT_EQ(ReadFile(out), "1|/usr/share/doc/scuffler/read me; $(true).htm");
+    EXPECT_TRUE(started);
+    EXPECT_EQ(seen, "1|" + document);
+    EXPECT_FALSE(startedWithoutHandler);
     EXPECT_FALSE(startedWithoutTool);
     EXPECT_FALSE(PlatformOpenDocument(""));
 }

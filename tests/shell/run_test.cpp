@@ -102,3 +102,22 @@ TEST(ProgramRun, ShowsTheTitleWhileLoadingThenTheLogo) {
 
     fs::remove_all(work);
 }
+
+// Without any display the game must not run where nobody sees it: it says
+// why on standard error and fails, for every mode that opens a window.
+TEST(ProgramRun, WithoutADisplayItSaysSoAndFails) {
+    for (const char* mode : {"/R", "/s"}) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME=/nonexistent "
+                                    "timeout -k 5 30 '" SCUFFLER_BUILD_DIR "/scuffler' " + std::string(mode) +
+                                    " 2>&1 >/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+        int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << mode << output;
+        EXPECT_NE(WEXITSTATUS(status), 0) << mode << output;
+        EXPECT_NE(output.find("needs a graphical display"), std::string::npos) << mode << output;
+    }
+}

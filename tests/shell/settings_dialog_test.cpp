@@ -274,6 +274,34 @@ TEST_F(SettingsDialogTest, HelpOpensTheReadmeOfTheInstallFolder)
     EXPECT_EQ(DocumentOpenedByHelp(TestFolder(), "/opt/scuffler/doc"), "1\n/opt/scuffler/doc/readme.htm\n");
 }
 
+// With no browser to start, Help says so in a box instead of doing nothing.
+TEST_F(SettingsDialogTest, HelpWithoutABrowserShowsABox)
+{
+    std::string folder = TestFolder();
+    {
+        std::ofstream opener(folder + "xdg-open");
+        opener << "#!/bin/sh\nexit 3\n";  // xdg-open's "no method available"
+    }
+    chmod((folder + "xdg-open").c_str(), 0755);
+    ScopedPathPrefix path(folder);
+    StoreValues({}, {{"Install Path", "/opt/scuffler/doc"}});
+    std::string boxText;
+    int boxes = 0;
+    Run([&](PlatformDialog* dialog) {
+        if (std::string(PlatformDialogCaption(dialog)) == "Help") {
+            ++boxes;
+            boxText = PlatformDialogText(dialog, kMessageBoxTextId);
+            PlatformDialogPress(dialog, 1);
+            return;
+        }
+        EXPECT_TRUE(PlatformDialogPress(dialog, kHelp));
+        PlatformDialogPress(dialog, DialogIdCancel);
+    });
+    EXPECT_EQ(boxes, 1);
+    EXPECT_NE(boxText.find("/opt/scuffler/doc/readme.htm"), std::string::npos) << boxText;
+    EXPECT_NE(boxText.find("No web browser"), std::string::npos) << boxText;
+}
+
 TEST_F(SettingsDialogTest, ShowsTheProductPictureAtTheControlSize)
 {
     uint32_t size = 0;

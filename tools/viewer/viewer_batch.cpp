@@ -241,7 +241,7 @@ bool WriteFaces(const std::string& folder) {
         int joint;
         Vec3 from;
         const char* name;
-    } kHands[] = {{JointGripRight, Vec3(-0.35f, 0.15f, 0.5f), "sword hand"},
+    } kHands[] = {{JointGripRight, Vec3(-0.2f, -0.15f, 0.6f), "sword hand"},
                   {JointGripLeft, Vec3(0.3f, 0.12f, 0.5f), "free fist"}};
     for (int h = 0; drawn && h < 2; ++h) {
         const Vec3 at = MatrixTranslation(model.poses[kHands[h].joint].absolute);
