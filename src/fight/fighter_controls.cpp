@@ -3,6 +3,7 @@
 
 #include "fight/fighter.h"
 #include "fight/move_table.h"
+#include "platform/platform.h"
 #include "core/key_state.h"
 
 const uint16_t player1Keys[kFighterKeyCount] = {38, 40, 37, 39, 13};  // arrows, Enter
@@ -44,6 +45,26 @@ FighterButtons ReadKeySet(const uint32_t* keyStates, const uint16_t keys[kFighte
     FighterButtons buttons;
     if (!keyStates) return buttons;
     for (int k = 0; k < kFighterKeyCount; ++k) buttons.held[k] = keys[k] < 256 && keyStates[keys[k]] != 0;
+    return buttons;
+}
+
+FighterButtons ButtonsFromGamepad(const GamepadState& pad, int player) {
+    FighterButtons buttons;
+    buttons.held[KeyUp] = pad.up;
+    buttons.held[KeyDown] = pad.down;
+    buttons.held[KeyForward] = player == 0 ? pad.right : pad.left;
+    buttons.held[KeyBack] = player == 0 ? pad.left : pad.right;
+    buttons.held[KeyAttack] = pad.button;
+    return buttons;
+}
+
+FighterButtons ReadPlayerButtons(int player) {
+    FighterButtons buttons = ReadKeySet(keys, player == 0 ? player1Keys : player2Keys);
+    GamepadState pad;
+    if (PlatformReadGamepad(player, &pad)) {
+        const FighterButtons fromPad = ButtonsFromGamepad(pad, player);
+        for (int k = 0; k < kFighterKeyCount; ++k) buttons.held[k] = buttons.held[k] || fromPad.held[k];
+    }
     return buttons;
 }
 

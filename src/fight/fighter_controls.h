@@ -29,6 +29,14 @@ int CombinationMove(const FighterButtons& buttons);
 // The buttons of a key set in the key-state array (null: none held).
 FighterButtons ReadKeySet(const uint32_t* keyStates, const uint16_t keys[kFighterKeyCount]);
 
+struct GamepadState;
+// A player's game controller as that player's keys: the stick towards the
+// opponent's starting side is forward (right for player 1, left for
+// player 2, as the key sets are mirrored).
+FighterButtons ButtonsFromGamepad(const GamepadState& pad, int player);
+// Player 0's or 1's keys and game controller together.
+FighterButtons ReadPlayerButtons(int player);
+
 // Turns the held buttons into a move of the fighter; does nothing for a
 // computer fighter or while the fighter is busy with a move that does not
 // hold.

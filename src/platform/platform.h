@@ -6,7 +6,7 @@
 // exports, a per-user settings store, a folder search, timers, message boxes
 // and process start. This header is the whole interface. Each file is named
 // for its back end: platform_sdl_*.cpp (windows, messages, keys, GL and
-// displays on SDL2), platform_x11.cpp (other programs' windows, the preview
+// displays, game controllers on SDL2), platform_x11.cpp (other programs' windows, the preview
 // child), platform_posix_*.cpp (files, modules through dlopen, processes,
 // time and the settings store) and dialog_fltk.cpp (dialog.h on FLTK); a
 // Win32 back end would implement the same functions beside them.
@@ -166,6 +166,21 @@ bool PlatformRaiseExistingWindow(const char* className, const char* title);
 // another process holds it; true when claimed or when no lock can be kept
 // (no display, no folder of the user's own).
 bool PlatformClaimSingleInstance(const char* name);
+
+// ---------------------------------------------------------------------------
+// Game controllers
+// ---------------------------------------------------------------------------
+
+// Up to two controllers, one per player, in the order they were plugged
+// in; one unplugged frees its place for the next. The stick or the pad
+// gives the four directions, the lower face button is the button.
+struct GamepadState {
+    bool up = false, down = false, left = false, right = false, button = false;
+};
+constexpr int kGamepadPlaces = 2;
+// False, with nothing held, when no controller holds that place. Looks for
+// plugged and unplugged controllers first.
+bool PlatformReadGamepad(int place, GamepadState* state);
 
 // ---------------------------------------------------------------------------
 // Message boxes

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/frame_clock.h"
+#include "core/key_state.h"
 #include "core/settings.h"
 #include "fight/combat.h"
 #include "fight/computer_player.h"
@@ -17,6 +18,7 @@
 #include "fight/match.h"
 #include "fight/move_table.h"
 #include "math/random.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -101,6 +103,28 @@ TEST_F(FightRules, KeySetsReadTheirOwnCodes) {
     states[13] = 1;  // Enter joins player 1 only
     EXPECT_EQ(CombinationMove(ReadKeySet(states, player1Keys)), MoveAttackForward);
     EXPECT_EQ(CombinationMove(ReadKeySet(states, player2Keys)), MoveWalkForward);
+}
+
+TEST_F(FightRules, GameControllersMirrorLikeTheKeySets) {
+    GamepadState pad;
+    pad.right = true;
+    EXPECT_EQ(CombinationMove(ButtonsFromGamepad(pad, 0)), MoveWalkForward);
+    EXPECT_EQ(CombinationMove(ButtonsFromGamepad(pad, 1)), MoveWalkBack);
+    pad.button = true;
+    pad.up = true;
+    EXPECT_EQ(CombinationMove(ButtonsFromGamepad(pad, 0)), MoveHeadButt);
+    EXPECT_EQ(CombinationMove(ButtonsFromGamepad(pad, 1)), MoveAttackBackUp);
+
+    // With no controller plugged in, a player's buttons are the keys alone.
+    GamepadState plugged;
+    if (PlatformReadGamepad(0, &plugged) || PlatformReadGamepad(1, &plugged)) return;
+    uint32_t states[256] = {};
+    states[87] = 1;  // W: player 2 up
+    uint32_t* saved = keys;
+    keys = states;
+    EXPECT_EQ(CombinationMove(ReadPlayerButtons(1)), MoveEvadeUp);
+    EXPECT_EQ(CombinationMove(ReadPlayerButtons(0)), -1);
+    keys = saved;
 }
 
 TEST_F(FightRules, MovesStartFromTheStanceAndHoldingMovesCanOnlyBeLetGo) {
