@@ -3,7 +3,7 @@
 // and the sabre, with the point brought back onto the grip's axis), a
 // guard, a grip and a pommel, in model units (95 units
 // from the grip to the point is the rig's 1.9 world units). Blades are
-// flat-shaded so their facets catch the light; they use the shiny,
+// smooth-shaded from flat to edge so the edges catch the light; they use the shiny,
 // sphere-mapped material. Every model ends with a small "waste" group
 // inside the grip, which is never drawn.
 #include "weapons/weapons.h"
@@ -149,6 +149,39 @@ struct BladeShape {
 // grip's axis, where the fight's sword tip is.
 float BladeBend(const BladeShape& b, float f) { return -4 * b.sag * f * (1 - f); }
 
+// Smooth normals round a blade's cross-section: each corner's the mean of
+// its two sides' outward perpendiculars. The flats face out to the sides
+// and the edges face along the blade's width, so a polished blade shades
+// from flat to edge and its edges catch the light whichever way it turns.
+std::vector<P3> SectionNormals(const Section& s) {
+    const size_t n = s.size();
+    std::vector<P3> normals(n);
+    for (size_t i = 0; i < n; ++i) {
+        const P3 prev = s[(i + n - 1) % n], here = s[i], next = s[(i + 1) % n];
+        const P3 a = here - prev, b = next - here;
+        // The section runs counter-clockwise seen from the tip (+z), so the
+        // outward perpendicular of a side d is (d.y, -d.x).
+        normals[i] = Unit(P3{a.y, -a.x, 0} * (1 / std::sqrt(a.x * a.x + a.y * a.y)) +
+                          P3{b.y, -b.x, 0} * (1 / std::sqrt(b.x * b.x + b.y * b.y)));
+    }
+    return normals;
+}
+
+void LoftBlade(MeshBuilder& m, int group, const std::vector<Section>& rings) {
+    for (size_t r = 0; r + 1 < rings.size(); ++r) {
+        const Section &a = rings[r], &b = rings[r + 1];
+        const std::vector<P3> na = SectionNormals(a), nb = SectionNormals(b);
+        const size_t n = a.size();
+        for (size_t i = 0; i < n; ++i) {
+            const size_t k = (i + 1) % n;
+            const float s0 = float(i) / n, s1 = float(i + 1) / n, t0 = float(r) / (rings.size() - 1),
+                        t1 = float(r + 1) / (rings.size() - 1);
+            const P3 normals[4] = {na[i], na[k], nb[k], nb[i]};
+            m.Quad(group, a[i], a[k], b[k], b[i], s0, s1, t0, t1, normals);
+        }
+    }
+}
+
 void Blade(MeshBuilder& m, int group, const BladeShape& b) {
     std::vector<Section> rings;
     float len = kBladeTip - b.start;
@@ -157,7 +190,7 @@ void Blade(MeshBuilder& m, int group, const BladeShape& b) {
         float z = b.start + len * f;
         rings.push_back(BladeSection(z, b.width(f), b.thickness * (1 - 0.5f * f), BladeBend(b, f), b.singleEdge));
     }
-    Loft(m, group, rings, false);
+    LoftBlade(m, group, rings);
     float tipY = b.singleEdge ? b.width(1) * 0.3f : 0;
     Cap(m, group, rings.back(), {0, tipY, kBladeTip}, true);
     Cap(m, group, rings.front(), {0, rings.front()[0].y * 0.5f + rings.front()[2].y * 0.5f, b.start - 0.5f}, false);
