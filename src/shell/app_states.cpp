@@ -15,6 +15,7 @@
 #include "frontend/high_scores.h"
 #include "shell/match_host.h"
 #include "world/scenery.h"
+#include "world/world.h"
 
 namespace {
 
@@ -98,11 +99,12 @@ void RunTransitionStep() {
 }
 
 void EnterFrontEnd() {
-    // The menu key latches, the front-end light and the two player
-    // characters with the preview join this routine with the menus.
+    // The menu key latches and the two player characters with the preview
+    // join this routine with the menus.
     glClearColor(0.2f, 0.2f, 0.2f, 0.0f);
     fadeOut = false;
     fadeAlpha = 1.0f;  // fades in from black
+    ApplyFrontEndLight();
 }
 
 void EnterSplash() {

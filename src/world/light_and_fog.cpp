@@ -79,3 +79,17 @@ void SetSky(uint32_t daylight) {
     PlaceSun();
     lightPosition = LightFromSun(sunPosition);
 }
+
+void ApplyEyeLight() {
+    glPushMatrix();
+    glLoadIdentity();
+    lightPosition = Vec3(0, 10, 4);
+    ApplyLight();
+    glPopMatrix();
+}
+
+void ApplyFrontEndLight() {
+    isDaylight = 1;
+    isRaining = false;
+    ApplyEyeLight();
+}
