@@ -87,9 +87,3 @@ void ApplyEyeLight() {
     ApplyLight();
     glPopMatrix();
 }
-
-void ApplyFrontEndLight() {
-    isDaylight = 1;
-    isRaining = false;
-    ApplyEyeLight();
-}

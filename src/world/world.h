@@ -25,8 +25,6 @@ void ApplyLight();
 // The light at (0, 10, 4) beside the eye, under an identity modelview, as
 // an arena entry starts it.
 void ApplyEyeLight();
-// The front end's light: day, dry, beside the eye.
-void ApplyFrontEndLight();
 // The diffuse strength the light takes: dimmed at night and in rain.
 float LightDiffuse(uint32_t daylight, bool raining);
 void SetFog(const float colour[3]);
