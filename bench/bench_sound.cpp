@@ -28,6 +28,7 @@
 #include "assets/part_catalogue.h"
 #include "audio/sound.h"
 #include "core/settings.h"
+#include "math/random.h"
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -125,12 +126,14 @@ void UseSilentDevice() {
     std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", SCUFFLER_DATA_DIR);
 }
 
-// One effect start of the fight's mix: frame k plays a hit, a swing or a clash.
+// One effect start of the fight's mix: in turn a hit, a weapon swing and a
+// clash, each picked at random from its run as the fight picks them.
 void StartFightEffect(int k, const Vec3& at) {
+    const WeaponSoundInfo& info = weaponPacks[0].soundInfo;
     switch (k % 3) {
-    case 0: PlayRandomEffect(SoundFirstBodyHit, SoundBodyHitCount, at); break;
-    case 1: PlayWeaponSound(weaponPacks[0], WeaponSwing, at); break;
-    case 2: PlayWeaponSound(weaponPacks[0], WeaponClash, at); break;
+    case 0: PlaySound(SoundFirstBodyHit + Rand() % SoundBodyHitCount, at, 0, true); break;
+    case 1: PlayPackSound(weaponPacks[0], info.group0First + Rand() % info.group0Count, at, 0, true); break;
+    case 2: PlayPackSound(weaponPacks[0], info.group1First + Rand() % info.group1Count, at, 0, true); break;
     }
 }
 
@@ -231,6 +234,32 @@ void BM_MusicMemory(benchmark::State& state) {
 }
 // 0: a 6-second track, 1: a 5-minute track.
 BENCHMARK(BM_MusicMemory)->Arg(0)->Arg(1)->ArgName("long")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Starting the next track on the main thread, in a music folder of 3000
+// MP3 files: the folder is listed to count and to pick one.
+void BM_StartTrackInLargeFolder(benchmark::State& state) {
+    UseSilentDevice();
+    std::string folder = std::string(SCUFFLER_BUILD_DIR) + "/bench/music-large/";
+    std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "' && cd '" + folder +
+                          "' && cp '" + kFixtures + "fall.mp3' track0000.mp3 && for i in $(seq 1 2999); do ln "
+                          "track0000.mp3 track$(printf %04d $i).mp3; done";
+    if (std::system(command.c_str()) != 0) {
+        state.SkipWithError("cannot make the music folder");
+        return;
+    }
+    settings.soundEffects = false;
+    settings.playMusic = true;
+    std::snprintf(settings.musicPath, sizeof settings.musicPath, "%s", folder.c_str());
+    StartSoundSystem();
+    for (auto _ : state) {
+        StartMusic();
+        state.PauseTiming();
+        StopMusic();
+        state.ResumeTiming();
+    }
+    StopSoundSystem();
+}
+BENCHMARK(BM_StartTrackInLargeFolder)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

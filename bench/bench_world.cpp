@@ -6,7 +6,8 @@
 // fight frame and the peak resident memory against a bare GL window's.
 //
 //   bench_world          the figures
-//   bench_world --bare   (internal) a bare window's peak resident memory
+//   bench_world --bare   (internal) a bare window's peak resident memory, after
+//                        one reference pass
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -69,16 +70,20 @@ bool stencil = false;
 
 // The high-water mark of this process image (not carried over from the
 // parent across the spawn, as the rusage figure is).
-double PeakResidentMb() {
+double StatusMb(const char* field) {
     FILE* status = std::fopen("/proc/self/status", "r");
     if (status == nullptr) return 0;
-    char line[256];
+    char line[256], format[64];
+    std::snprintf(format, sizeof format, "%s: %%lf kB", field);
     double kb = 0;
     while (std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+        if (std::sscanf(line, format, &kb) == 1) break;
     std::fclose(status);
     return kb / 1024.0;
 }
+
+double PeakResidentMb() { return StatusMb("VmHWM"); }
+double ResidentMb() { return StatusMb("VmRSS"); }
 
 bool OpenWindow() {
     PlatformRegisterWindowClass("WorldBench", PlatformDefaultWindowProc);
@@ -225,8 +230,10 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LP_NUM_THREADS", "2", 0);
     if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) {
+        // A bare window that has drawn the reference pass: the GL driver and
+        // its shader compiler are in memory, as in any 3D program.
         if (!OpenWindow()) return 1;
-        glClear(GL_COLOR_BUFFER_BIT);
+        ReferencePass();
         PlatformSwapBuffers(window);
         std::printf("%.1f\n", PeakResidentMb());
         return 0;
@@ -235,6 +242,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_world: no GL window\n");
         return 1;
     }
+    const double windowMb = ResidentMb();
     std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", SCUFFLER_DATA_DIR);
     if (!LoadPartPacks() || !LoadCharacterResources() || !OpenStage()) {
         std::fprintf(stderr, "bench_world: the data folder %s is not usable\n", settings.dataPath);
@@ -242,13 +250,17 @@ int main(int argc, char** argv) {
     }
     std::printf("world frames at %d x %d, offscreen llvmpipe (LP_NUM_THREADS=%s), stencil %s\n", kWidth, kHeight,
                 std::getenv("LP_NUM_THREADS"), stencil ? "yes" : "no");
+    const double resourcesMb = ResidentMb();
     const double reference = ReferencePass();
     std::printf("  %-34s %7.2f ms   1.00 x\n", "reference pass", reference);
     const double title = TitleFrame();
     std::printf("  %-34s %7.2f ms  %5.2f x\n", "title frame", title, title / reference);
     long worstAllocations = 0;
-    for (int a = 0; a < sceneryCount; ++a) {
+    double arenaMb[16] = {};
+    const int arenas = sceneryCount;
+    for (int a = 0; a < arenas; ++a) {
         const ArenaFigures f = MeasureArena(a);
+        if (a < 16) arenaMb[a] = PeakResidentMb();
         for (int detail = 0; detail < 3; ++detail) {
             char label[128];
             std::snprintf(label, sizeof label, "%s %s%s", sceneries[a].name, StageDetailName(detail),
@@ -264,5 +276,9 @@ int main(int argc, char** argv) {
     const double peak = PeakResidentMb();
     std::printf("  peak resident memory: %.1f MB, bare GL window %.1f MB, difference %.1f MB (goal 40 MB)\n", peak,
                 bare, peak - bare);
+    std::printf("  resident along the way: window %.1f MB, with part packs, characters and sky pictures %.1f MB",
+                windowMb, resourcesMb);
+    for (int a = 0; a < arenas && a < 16; ++a) std::printf(", peak after arena %d %.1f MB", a + 1, arenaMb[a]);
+    std::printf("\n");
     return 0;
 }

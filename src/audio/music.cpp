@@ -44,8 +44,14 @@ int32_t CountFiles(const char* folder, const char* pattern) {
     return found > 0 ? found : 0;
 }
 
-bool PickTrack(const char* folder, char* name, int nameSize) {
+namespace {
+
+// PickTrack, also telling how many files there were: a track start lists
+// the folder twice (count, then pick), which matters in a folder of
+// thousands of files.
+bool PickCountedTrack(const char* folder, char* name, int nameSize, int* countOut) {
     int count = CountFiles(folder, kMusicPattern);
+    *countOut = count;
     if (count <= 0) return false;
     int pick = Rand() % count;
     while (pick == lastTrackIndex && count > 1) pick = Rand() % count;
@@ -59,6 +65,13 @@ bool PickTrack(const char* folder, char* name, int nameSize) {
     if (found) std::snprintf(name, size_t(nameSize), "%s", names[pick]);
     delete[] names;
     return found;
+}
+
+}  // namespace
+
+bool PickTrack(const char* folder, char* name, int nameSize) {
+    int count = 0;
+    return PickCountedTrack(folder, name, nameSize, &count);
 }
 
 void StopMusic() {
@@ -75,13 +88,10 @@ void StartMusic() {
     StopMusic();
     musicPlaying = true;
     if (!soundReady || !IsAudioLibraryBound()) return;
-    if (CountFiles(settings.musicPath, kMusicPattern) == 0) {
-        SoundFailure(kMessageNoFiles);
-        return;
-    }
     for (int attempt = 0; attempt < kMaxSkippedTracks; ++attempt) {
-        if (!PickTrack(settings.musicPath, trackName, sizeof trackName)) {
-            SoundFailure(kMessagePickFailed);
+        int count = 0;
+        if (!PickCountedTrack(settings.musicPath, trackName, sizeof trackName, &count)) {
+            SoundFailure(count == 0 ? kMessageNoFiles : kMessagePickFailed);
             return;
         }
         char path[kMaxPath * 2];
@@ -89,8 +99,7 @@ void StartMusic() {
         musicStream = audio.StreamCreate(0, path, 0, 0, 0);
         if (musicStream != 0) break;
         std::fprintf(stderr, "scuffler: skipping %s: not a playable MP3 file\n", path);
-        // With one file there is nothing else to try.
-        if (CountFiles(settings.musicPath, kMusicPattern) <= 1) break;
+        if (count <= 1) break;  // nothing else to try
     }
     if (musicStream == 0) {
         SoundFailure(kMessagePlayFailed);

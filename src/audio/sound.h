@@ -44,9 +44,6 @@ enum SoundEffect {
     SoundEffectCount = 22,
 };
 
-// Weapon pack sound groups (the pack's WeaponSoundInfo).
-enum WeaponSoundGroup { WeaponSwing = 0, WeaponClash = 1, WeaponDraw = 2, WeaponRetract = 3 };
-
 enum MenuSound { MenuSoundMove, MenuSoundAct, MenuSoundBack };
 
 extern bool soundReady;     // the back end is bound, initialised and started
@@ -75,13 +72,10 @@ void StopSound(int id);
 void PlayPackSound(WeaponPackInfo& pack, int index, const Vec3& position, int loop, bool positioned);
 void StopPackSound(WeaponPackInfo& pack, int index);
 
-// One call per event for the menus and the fight: a random sound of the
-// kind, placed or not as the event wants.
+// The menus' one call per key: a random sound of the kind, not placed.
+// (The fight plays its sounds with PlaySound and PlayPackSound, positioned,
+// once; it picks the sound itself.)
 void PlayMenuSound(MenuSound kind);
-void PlayRandomEffect(int firstId, int count, const Vec3& position);  // positioned, once
-// A random sound of a weapon pack's group at `position`, positioned, once;
-// returns the sound index played, or -1 when the group is empty.
-int PlayWeaponSound(WeaponPackInfo& pack, WeaponSoundGroup group, const Vec3& position);
 
 // The listener at the camera: called each frame by the scene drawing.
 void UpdateListener(const Vec3& eye, const Vec3& target, const Vec3& up);

@@ -198,20 +198,6 @@ void PlayMenuSound(MenuSound kind) {
     }
 }
 
-void PlayRandomEffect(int firstId, int count, const Vec3& position) {
-    if (count <= 0) return;
-    PlaySound(firstId + Rand() % count, position, 0, true);
-}
-
-int PlayWeaponSound(WeaponPackInfo& pack, WeaponSoundGroup group, const Vec3& position) {
-    const int32_t* run = &pack.soundInfo.group0First + 2 * int(group);
-    int32_t first = run[0], count = run[1];
-    if (first < 0 || count <= 0) return -1;  // an empty group: nothing to play
-    int index = first + Rand() % count;
-    PlayPackSound(pack, index, position, 0, true);
-    return index;
-}
-
 void UpdateListener(const Vec3& eye, const Vec3& target, const Vec3& up) {
     if (!settings.soundEffects || !soundReady || !IsAudioLibraryBound()) return;
     // Front points from the target back to the eye; see the back end's

@@ -14,3 +14,9 @@ void RequestState(AppState state) {
     appState = Transition;
     transitionStep = 0;
 }
+
+void (*leaveStateRoutine)() = nullptr;
+
+void LeaveRunningState() {
+    if (leaveStateRoutine != nullptr) leaveStateRoutine();
+}

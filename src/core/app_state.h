@@ -22,8 +22,12 @@ extern AppState pendingState;  // the state Transition is entering
 extern int transitionStep;     // next enter routine (or start-up step)
 
 // Enters `state` through Transition. Callers leaving a running state let
-// the shell free it first.
+// the shell free it first, with LeaveRunningState.
 void RequestState(AppState state);
+// Frees what the current state owns, through the routine the shell's
+// state machine installs (nothing happens without one).
+void LeaveRunningState();
+extern void (*leaveStateRoutine)();
 
 extern bool demoMatch;     // a match of two computer fighters started from the menus
 extern bool creditsMatch;  // the credits' demo match

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "assets/part_catalogue.h"
+#include "characters/character_spec.h"
 #include "characters/pose.h"
 #include "characters/soft_body.h"
 #include "fight/fighter.h"
@@ -13,34 +14,6 @@
 namespace {
 
 constexpr const char* kErrorMemory = "Unable to allocate memory!";
-constexpr int kChoicesPerColour = 3;
-
-// A draw below count; an empty list leaves the choice at 0 (the character
-// build then reports the pack as unusable).
-int RandomBelow(int count) { return count > 0 ? Rand() % count : 0; }
-
-void ChoosePart(const PartPackInfo* packs, int packCount, int skinTone, int32_t& pack, int32_t& model,
-                int32_t& texture) {
-    pack = RandomBelow(packCount);
-    const bool known = packs != nullptr && pack < packCount;
-    model = RandomBelow(known ? packs[pack].modelCount : 0);
-    texture = RandomBelow(known ? packs[pack].TextureCount(skinTone) : 0);
-}
-
-// Every choice at random, in the order the game has always drawn them.
-CharacterSpec RandomSpec() {
-    CharacterSpec spec;
-    spec.eyeColour = RandomBelow(kChoicesPerColour);
-    spec.lipColour = RandomBelow(kChoicesPerColour);
-    spec.skinTone = RandomBelow(kChoicesPerColour);
-    ChoosePart(headPacks, headPackCount, spec.skinTone, spec.headPack, spec.headModel, spec.headTexture);
-    ChoosePart(topPacks, topPackCount, spec.skinTone, spec.topPack, spec.topModel, spec.topTexture);
-    ChoosePart(bottomPacks, bottomPackCount, spec.skinTone, spec.bottomPack, spec.bottomModel, spec.bottomTexture);
-    spec.weaponPack = RandomBelow(weaponPackCount);
-    const bool known = weaponPacks != nullptr && spec.weaponPack < weaponPackCount;
-    spec.weaponModel = spec.weaponTexture = RandomBelow(known ? weaponPacks[spec.weaponPack].modelCount : 0);
-    return spec;
-}
 
 }  // namespace
 
@@ -52,7 +25,7 @@ Fighter* CreateFighter() {
 
 bool SetupFighter(Fighter* f, const CharacterSpec* spec) {
     if (!f) return false;
-    f->spec = spec ? *spec : RandomSpec();
+    f->spec = spec ? *spec : RandomCharacterSpec();
     CharacterSkeleton* skeleton = skeletons ? &skeletons[kFightSkeleton] : nullptr;
     if (!BuildCharacter(*f, skeleton, kCharacterScale)) return false;
 

@@ -8,11 +8,12 @@
 #include <GL/gl.h>
 
 #include "assets/texture.h"
-#include "shell/app_globals.h"
 #include "core/frame_clock.h"
 #include "fight/fighter.h"
 #include "fight/match.h"
+#include "frontend/front_end.h"
 #include "frontend/high_scores.h"
+#include "shell/app_globals.h"
 #include "shell/match_host.h"
 #include "world/scenery.h"
 
@@ -73,8 +74,7 @@ int EnterStepCount(AppState state) {
 void LeaveState() {
     switch (appState) {
     case FrontEnd:
-        // The preview character and both players' characters are freed here
-        // once the menus build them.
+        LeaveFrontEnd();
         break;
     case Splash:
         DeleteTableTexture(SlotSplash);
@@ -95,14 +95,6 @@ void RunTransitionStep() {
         return;
     }
     FinishTransition();
-}
-
-void EnterFrontEnd() {
-    // The menu key latches, the front-end light and the two player
-    // characters with the preview join this routine with the menus.
-    glClearColor(0.2f, 0.2f, 0.2f, 0.0f);
-    fadeOut = false;
-    fadeAlpha = 1.0f;  // fades in from black
 }
 
 void EnterSplash() {

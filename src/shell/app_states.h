@@ -15,8 +15,7 @@ void RunStartupStep();
 void RunTransitionStep();
 void UpdateSplash();
 
-// Enter routines.
-void EnterFrontEnd();
+// Enter routines (the front end's own is the menus').
 void EnterSplash();
 
 // Number of enter routines of a state (0 for states without a list).

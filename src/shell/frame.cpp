@@ -1,14 +1,15 @@
-// Update and Draw dispatch on the application state. The menus and the
-// match add their update and drawing to these switches when they arrive.
+// Update and Draw dispatch on the application state.
 #include "shell/frame.h"
 
 #include <GL/gl.h>
 
 #include "audio/sound.h"
+#include "fight/match.h"
+#include "fight/match_draw.h"
+#include "frontend/front_end.h"
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
-#include "fight/match.h"
 #include "shell/overlay.h"
 
 void Update() {
@@ -21,7 +22,7 @@ void UpdateState() {
     switch (appState) {
     case Startup: RunStartupStep(); break;
     case Transition: RunTransitionStep(); break;
-    case FrontEnd: break;         // menu keys and the menu ring
+    case FrontEnd: UpdateFrontEnd(); break;
     case Match:
     case ScreensaverDemo: UpdateMatchInput(); break;
     case Splash: UpdateSplash(); break;
@@ -34,10 +35,15 @@ void Draw() {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_CULL_FACE);
 
-    // The front end's camera and menu ring, and the match, draw their 3D
-    // scenes here; the other states have none. The match steps before it
-    // is drawn.
-    if (appState == Match || appState == ScreensaverDemo) StepMatch();
+    switch (appState) {
+    case Match:
+    case ScreensaverDemo:
+        StepMatch();
+        DrawMatch(frameDelta, hasStencil);
+        break;
+    case FrontEnd: DrawFrontEnd(hasStencil); break;
+    default: break;  // no 3D scene
+    }
 
     DrawOverlay();
 

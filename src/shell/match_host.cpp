@@ -1,11 +1,12 @@
-// The shell's answers to the match. Escape in a game leaves for the front
-// end until the pause menu takes it over.
+// The shell's answers to the match. Escape pauses a game with a person in
+// it and leaves a demo for the front end.
 #include "shell/match_host.h"
 
 #include "core/frame_clock.h"
 #include "fight/fighter.h"
 #include "fight/match.h"
 #include "frontend/high_scores.h"
+#include "frontend/menu.h"
 #include "frontend/text_banner.h"
 #include "shell/app_states.h"
 #include "world/scenery.h"
@@ -38,9 +39,27 @@ void ResetTableCycle(bool restartTimer) {
 
 void UpdateTableCycle() { UpdateHighScoreCycle(static_cast<float>(scaledDelta)); }
 
+bool MenuKeysReady() { return menuKeysReady; }
+
+// Escape opened the pause page or left the match: that press is used up.
+constexpr uint32_t kEscapeKey = 27;
+void LatchEscape() { menuKeyLatch[kEscapeKey] = true; }
+
+void OpenPauseMenu() {
+    LatchEscape();
+    OpenMenu(PagePaused, true);
+}
+
+void UpdatePausedMenu() {
+    UpdateMenu();
+    menuIdleTime = 0;
+}
+
 void LeaveMatchForFrontEnd() {
+    LatchEscape();
     LeaveState();
     RequestState(FrontEnd);
+    OpenMenu(PageMain, false);
 }
 
 }  // namespace
@@ -52,7 +71,13 @@ void InstallMatchHost() {
     matchHost.changeArena = ChangeArena;
     matchHost.resetHighScoreCycle = ResetTableCycle;
     matchHost.updateHighScoreCycle = UpdateTableCycle;
+    matchHost.inputReady = MenuKeysReady;
+    matchHost.openPauseMenu = OpenPauseMenu;
+    matchHost.updateMenu = UpdatePausedMenu;
+    matchHost.handlePauseMenuKeys = HandlePauseMenuKeys;
     matchHost.leaveMatch = LeaveMatchForFrontEnd;
+    // The menus change state through the core, which frees the old state here.
+    leaveStateRoutine = LeaveState;
 }
 
 void StartDemoMatch() { StartMatch(nullptr, true, nullptr, true); }

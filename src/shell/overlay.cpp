@@ -1,10 +1,16 @@
-// Overlay drawing: 2D set-up, splash, fade quad and loading pictures.
+// Overlay drawing: 2D set-up, banners, the front end's lines, splash,
+// HUD, fade quad, high-score table and credits, pause list and loading
+// pictures, in that order.
 #include "shell/overlay.h"
 
 #include <GL/gl.h>
 
 #include "assets/texture.h"
+#include "fight/match.h"
 #include "frontend/fonts.h"
+#include "frontend/high_scores.h"
+#include "frontend/hud.h"
+#include "frontend/menu.h"
 #include "frontend/text_banner.h"
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
@@ -34,11 +40,17 @@ float KeepProportions(float width) {
     return width * (kOverlayWidth / kOverlayHeight) / screenAspect;
 }
 
+constexpr float kPausedDim = 0.35f;  // the fight behind the pause list
+
+bool InMatch() { return appState == Match || appState == ScreensaverDemo; }
+bool MatchPaused() { return InMatch() && fighter1 != nullptr && matchPhase == Paused; }
+
 void AdvanceFade() {
     float delta = static_cast<float>(frameDelta);
     if (fadeOut) {
         if (fadeAlpha < 1.0f) fadeAlpha += delta;
         if (fadeAlpha > 1.0f) fadeAlpha = 1.0f;
+        if (MatchPaused() && fadeAlpha > kPausedDim) fadeAlpha = kPausedDim;
     } else {
         if (fadeAlpha > 0.0f) fadeAlpha -= kFadeInRate * delta;
         if (fadeAlpha < 0.0f) fadeAlpha = 0.0f;
@@ -128,14 +140,26 @@ void DrawLoadingText() {
 void DrawOverlay() {
     AdvanceFade();
 
+    if (screensaverMode && !previewMode) UpdateScreensaverHint(static_cast<float>(scaledDelta));
+
     // The screensaver's fight stays clean while there is nothing to show.
     bool anyBanner = matchBanner.active || messageBanner.active || hintBanner.active;
     if (appState == ScreensaverDemo && !anyBanner && fadeAlpha <= 0.0f) return;
 
     Begin2D();
-    if (!previewMode) DrawBanners();
-    if (!previewMode && appState == Splash) DrawPicture(TextureTable[SlotSplash], 512, 384, KeepProportions(600), 600);
+    if (!previewMode) {
+        DrawBanners();
+        if (appState == FrontEnd) DrawFrontEndHelp();
+        if (appState == Splash) DrawPicture(TextureTable[SlotSplash], 512, 384, KeepProportions(600), 600);
+        if (appState == Match && fighter1 != nullptr && fighter2 != nullptr)
+            DrawHud(*fighter1, *fighter2, demoMatch, level, frameDelta);
+    }
     DrawFadeQuad();
+    if (appState == Match && demoMatch) {
+        if (tableAlpha > 0) DrawHighScoreTable(tableAlpha, gameClock);
+        if (creditsMatch) DrawCredits();
+    }
+    if (MatchPaused()) DrawMenuList();
     DrawLoadingPictures();
     End2D();
 }

@@ -3,6 +3,7 @@
 // ambient sound plays from the pack's own resource bytes.
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -57,6 +58,29 @@ void DrawArenaGroup(const ArenaScene& scene, int g) {
     if (state.blended) glDisable(GL_BLEND);
 }
 
+bool IsBlendedGroup(const ArenaScene& scene, int g) {
+    const int m = scene.model->groups[g].materialIndex;
+    return m >= 0 && m < scene.textureCount && scene.textures[m].transparency < 1.0f;
+}
+
+GroupBounds MeasureGroup(const Ms3dModel& model, int g) {
+    const Ms3dGroup& group = model.groups[g];
+    Vec3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (int i = 0; i < group.triangleCount; ++i) {
+        const Ms3dTriangle& t = model.triangles[group.triangleIndices[i]];
+        for (uint16_t v : t.vertexIndices) {
+            const float* p = model.vertices[v].position;
+            lo = Vec3(std::fmin(lo.x, p[0]), std::fmin(lo.y, p[1]), std::fmin(lo.z, p[2]));
+            hi = Vec3(std::fmax(hi.x, p[0]), std::fmax(hi.y, p[1]), std::fmax(hi.z, p[2]));
+        }
+    }
+    GroupBounds bounds;
+    if (group.triangleCount == 0) return bounds;
+    bounds.centre = (lo + hi) * 0.5;
+    bounds.radius = static_cast<float>(Length(hi - lo) * 0.5);
+    return bounds;
+}
+
 bool LoadArenaScene(ArenaScene& scene, const SceneryInfo& info, const char* dataFolder) {
     // 1. The pack.
     char path[kMaxPath * 2];
@@ -95,14 +119,22 @@ bool LoadArenaScene(ArenaScene& scene, const SceneryInfo& info, const char* data
         scene.textures[k].mode = model.materials[k].mode;
         scene.textures[k].transparency = model.materials[k].transparency;
     }
-    // 5. The static groups, compiled once.
-    scene.staticList = glGenLists(1);
+    // 5. The static groups, compiled once, one list each so that a frame
+    //    sends only those in view.
+    scene.groupBounds = new (std::nothrow) GroupBounds[model.groupCount > 0 ? model.groupCount : 1];
+    if (scene.groupBounds == nullptr) {
+        ShowError(kErrorNoMemory);
+        return false;
+    }
+    for (int g = 0; g < model.groupCount; ++g) scene.groupBounds[g] = MeasureGroup(model, g);
+    scene.staticList = model.groupCount > 0 ? glGenLists(model.groupCount) : 0;
     if (scene.staticList != 0) {
-        glNewList(scene.staticList, GL_COMPILE);
-        for (int g = 0; g < model.groupCount; ++g)
+        for (int g = 0; g < model.groupCount; ++g) {
+            glNewList(scene.staticList + g, GL_COMPILE);
             if (IsStaticGroup(model, g)) DrawArenaGroup(scene, g);
-        glColor4f(1, 1, 1, 1);
-        glEndList();
+            glColor4f(1, 1, 1, 1);
+            glEndList();
+        }
     }
     // 6. The arena's own sun or moon.
     if (info.moonTextureId > 0) scene.moonTexture = LoadTexture(scene.module, info.moonTextureId);
@@ -110,14 +142,15 @@ bool LoadArenaScene(ArenaScene& scene, const SceneryInfo& info, const char* data
 }
 
 void FreeArenaScene(ArenaScene& scene) {
-    delete scene.model;
     for (int k = 0; k < scene.textureCount; ++k) ReleaseMeshMaterial(scene.textures[k]);
     delete[] scene.textures;
     if (scene.moonTexture != 0) {
         GLuint name = scene.moonTexture;
         glDeleteTextures(1, &name);
     }
-    if (scene.staticList != 0) glDeleteLists(scene.staticList, 1);
+    if (scene.staticList != 0) glDeleteLists(scene.staticList, scene.model != nullptr ? scene.model->groupCount : 1);
+    delete[] scene.groupBounds;
+    delete scene.model;
     if (scene.module != nullptr) PlatformFreeModule(scene.module);
     scene = ArenaScene();
 }

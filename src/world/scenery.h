@@ -37,9 +37,16 @@ struct SceneryInfo {
 
 enum SceneryType { SceneryRound = 0, SceneryRectangular = 1 };
 
+// A group's bounding sphere, for skipping what is out of view.
+struct GroupBounds {
+    Vec3 centre;
+    float radius = 0;
+};
+
 struct ArenaScene {
     Ms3dModel* model = nullptr;      // owned; scaled, in model space, animated in place
-    uint32_t staticList = 0;         // display list of the static groups, 0 when none
+    uint32_t staticList = 0;         // first of one display list per group (static groups filled), 0 when none
+    GroupBounds* groupBounds = nullptr;  // owned, one per group; static groups' at load
     PlatformModule* module = nullptr;  // the open pack: the ambient sound plays from it
     MeshMaterial* textures = nullptr;  // owned, one per material
     int32_t textureCount = 0;
@@ -99,6 +106,10 @@ bool IsStaticGroup(const Ms3dModel& model, int group);
 // One group under its material: colour with the material's transparency,
 // its texture, blending below full opacity, sphere mapping when shiny.
 void DrawArenaGroup(const ArenaScene& scene, int group);
+// Its material is see-through: such groups are drawn after the sky.
+bool IsBlendedGroup(const ArenaScene& scene, int group);
+// The sphere around a group's triangles as they stand now.
+GroupBounds MeasureGroup(const Ms3dModel& model, int group);
 
 // The sound side of an arena, filled in by the sound system when it runs:
 // slot 0 is the arena's ambient loop, slot 6 the rain.

@@ -1,6 +1,5 @@
 // The sky: stars, the sun or moon and the cloud layer, all centred on the
-// eye so they look infinitely far away. Drawn first with the depth test
-// off, so the arena drawn afterwards hides it wherever it stands in front.
+// eye so they look infinitely far away, and behind everything else.
 #include <GL/gl.h>
 
 #include <cmath>
@@ -35,6 +34,18 @@ constexpr float kDimClouds = 0.6f;  // at night and in rain
 
 const float kCorners[4][3] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
 const float kTexCoords[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+
+// The sky sits at the far end of the depth range and writes no depth: it
+// shows wherever nothing nearer was drawn, whenever it is drawn.
+void BeginFarDepth() {
+    glDepthRange(1, 1);
+    glDepthMask(GL_FALSE);
+}
+
+void EndFarDepth() {
+    glDepthRange(0, 1);
+    glDepthMask(GL_TRUE);
+}
 
 Vec3 RandomSkyPoint(float distance) {
     Vec3 p(0, distance, 0);
@@ -112,7 +123,7 @@ void DrawStarsAndSun() {
     const Matrix4 r = BasisTowards(cameraTarget, cameraEye);
     glEnable(GL_BLEND);
     glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
+    BeginFarDepth();
     if (!isDaylight) {
         glBindTexture(GL_TEXTURE_2D, TextureTable[SlotStar]);
         glBegin(GL_QUADS);
@@ -137,7 +148,7 @@ void DrawStarsAndSun() {
         for (int c = 0; c < 4; ++c) BillboardCorner(r, sun, sunSize, c);
         glEnd();
     }
-    glEnable(GL_DEPTH_TEST);
+    EndFarDepth();
     glEnable(GL_LIGHTING);
     glDisable(GL_BLEND);
     glColor4f(1, 1, 1, 1);
@@ -146,7 +157,7 @@ void DrawStarsAndSun() {
 void DrawClouds(double dt) {
     MoveClouds(dt);
     glPushMatrix();
-    glDisable(GL_DEPTH_TEST);
+    BeginFarDepth();
     glTranslatef(cameraEye.x, cameraEye.y, cameraEye.z);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
@@ -167,7 +178,7 @@ void DrawClouds(double dt) {
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
-    glEnable(GL_DEPTH_TEST);
+    EndFarDepth();
     glColor4f(1, 1, 1, 1);
     glPopMatrix();
 }

@@ -41,5 +41,7 @@ bool IsInsideScenery(const SceneryInfo& info, float x, float y, float z);
 // One frame of the world: rain, fog, sky, arena, particles, splats.
 void DrawWorld();
 void DrawArena();
+// The opaque or the see-through groups of the arena that are in view.
+void DrawArenaLayer(bool blended);
 // Re-skins the animated parts by the clock advanced `dt` game seconds.
 void AnimateArena(double dt);

@@ -1,12 +1,17 @@
 // One frame of the world: rain, then under the fog the sky and the arena,
 // then the particle streaks and the ground splats.
+//
+// llvmpipe pays for every pixel drawn, so the arena goes first and the sky
+// after it, at the far end of the depth range, where it fills only what the
+// arena left clear; see-through parts follow the sky so it shows through
+// them. Groups out of view are not sent at all. The picture is the same as
+// drawing the sky first with the depth test off.
 #include <GL/gl.h>
-#include <cstdlib>
-#include <cstring>
 
 #include "core/frame_clock.h"
 #include "world/particles.h"
 #include "world/scenery.h"
+#include "world/camera.h"
 #include "world/sky.h"
 #include "world/world.h"
 
@@ -56,23 +61,38 @@ void AnimateArena(double dt) {
     MoveAnimatedParts(model, true);  // with this frame's
 }
 
+void DrawArenaLayer(bool blended) {
+    if (currentScene == nullptr || currentScene->model == nullptr) return;
+    const ArenaScene& scene = *currentScene;
+    const Ms3dModel& model = *scene.model;
+    for (int g = 0; g < model.groupCount; ++g) {
+        if (IsBlendedGroup(scene, g) != blended) continue;
+        const bool still = IsStaticGroup(model, g);
+        const GroupBounds bounds = still || scene.groupBounds == nullptr ? scene.groupBounds[g] : MeasureGroup(model, g);
+        if (!SphereInFrustum(bounds.centre, bounds.radius)) continue;
+        if (!still)
+            DrawArenaGroup(scene, g);
+        else if (scene.staticList != 0)
+            glCallList(scene.staticList + g);
+    }
+    glColor4f(1, 1, 1, 1);
+}
+
 void DrawArena() {
     if (currentScene == nullptr || currentScene->model == nullptr) return;
     AnimateArena(scaledDelta);
-    if (currentScene->staticList != 0) glCallList(currentScene->staticList);
-    const Ms3dModel& model = *currentScene->model;
-    for (int g = 0; g < model.groupCount; ++g)
-        if (!IsStaticGroup(model, g)) DrawArenaGroup(*currentScene, g);
-    glColor4f(1, 1, 1, 1);
+    DrawArenaLayer(false);
+    DrawArenaLayer(true);
 }
 
 void DrawWorld() {
     const double dt = scaledDelta;
     EmitRain(dt, ArenaRadius());
     glEnable(GL_FOG);
-    const char* sk=getenv("SKIPW");
-    if (hasSky && !(sk&&strstr(sk,"sky"))) DrawSky(dt);
-    if (!(sk&&strstr(sk,"arena"))) DrawArena();
+    if (currentScene != nullptr && currentScene->model != nullptr) AnimateArena(dt);
+    DrawArenaLayer(false);
+    if (hasSky) DrawSky(dt);
+    DrawArenaLayer(true);
     glDisable(GL_FOG);
     if (particles != nullptr) UpdateAndDrawParticles(dt);
     if (splats != nullptr) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/part_catalogue.h"
 #include "audio/audio_binding.h"
 #include "audio/sound.h"
 #include "audio_test_support.h"
@@ -99,12 +100,26 @@ TEST(SoundOutput, FartherEffectsAreQuieter) {
 // Loops, stops and overlapping playbacks
 // ---------------------------------------------------------------------------
 
-enum class Ending { StopSound, FreeStream };
+enum class Ending { StopSound, FreeStream, ReleasePack };
+
+const char* EndingName(Ending ending) {
+    switch (ending) {
+    case Ending::StopSound: return "stopped";
+    case Ending::FreeStream: return "freed";
+    case Ending::ReleasePack: return "its weapon pack released";
+    }
+    return "";
+}
 
 TEST(SoundOutput, ALoopRepeatsUntilItIsStoppedOrFreed) {
     if (!DeviceTestsRun()) GTEST_SKIP();
-    for (Ending ending : {Ending::StopSound, Ending::FreeStream}) {
-        SCOPED_TRACE(ending == Ending::StopSound ? "stopped" : "freed");
+    for (Ending ending : {Ending::StopSound, Ending::FreeStream, Ending::ReleasePack}) {
+        SCOPED_TRACE(EndingName(ending));
+        if (ending == Ending::ReleasePack) {
+            ResetAudioSettings();
+            ASSERT_TRUE(LoadPartPacks());
+            ASSERT_GT(weaponPackCount, 0);
+        }
         Session session;
         const int click = SoundFirstMenuMove;  // 0.09 s long
         // The same loop through the sound system, or straight from the back end.
@@ -115,6 +130,10 @@ TEST(SoundOutput, ALoopRepeatsUntilItIsStoppedOrFreed) {
         AudioStream stream = 0;
         if (ending == Ending::StopSound) {
             PlaySound(click, Vec3(), -1, false);
+        } else if (ending == Ending::ReleasePack) {
+            // A weapon's sound plays from its pack's memory: releasing the
+            // pack must end it first.
+            PlayPackSound(weaponPacks[0], 0, Vec3(), -1, false);
         } else {
             stream = audio.StreamCreate(1, wave, 0, size, 0);
             ASSERT_NE(stream, 0u);
@@ -124,6 +143,8 @@ TEST(SoundOutput, ALoopRepeatsUntilItIsStoppedOrFreed) {
         double stopped = NowSeconds() - started;
         if (ending == Ending::StopSound)
             StopSound(click);
+        else if (ending == Ending::ReleasePack)
+            FreePartPacks();
         else
             audio.StreamFree(stream);
         SleepSeconds(0.4);

@@ -14,7 +14,7 @@ constexpr float kPi = 3.14159265f;
 constexpr float kScale = 0.3f;
 constexpr float kRingRadius = 34 * kScale;
 constexpr float kKerbRadius = kRingRadius + 0.7f;
-constexpr float kWallInner = 24.0f, kWallOuter = 26.5f, kWallTop = 9.0f;
+constexpr float kWallInner = 24.0f, kWallOuter = 26.5f, kWallTop = 6.5f;
 constexpr float kTowerDistance = 25.5f, kTowerRadius = 3.8f, kTowerTop = 14.0f;
 
 enum Material { Stone, Floor, Cloth, Timber, kMaterialCount };
@@ -263,7 +263,10 @@ void BuildTowers(ArenaBuilder& b) {
     // The keep beyond the far wall, rising high with its own battlements.
     const Vec3 keep = AtAzimuth(180, 33);
     UseGroup(b, "keep", Stone);
-    AddBox(b, Place{keep + Vec3(0, 8, 0)}, Vec3(7, 14, 6), {0, kAshlarTop, 1, kAshlarBottom}, 9);
+    // Three storeys, each taking the dressed-stone band once.
+    for (int storey = 0; storey < 3; ++storey)
+        AddBox(b, Place{keep + Vec3(0, -6 + 28.0f / 3 * (storey + 0.5f), 0)}, Vec3(7, 14.0f / 3, 6),
+               {0, kAshlarTop, 1.5f, kAshlarBottom});
     for (int i = 0; i < 7; ++i)
         for (int side = 0; side < 2; ++side) {
             float x = -6 + 2.0f * i;

@@ -234,7 +234,7 @@ void BuildStonesAndTorches(ArenaBuilder& b) {
 // side with a serrated edge, seen from both sides.
 void AddFrond(ArenaBuilder& b, Vec3 base, float azimuth, float rise, float length, float halfWidth) {
     const Vec3 out = AtAzimuth(azimuth, 1), side = AtAzimuth(azimuth + 90, 1);
-    const int steps = 8;
+    const int steps = 6;
     for (int faceSide = 0; faceSide < 2; ++faceSide) {
         std::vector<int> rib, left, right;
         for (int i = 0; i <= steps; ++i) {
@@ -359,8 +359,8 @@ void BuildBushes(ArenaBuilder& b) {
     for (const auto& bush : bushes) {
         Vec3 at = AtAzimuth(bush[0], bush[1]);
         at.y = GroundHeight(at.x, at.z) + 0.05f;
-        for (int k = 0; k < 7; ++k)
-            AddFrond(b, at, bush[0] * 3 + 51.4f * k, 55 + 10 * (k % 3), 1.6f * bush[2], 0.45f * bush[2]);
+        for (int k = 0; k < 5; ++k)
+            AddFrond(b, at, bush[0] * 3 + 72 * k, 55 + 10 * (k % 3), 1.6f * bush[2], 0.5f * bush[2]);
     }
 }
 

@@ -40,7 +40,7 @@ float FaceRelief(float x, float y) {
     // Eye sockets, deep enough for the eyeballs to show.
     relief -= 0.026f * gStyle.eyeSize * Bump(ax - eyeX, 0.034f) * Bump(y - eyeY, 0.028f);
     // Brow ridge and the bridge of the nose.
-    relief += 0.006f * Bump(ax - eyeX, 0.05f) * Bump(y - (eyeY + 0.045f), 0.02f);
+    relief += 0.006f * gStyle.brow * Bump(ax - eyeX, 0.05f) * Bump(y - (eyeY + 0.045f), 0.02f);
     // Nose: a narrow bridge from between the brows growing to the tip,
     // which turns under quickly to the base; the wings of the nostrils
     // beside the tip.
@@ -58,7 +58,7 @@ float FaceRelief(float x, float y) {
     // Mouth: a slight inset between the lips so the teeth sit behind them.
     relief -= 0.014f * Bump(x, 0.035f) * Bump(y - 3.578f, 0.012f);
     // Chin.
-    relief += 0.010f * Bump(x, 0.036f) * Bump(y - 3.505f, 0.018f);
+    relief += 0.010f * gStyle.chin * Bump(x, 0.036f * gStyle.chin) * Bump(y - 3.505f, 0.018f);
     return relief;
 }
 
@@ -75,6 +75,8 @@ Vec3 HeadPoint(float theta, float y) {
     Profile s = ProfileAt(kSlices, y);
     float widthScale = 1.0f;
     if (y < 3.62f) widthScale = 1.0f + (gStyle.jaw - 1.0f) * std::min(1.0f, (3.62f - y) / 0.1f);
+    // The chin widens (or narrows) the lowest slices most, squaring the jaw line.
+    if (y < 3.57f) widthScale *= 1.0f + (gStyle.chin - 1.0f) * std::min(1.0f, (3.57f - y) / 0.09f);
     if (std::fabs(y - 3.68f) < 0.06f) widthScale *= 1.0f + (gStyle.cheeks - 1.0f) * Bump(y - 3.68f, 0.03f);
     float sx = SignedPow(std::sin(theta), 2 / s.exponent), sz = SignedPow(std::cos(theta), 2 / s.exponent);
     float x = s.halfWidth * widthScale * sx;

@@ -30,6 +30,8 @@ struct FaceStyle {
     float lips = 1.0f;    // fullness
     float browArch = 0.0f;
     bool ears = false;    // for hairstyles that leave them uncovered
+    float chin = 1.0f;    // breadth and prominence of the chin: under 1 pointed, over 1 square
+    float brow = 1.0f;    // strength of the brow ridge
 };
 
 // Ears sit on the sides of the head at this angle; a hairline that keeps

@@ -167,7 +167,8 @@ float StandardHairline(float th, float front, float side, float back) {
 
 // 116: long ponytail from the crown, side-swept fringe.
 void PonytailHead(PartBuilder& b) {
-    BuildHeadBase(b, FaceStyle{1.0f, 1.0f, 1.02f, 1.05f, 1.0f, 0.004f, true});
+    // Heart-shaped: high cheekbones over a narrow, pointed chin, a small nose.
+    BuildHeadBase(b, FaceStyle{0.94f, 0.88f, 1.12f, 1.08f, 1.0f, 0.006f, true, 0.82f, 0.8f});
     auto thickness = [](float th, float y) { return 0.016f + 0.01f * Bump(y - 3.9f, 0.08f) + 0.004f * std::fabs(th) / kPi; };
     CapStyle cap{[](float th) {
                      float h = StandardHairline(th, 3.845f, 3.64f, 3.50f) - 0.02f * Bump(th - 0.35f, 0.25f);
@@ -191,7 +192,8 @@ void PonytailHead(PartBuilder& b) {
 
 // 117: short bob with blunt bangs and an Alice band.
 void BobHead(PartBuilder& b) {
-    BuildHeadBase(b, FaceStyle{0.96f, 0.9f, 1.0f, 1.08f, 1.1f, 0.0f});
+    // Round and soft: a full jaw and a rounded chin, a button nose, full lips.
+    BuildHeadBase(b, FaceStyle{1.1f, 0.78f, 1.0f, 1.1f, 1.2f, -0.002f, false, 1.18f, 0.6f});
     int left = AddSoftJoint(b, "bobl", JHead, Vec3{0.2f, 3.6f, -0.02f});
     int right = AddSoftJoint(b, "bobr", JHead, Vec3{-0.2f, 3.6f, -0.02f});
     int back = AddSoftJoint(b, "bobb", JHead, Vec3{0, 3.6f, -0.22f});
@@ -234,7 +236,8 @@ void BobHead(PartBuilder& b) {
 
 // 118: long loose hair down the back, a circlet on the brow.
 void LongHairHead(PartBuilder& b) {
-    BuildHeadBase(b, FaceStyle{1.02f, 1.05f, 1.04f, 1.0f, 1.05f, 0.006f});
+    // A long oval: a straight, longer nose, defined cheekbones, full lips.
+    BuildHeadBase(b, FaceStyle{1.0f, 1.18f, 1.08f, 0.96f, 1.2f, 0.008f, false, 0.95f, 1.0f});
     auto thickness = [](float th, float y) { return 0.022f + 0.008f * Bump(y - 3.92f, 0.08f) + 0.004f * std::fabs(th) / kPi; };
     CapStyle cap{[](float th) { return StandardHairline(th, 3.855f, 3.66f, 3.52f); }, thickness,
                  [](const Vec3&, float, float) { return JHead; }, 3};
@@ -298,7 +301,8 @@ void LongHairHead(PartBuilder& b) {
 
 // 119: twin buns with short tails and ribbons.
 void BunsHead(PartBuilder& b) {
-    BuildHeadBase(b, FaceStyle{0.95f, 0.92f, 0.98f, 1.1f, 1.05f, 0.002f, true});
+    // Small and young: big eyes, a short nose, a little chin, a smooth brow.
+    BuildHeadBase(b, FaceStyle{0.95f, 0.72f, 0.96f, 1.12f, 0.95f, 0.004f, true, 0.9f, 0.55f});
     auto thickness = [](float th, float y) { return 0.014f + 0.006f * Bump(y - 3.9f, 0.08f) + 0.0f * th; };
     CapStyle cap{[](float th) { return HairlineClearOfEars(th, StandardHairline(th, 3.85f, 3.64f, 3.52f)); }, thickness,
                  [](const Vec3&, float, float) { return JHead; }, 3};
@@ -322,7 +326,8 @@ void BunsHead(PartBuilder& b) {
 
 // 120: cropped spiky cut with a bandana.
 void SpikyHead(PartBuilder& b) {
-    BuildHeadBase(b, FaceStyle{1.04f, 1.05f, 1.06f, 0.95f, 0.95f, -0.002f, true});
+    // Strong and square: a broad jaw and chin, a heavy brow, a bold nose.
+    BuildHeadBase(b, FaceStyle{1.1f, 1.28f, 1.1f, 0.9f, 0.88f, -0.004f, true, 1.22f, 1.7f});
     auto thickness = [](float, float y) { return 0.018f + 0.008f * Bump(y - 3.92f, 0.06f); };
     CapStyle cap{[](float th) { return HairlineClearOfEars(th, StandardHairline(th, 3.86f, 3.66f, 3.54f)); }, thickness,
                  [](const Vec3&, float, float) { return JHead; }, 3};

@@ -1,0 +1,6 @@
+// Drawing a match after its step: the fight camera on real time, the
+// sound listener at the camera, the world and both fighters.
+#pragma once
+
+// `stencil`: the window has a stencil buffer (the HIGH shadows need one).
+void DrawMatch(double realDelta, bool stencil);

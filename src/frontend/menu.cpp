@@ -1,0 +1,217 @@
+// Menu keys, the ring's aim, the idle timer and both drawings.
+#include "frontend/menu.h"
+
+#include <GL/gl.h>
+
+#include <initializer_list>
+
+#include "assets/texture.h"
+#include "audio/sound.h"
+#include "characters/character_draw.h"
+#include "characters/pose.h"
+#include "core/app_state.h"
+#include "core/frame_clock.h"
+#include "core/key_state.h"
+#include "frontend/fonts.h"
+#include "frontend/front_end.h"
+#include "frontend/player_selection.h"
+#include "world/camera.h"
+#include "world/shadows.h"
+
+Menu* currentMenu = &menuPages[PageMain];
+int32_t currentMenuId = PageMain, previousMenuId = PageMain;
+int32_t selectedItem = 0;
+float menuIdleTime = 0;
+int32_t previewAnimation = 0;
+bool menuKeyLatch[256] = {};
+bool menuKeysReady = false;
+
+namespace {
+
+constexpr uint32_t kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+// The fighter stands a little larger than life in the middle of the ring,
+// her whole figure in the view under the title.
+constexpr float kPreviewScale = 1.25f;
+
+bool KeyDown(uint32_t key) { return keys != nullptr && key < 256 && keys[key] != 0; }
+
+// Clears the latch of every key that is up again, so its next press acts.
+void ReleaseLatches() {
+    for (int key = 0; key < 256; ++key)
+        if (!KeyDown(uint32_t(key))) menuKeyLatch[key] = false;
+}
+
+// True once per press of `key`; the press is latched until it is let go.
+bool Pressed(uint32_t key) {
+    if (!KeyDown(key) || menuKeyLatch[key]) return false;
+    menuKeyLatch[key] = true;
+    return true;
+}
+
+void ActOn(uint32_t key) {
+    if (currentMenu->handler != nullptr) currentMenu->handler(key);
+}
+
+void EscapeActsOnLastItem() {
+    selectedItem = currentMenu->itemCount - 1;
+    ActOn(kKeyEnter);
+    PlayMenuSound(MenuSoundBack);
+}
+
+}  // namespace
+
+void OpenMenu(int32_t id, bool keepView) {
+    if (id < 0 || id >= kMenuPageCount) id = PageMain;
+    menuIdleTime = 0;
+    selectedItem = 0;
+    currentMenu = &menuPages[id];
+    previousMenuId = currentMenuId;
+    currentMenuId = id;
+    if (keepView) return;
+    ringTargetAngle = 0;
+    ringAngle = 0;
+    // The view flies in from the ring's centre again.
+    cameraEye = Vec3();
+    cameraTarget = Vec3();
+    cameraEase = 0;
+    previewAnimation = int32_t(RandomPreviewAnimation());
+    if (previewCharacter != nullptr) StartPreviewAnimation();
+}
+
+void PrepareMenuKeys() {
+    if (menuKeysReady) return;
+    for (bool& latch : menuKeyLatch) latch = false;
+    menuKeysReady = true;
+}
+
+void HandleFrontEndMenuKeys() {
+    if (!menuKeysReady) return;
+    ReleaseLatches();
+    if (Pressed(kKeyEscape)) {
+        menuIdleTime = 0;
+        EscapeActsOnLastItem();
+    }
+    if (Pressed(kKeyLeft)) {
+        --selectedItem;
+        menuIdleTime = 0;
+        PlayMenuSound(MenuSoundMove);
+    }
+    if (Pressed(kKeyRight)) {
+        ++selectedItem;
+        menuIdleTime = 0;
+        PlayMenuSound(MenuSoundMove);
+    }
+    for (uint32_t key : {kKeyEnter, kKeyUp, kKeyDown}) {
+        if (!Pressed(key)) continue;
+        menuIdleTime = 0;
+        ActOn(key);
+        PlayMenuSound(MenuSoundAct);
+    }
+}
+
+void HandlePauseMenuKeys() {
+    if (!menuKeysReady) return;
+    ReleaseLatches();
+    if (Pressed(kKeyEscape)) EscapeActsOnLastItem();
+    if (Pressed(kKeyUp)) {
+        --selectedItem;
+        PlayMenuSound(MenuSoundMove);
+    }
+    if (Pressed(kKeyDown)) {
+        ++selectedItem;
+        PlayMenuSound(MenuSoundMove);
+    }
+    for (uint32_t key : {kKeyEnter, kKeyLeft, kKeyRight}) {
+        if (!Pressed(key)) continue;
+        ActOn(key);
+        PlayMenuSound(MenuSoundAct);
+    }
+}
+
+void UpdateMenu() { UpdateMenu(frameDelta); }
+
+void UpdateMenu(double realDelta) {
+    // Wrapping turns the view on by a whole circle, so it keeps turning the
+    // way it was going.
+    if (selectedItem >= currentMenu->itemCount) {
+        selectedItem = 0;
+        ringAngle += 360;
+    } else if (selectedItem < 0) {
+        selectedItem = currentMenu->itemCount - 1;
+        ringAngle -= 360;
+    }
+    ringTargetAngle = -(360.0f / float(currentMenu->itemCount)) * float(selectedItem);
+    if (previewCharacter != nullptr) UpdatePose(*previewCharacter, scaledDelta);
+    menuIdleTime += float(realDelta);
+    if (menuIdleTime > kMenuIdleSeconds && appState == FrontEnd) StartIdleDemoMatch();
+}
+
+void DrawMenuRing(bool stencil) {
+    bool turnWithRing = (currentMenu->flags & kMenuTurnWithRing) != 0;
+    glPushMatrix();
+    // Sphere-mapped letters catch the light like polished metal.
+    glBindTexture(GL_TEXTURE_2D, TextureTable[SlotSun]);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glDisable(GL_LIGHTING);
+
+    glPushMatrix();
+    glTranslatef(0, 6, 0);
+    if (turnWithRing) glRotatef(ringAngle, 0, 1, 0);
+    Draw3DText(currentMenu->title, true);
+    glPopMatrix();
+
+    float step = 360.0f / float(currentMenu->itemCount);
+    for (int i = 0; i < currentMenu->itemCount; ++i) {
+        if (i == selectedItem) glColor4f(1, 0, 1, 1);
+        else glColor4f(0.75f, 0, 0.75f, 1);
+        glPushMatrix();
+        glRotatef(-step * float(i), 0, 1, 0);
+        glTranslatef(0, 6, -8);
+        Draw3DText(currentMenu->items[i], true);
+        glPopMatrix();
+    }
+
+    const char* value = currentMenuId == PageOptions ? SelectedOptionValue() : nullptr;
+    if (value != nullptr) {
+        glPushMatrix();
+        glRotatef(ringAngle, 0, 1, 0);
+        glTranslatef(0, 5, -8);
+        glColor4f(0.2f, 0.2f, 1, 1);
+        Draw3DText(value, true);
+        glPopMatrix();
+    }
+
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glPopMatrix();
+    glColor4f(1, 1, 1, 1);
+
+    if (previewCharacter == nullptr) return;
+    glPushMatrix();
+    if (turnWithRing) glRotatef(ringAngle, 0, 1, 0);
+    glScalef(kPreviewScale, kPreviewScale, kPreviewScale);
+    glEnable(GL_NORMALIZE);
+    DrawCharacter(*previewCharacter);
+    glDisable(GL_NORMALIZE);
+    BeginPlanarShadow(stencil);
+    DrawCharacter(*previewCharacter);
+    EndPlanarShadow(stencil);
+    glPopMatrix();
+}
+
+void DrawMenuList() {
+    glPushMatrix();
+    glTranslatef(512.5f, 468, 0);
+    DrawText2D(currentMenu->title, 40, 1, 1, 0, 0, true);
+    glPopMatrix();
+    for (int i = 0; i < currentMenu->itemCount; ++i) {
+        glPushMatrix();
+        glTranslatef(512, 418 - 35.0f * float(i), 0);
+        float green = i == selectedItem ? 0.0f : 1.0f;
+        DrawText2D(currentMenu->items[i], 30, 1, 1, green, 1, true);
+        glPopMatrix();
+    }
+}

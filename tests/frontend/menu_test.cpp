@@ -1,0 +1,288 @@
+// The front end driven the way a player drives it: key messages to the
+// game window, whole frames of the state machine, on the shipped packs.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "assets/part_catalogue.h"
+#include "core/frame_clock.h"
+#include "core/settings.h"
+#include "fight/fighter.h"
+#include "fight/match.h"
+#include "frontend/hud.h"
+#include "frontend/menu.h"
+#include "frontend/player_selection.h"
+#include "shell/app_globals.h"
+#include "shell/app_states.h"
+#include "shell/frame.h"
+#include "shell/gl_window.h"
+#include "shell/lifecycle.h"
+#include "shell/window_procs.h"
+#include "world/camera.h"
+#include "world/scenery.h"
+
+namespace {
+
+constexpr uint32_t kEnter = 13, kEscape = 27, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+
+Application application;
+GlWindow window;
+uint32_t keyArray[256];
+double clockNow = 0;
+
+void RunFrames(int count, double step = 1.0 / 60.0) {
+    for (int i = 0; i < count; ++i) {
+        clockNow += step;
+        AdvanceFrameClock(clockNow);
+        UpdateState();
+        Draw();
+    }
+}
+
+void Press(uint32_t key, int heldFrames = 2) {
+    GameWindowProc(window.window, MsgKeyDown, key, 0);
+    RunFrames(heldFrames);
+    GameWindowProc(window.window, MsgKeyUp, key, 0);
+    RunFrames(2);
+}
+
+void RunUntilNot(AppState state, int limit = 400) {
+    for (int i = 0; i < limit && appState == state; ++i) RunFrames(1);
+}
+
+class FrontEndTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        settings = Settings();
+        std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", SCUFFLER_DATA_DIR);
+        settings.soundEffects = settings.playMusic = false;
+        application.module = PlatformProgramModule();
+        application.className = kGameClassName;
+        window.keys = keyArray;
+        window.application = &application;
+        window.title = kWindowTitle;
+        window.width = 1024;
+        window.height = 768;
+        ASSERT_TRUE(RegisterWindowClass(&application));
+        ASSERT_TRUE(CreateGlWindow(&window));
+        StartTimer();
+        ready = Initialize(&window, keyArray);
+        ASSERT_TRUE(ready);
+        RunUntilNot(Startup);
+    }
+    static void TearDownTestSuite() {
+        if (ready) Deinitialize();
+        DestroyGlWindow(&window);
+        UnregisterWindowClass(&application);
+    }
+    void SetUp() override {
+        if (!ready) GTEST_SKIP();
+        for (uint32_t& key : keyArray) key = 0;
+        if (appState != FrontEnd) {
+            LeaveState();
+            RequestState(FrontEnd);
+            RunUntilNot(Transition);
+        }
+        OpenMenu(PageMain, false);
+        RunFrames(2);
+    }
+    static bool ready;
+};
+
+bool FrontEndTest::ready = false;
+
+TEST_F(FrontEndTest, RightFromTheLastItemWrapsAndTheViewKeepsTurningTheSameWay) {
+    std::vector<float> angles;
+    for (int press = 0; press < menuPages[PageMain].itemCount; ++press) {
+        Press(kRight);
+        for (int frame = 0; frame < 20; ++frame) {
+            RunFrames(1);
+            angles.push_back(ringAngle);
+        }
+    }
+    EXPECT_EQ(selectedItem, 0);
+    // One whole circle the same way round: never back, 360 degrees jumped
+    // at the wrap, which lands the angle ahead of its goal again.
+    for (size_t i = 1; i < angles.size(); ++i) EXPECT_LE(angles[i], angles[i - 1] + 360.01f) << i;
+    int decreasing = 0;
+    for (size_t i = 1; i < angles.size(); ++i) decreasing += angles[i] < angles[i - 1];
+    EXPECT_GT(decreasing, int(angles.size()) * 3 / 4);
+    EXPECT_GT(ringAngle, ringTargetAngle - 0.01f);
+}
+
+TEST_F(FrontEndTest, AHeldKeyActsOnce) {
+    Press(kLeft, 45);
+    EXPECT_EQ(selectedItem, menuPages[PageMain].itemCount - 1);
+    Press(kLeft, 45);
+    EXPECT_EQ(selectedItem, menuPages[PageMain].itemCount - 2);
+}
+
+TEST_F(FrontEndTest, EscapeActsAsTheLastItem) {
+    Press(kEscape);
+    EXPECT_EQ(currentMenuId, PageReallyQuit);
+    Press(kEscape);  // "NO"
+    EXPECT_EQ(currentMenuId, PageMain);
+    EXPECT_FALSE(quitPosted);
+}
+
+TEST_F(FrontEndTest, OptionsStepAndWrapWithoutStoringAnything) {
+    Press(kRight), Press(kRight), Press(kEnter);
+    ASSERT_EQ(currentMenuId, PageOptions);
+    struct Case {
+        int item;
+        uint32_t key;
+        const char* before;
+        const char* after;
+    };
+    settings.shadowDetail = ShadowHigh;
+    settings.slowMotion = SlowMotionNever;
+    settings.gore = true;
+    const Case cases[] = {
+        {2, kDown, "HIGH", "LOW"},   {2, kUp, "LOW", "HIGH"},    {2, kEnter, "HIGH", "LOW"},
+        {3, kUp, "NEVER", "RANDOM"}, {3, kDown, "RANDOM", "NEVER"}, {1, kUp, "ON", "OFF"},
+        {1, kEnter, "OFF", "ON"},    {6, kUp, "TO MAIN MENU", "TO MAIN MENU"},
+    };
+    for (const Case& c : cases) {
+        selectedItem = c.item;
+        RunFrames(1);
+        EXPECT_STREQ(SelectedOptionValue(), c.before) << c.item;
+        Press(c.key);
+        EXPECT_STREQ(SelectedOptionValue(), c.after) << c.item;
+    }
+    // The scenery steps through the catalogue in its order, wrapping.
+    ASSERT_GT(sceneryCount, 0);
+    selectedItem = 0;
+    currentScenery = sceneryCount - 1;
+    Press(kDown);
+    EXPECT_EQ(currentScenery, 0);
+    EXPECT_STREQ(SelectedOptionValue(), sceneries[0].name);
+    Press(kUp);
+    EXPECT_EQ(currentScenery, sceneryCount - 1);
+    selectedItem = 6;
+    Press(kEnter);
+    EXPECT_EQ(currentMenuId, PageMain);
+}
+
+TEST_F(FrontEndTest, CustomisingStepsThroughEveryPartAndWraps) {
+    Press(kEnter);  // 1 PLAYER GAME
+    ASSERT_EQ(currentMenuId, PageCustomizeOnePlayer);
+    CharacterSpec& spec = player1Selection->spec;
+
+    // Up from the very last head texture wraps to the first head.
+    const int lastPack = headPackCount - 1;
+    spec.headPack = lastPack;
+    spec.headModel = headPacks[lastPack].modelCount - 1;
+    spec.headTexture = headPacks[lastPack].TextureCount(spec.skinTone) - 1;
+    selectedItem = 2;
+    Press(kUp);
+    EXPECT_EQ(spec.headPack, 0);
+    EXPECT_EQ(spec.headModel, 0);
+    EXPECT_EQ(spec.headTexture, 0);
+    Press(kDown);  // and back again
+    EXPECT_EQ(spec.headPack, lastPack);
+    EXPECT_EQ(spec.headTexture, headPacks[lastPack].TextureCount(spec.skinTone) - 1);
+
+    // A skin tone with fewer textures resets a texture it does not have.
+    spec.topTexture = 99;
+    selectedItem = 1;
+    Press(kUp);
+    EXPECT_EQ(spec.topTexture, 0);
+
+    // The weapon's texture follows its model.
+    selectedItem = 5;
+    for (int i = 0; i < 4; ++i) {
+        Press(kUp);
+        EXPECT_EQ(spec.weaponTexture, spec.weaponModel);
+    }
+    EXPECT_NE(previewCharacter, nullptr);
+    EXPECT_EQ(previewCharacter->spec.weaponModel, spec.weaponModel) << "the preview shows the change";
+}
+
+TEST_F(FrontEndTest, AOnePlayerGamePausesAndResumesInItsPhase) {
+    Press(kEnter);  // 1 PLAYER GAME
+    Press(kEnter);  // FIGHT!
+    RunUntilNot(FrontEnd);
+    RunUntilNot(Transition);
+    ASSERT_EQ(appState, Match);
+    EXPECT_FALSE(demoMatch);
+    ASSERT_NE(fighter1, nullptr);
+    EXPECT_FALSE(fighter1->isComputer);
+    EXPECT_TRUE(fighter2->isComputer);
+    RunFrames(10);
+    int phase = matchPhase;
+    Press(kEscape);
+    EXPECT_EQ(matchPhase, Paused);
+    EXPECT_EQ(currentMenuId, PagePaused);
+    RunFrames(60);
+    EXPECT_EQ(matchPhase, Paused);
+    Press(kEnter);  // Resume Game
+    EXPECT_EQ(matchPhase, phase);
+    // Return To Main Menu, then Yes.
+    Press(kEscape);
+    Press(kDown);
+    Press(kEnter);
+    EXPECT_EQ(currentMenuId, PageAreYouSure);
+    Press(kEnter);
+    RunUntilNot(Transition);
+    EXPECT_EQ(appState, FrontEnd);
+    EXPECT_EQ(fighter1, nullptr);
+}
+
+TEST_F(FrontEndTest, AMinuteWithoutKeysStartsADemoMatch) {
+    // Frames of a tenth of a second, the longest the clock takes.
+    RunFrames(590, 0.1);
+    EXPECT_EQ(appState, FrontEnd);
+    Press(kLeft);  // any key action restarts the count
+    RunFrames(590, 0.1);
+    EXPECT_EQ(appState, FrontEnd);
+    RunFrames(20, 0.1);
+    RunUntilNot(Transition);
+    EXPECT_EQ(appState, Match);
+    EXPECT_TRUE(demoMatch);
+    ASSERT_NE(fighter1, nullptr);
+    EXPECT_TRUE(fighter1->isComputer && fighter2->isComputer);
+}
+
+TEST_F(FrontEndTest, HealthBarsHaveTheirLengthsAtAnyWindowSize) {
+    Fighter one, two;
+    one.health = 6, two.health = 12;
+    one.displayedHealthBar = 100, two.displayedHealthBar = 200;
+    struct Case {
+        int width, height;
+    };
+    for (const Case& c : {Case{1024, 768}, Case{800, 600}}) {
+        glViewport(0, 0, c.width, c.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, c.width, 0, c.height, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glScalef(c.width / 1024.0f, c.height / 768.0f, 0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_CULL_FACE);  // as in a frame's overlay
+        DrawHud(one, two, false, 1, 0);
+        glDisable(GL_CULL_FACE);
+        std::vector<uint8_t> row(size_t(c.width) * 3);
+        int y = int(748.0f * c.height / 768);  // through the bars, below the names
+        glReadPixels(0, y, c.width, 1, GL_RGB, GL_UNSIGNED_BYTE, row.data());
+        auto barPixel = [&](int x) {
+            const uint8_t* p = &row[size_t(x) * 3];
+            return p[2] < 40 && (p[0] > 100 || p[1] > 100);  // red to green, no blue
+        };
+        float sx = c.width / 1024.0f;
+        EXPECT_TRUE(barPixel(int(8 * sx)));
+        EXPECT_TRUE(barPixel(int(100 * sx)));
+        EXPECT_FALSE(barPixel(int(112 * sx))) << "half health: 100 of 200 units";
+        EXPECT_TRUE(barPixel(int(824 * sx)));
+        EXPECT_TRUE(barPixel(int(1015 * sx)));
+        EXPECT_FALSE(barPixel(int(810 * sx)));
+    }
+    ReshapeViewport(1024, 768);
+}
+
+}  // namespace
