@@ -41,6 +41,15 @@ test: build fuzz-build
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)
 
+# Installs under PREFIX (default /usr/local), below DESTDIR when given.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package made with dpkg-deb from the install tree.
+deb: build
+	@tools/make-deb.sh $(BUILD)
+
 # The build-time tools run sanitized too; what they keep until exit is no
 # fault of the content, so leaks are not checked there.
 fuzz-build: deps
