@@ -4,6 +4,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "shell/app_globals.h"
@@ -18,7 +20,7 @@ constexpr int kDialogResult = 7;
 int dialogResult = kDialogResult;
 
 void ResetModes() {
-    screensaverMode = previewMode = false;
+    screensaverMode = previewMode = hostedMode = false;
     previewParent = 0;
     dialogRuns = 0;
     dialogOwned = false;
@@ -93,6 +95,50 @@ TEST(CommandLine, PreviewTakesAnExistingWindowOnly) {
         EXPECT_EQ(previewParent, c.parent) << c.text;
     }
 
+    XDestroyWindow(display, host);
+    XCloseDisplay(display);
+}
+
+// Screensaver hosts: --root draws in the host's window named by
+// XSCREENSAVER_WINDOW (else on the root window), --window-id in the one
+// given, in decimal or hexadecimal. A word is whole: "/rootx" is the game.
+TEST(CommandLine, HostConventionsNameTheWindowToFill) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "needs an X server";
+    Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 320, 240, 0, 0, 0);
+    XSync(display, False);
+    const uint64_t root = DefaultRootWindow(display);
+    char hex[32];
+    snprintf(hex, sizeof hex, "0x%lx", static_cast<unsigned long>(host));
+    const std::string decimal = std::to_string(host);
+
+    struct Case {
+        std::string text;
+        const char* environment;  // XSCREENSAVER_WINDOW, or null for none
+        bool hosted;
+        uint64_t parent;
+    } cases[] = {
+        {"--root", nullptr, true, root},
+        {"-root", hex, true, host},
+        {"--root", decimal.c_str(), true, host},
+        {"--root", "0x7", true, 0},  // the host's window is gone
+        {"--window-id " + std::string(hex), nullptr, true, host},
+        {"-window-id " + decimal, hex, true, host},
+        {"--window-id 12junk", nullptr, true, 0},
+        {"--window-id", nullptr, true, 0},
+        {"/rootx", nullptr, false, 0},
+    };
+    for (const Case& c : cases) {
+        ResetModes();
+        if (c.environment != nullptr) setenv("XSCREENSAVER_WINDOW", c.environment, 1);
+        else unsetenv("XSCREENSAVER_WINDOW");
+        EXPECT_EQ(ParseCommandLine(c.text.c_str()), -1) << c.text;
+        EXPECT_EQ(hostedMode, c.hosted) << c.text;
+        EXPECT_EQ(screensaverMode, c.hosted) << c.text;
+        EXPECT_FALSE(previewMode) << c.text;
+        EXPECT_EQ(previewParent, c.parent) << c.text;
+    }
+    unsetenv("XSCREENSAVER_WINDOW");
     XDestroyWindow(display, host);
     XCloseDisplay(display);
 }
