@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/settings.h"
 #include "shell/app_globals.h"
 #include "shell/command_line.h"
 #include "shell/entry.h"
@@ -141,6 +142,34 @@ TEST(CommandLine, HostConventionsNameTheWindowToFill) {
     unsetenv("XSCREENSAVER_WINDOW");
     XDestroyWindow(display, host);
     XCloseDisplay(display);
+}
+
+// The host's own options replace the screensaver settings for the run;
+// what it does not mention keeps the settings' value.
+TEST(CommandLine, HostOptionsChooseForThisRun) {
+    struct Case {
+        const char* text;
+        bool sound, gore, wobbles;
+        int shadows, slowMotion;
+    } cases[] = {
+        {"--root", true, false, true, ShadowLow, SlowMotionAlways},
+        {"--root --no-sound --gore -shadows high --slow-motion never", false, true, true, ShadowHigh, SlowMotionNever},
+        {"--window-id 0x400008 --no-wobbles --bogus --shadows huge", true, false, false, ShadowLow, SlowMotionAlways},
+    };
+    for (const Case& c : cases) {
+        ResetModes();
+        ParseCommandLine(c.text);
+        Settings chosen;
+        chosen.gore = false;
+        chosen.shadowDetail = ShadowLow;
+        chosen.slowMotion = SlowMotionAlways;
+        ApplyHostChoices(&chosen);
+        EXPECT_EQ(chosen.soundEffects, c.sound) << c.text;
+        EXPECT_EQ(chosen.gore, c.gore) << c.text;
+        EXPECT_EQ(chosen.wobbles, c.wobbles) << c.text;
+        EXPECT_EQ(chosen.shadowDetail, c.shadows) << c.text;
+        EXPECT_EQ(chosen.slowMotion, c.slowMotion) << c.text;
+    }
 }
 
 TEST(CommandLine, PreviewWithoutAWindowExitsWithMinusOne) {
