@@ -1,10 +1,9 @@
 // The computer player's decision, once per frame of the fight.
 //
-// Tuned with the headless bouts so that even the weakest opponent fights
-// rather than trades blows: every computer fighter has a base skill at
-// answering attacks on top of its aggression, a walking fighter answers an
-// attack in reach before it stops, and the heavy swing, the blow that can
-// take a head, is a rare choice for a free attack.
+// Tuned with the headless bouts so that fights look like fights: a walking
+// fighter answers an attack in reach before it stops, and the heavy swing,
+// the blow that can take a head, is a rare choice for a free attack, so
+// that a beheading stays a rare event.
 #include "fight/computer_player.h"
 
 #include "core/frame_clock.h"
@@ -17,8 +16,7 @@ namespace {
 constexpr float kStopWalkDistance = 1.5f;  // a walk ends this near the opponent
 constexpr float kApproachDistance = 2.0f;  // farther than this, the idle fighter may walk up
 constexpr int kHeavySwingInsight = 50;     // above this aggression, the heavy swing is noticed at once
-constexpr int kAnswerSkill = 45;           // added to aggression when an attack is to be answered
-constexpr int kHeavySwingPercent = 10;     // of the free attacks drawn as the heavy swing, these are thrown
+constexpr int kHeavySwingPercent = 6;     // of the free attacks drawn as the heavy swing, these are thrown
 constexpr int kFreeAttackKinds = 8;        // moves 6..13
 
 // 0.3 s plus steps of 0.1 s: the delay to the next considered decision.
@@ -31,7 +29,7 @@ bool InReach(double d2, int move) {
 
 // An attack is coming: answer it when it is in reach and the draw says so.
 void AnswerAttack(Fighter* f, int attack, double d2) {
-    if (!InReach(d2, attack) || Rand() % 110 >= f->aggression + kAnswerSkill || ProperAnswer(attack) <= 0) return;
+    if (!InReach(d2, attack) || Rand() % 110 >= f->aggression || ProperAnswer(attack) <= 0) return;
     const int answer = Rand() % 100 < 70 ? ProperAnswer(attack) : answerTable[attack][Rand() % 4];
     SetMove(f, answer);
     f->thinkTimer = ThinkTime(20);
