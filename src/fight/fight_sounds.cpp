@@ -2,6 +2,7 @@
 #include "fight/fight_sounds.h"
 
 #include "assets/part_catalogue.h"
+#include "audio/sound.h"
 #include "math/random.h"
 
 int RandomWeaponSound(int weaponPack, WeaponSoundGroup group) {
@@ -13,5 +14,11 @@ int RandomWeaponSound(int weaponPack, WeaponSoundGroup group) {
     return first + Rand() % count;
 }
 
-// The sound system replaces this body when it takes the fight's sounds.
-void RequestFightSound(const FightSoundRequest&) {}
+// Every fighter sound is placed where it happens and plays once.
+void RequestFightSound(const FightSoundRequest& request) {
+    if (request.weaponPack < 0) {
+        PlaySound(request.sound, request.at, 0, true);
+    } else if (request.weaponPack < weaponPackCount && weaponPacks != nullptr) {
+        PlayPackSound(weaponPacks[request.weaponPack], request.sound, request.at, 0, true);
+    }
+}
