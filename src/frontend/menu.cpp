@@ -29,9 +29,13 @@ bool menuKeysReady = false;
 namespace {
 
 constexpr uint32_t kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-// The fighter stands a little larger than life in the middle of the ring,
-// her whole figure in the view under the title.
-constexpr float kPreviewScale = 1.25f;
+// The fighter stands in the middle of the ring at her own size: the whole
+// figure in view under the title, her head below the line of sight to the
+// item across the ring, so she never hides the selected item.
+constexpr float kPreviewScale = 1.0f;
+// The selected option's value stands above its item, where the line of
+// sight clears the fighter's head.
+constexpr float kOptionValueHeight = 7.0f;
 
 bool KeyDown(uint32_t key) { return keys != nullptr && key < 256 && keys[key] != 0; }
 
@@ -176,7 +180,7 @@ void DrawMenuRing(bool stencil) {
     if (value != nullptr) {
         glPushMatrix();
         glRotatef(ringAngle, 0, 1, 0);
-        glTranslatef(0, 5, -8);
+        glTranslatef(0, kOptionValueHeight, -8);
         glColor4f(0.2f, 0.2f, 1, 1);
         Draw3DText(value, true);
         glPopMatrix();
