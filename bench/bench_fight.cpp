@@ -1,10 +1,12 @@
 // One simulation step of a fight between two computer fighters on the
 // shipped content (contacts, both fighters' moves and poses with hair and
-// body physics), with no window: time per step, and heap allocations per
-// step, which should be none.
+// body physics, sparks and blood), with no window: time per step, and heap
+// allocations per step, which should be none. With shadow detail HIGH the
+// step also refreshes the planes of the stencil shadows.
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "core/settings.h"
 #include "fight/fighter.h"
 #include "fight/match.h"
 #include "headless_fight.h"
@@ -13,6 +15,7 @@
 namespace {
 
 void BM_FightStep(benchmark::State& state) {
+    settings.shadowDetail = state.range(0) ? ShadowHigh : ShadowMedium;
     if (!headless::LoadContent(SCUFFLER_DATA_DIR "/")) {
         state.SkipWithError("no content in " SCUFFLER_DATA_DIR);
         return;
@@ -38,7 +41,7 @@ void BM_FightStep(benchmark::State& state) {
     state.counters["allocs_per_step"] = steps ? static_cast<double>(allocations) / steps : 0;
     headless::FreeContent();
 }
-BENCHMARK(BM_FightStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightStep)->Arg(0)->Arg(1)->ArgName("high_shadows")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -62,7 +63,8 @@ namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kWarmFrames = 5;
-constexpr int kTimedFrames = 40;
+constexpr int kBatches = 6;
+constexpr int kBatchFrames = 8;
 constexpr double kFrameStep = 1.0 / 60;
 
 PlatformWindow* window = nullptr;
@@ -91,22 +93,45 @@ bool OpenWindow() {
     return window != nullptr && PlatformCreateGlContext(window, &stencil);
 }
 
+// Processor time of the whole process (every llvmpipe thread), which a
+// busy shared machine disturbs far less than the wall clock.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct FrameCost {
+    double wallMs = 1e9;  // best batch
+    double cpuMs = 1e9;   // best batch
+};
+
+// The best of several short batches: the machine is shared, and the
+// fastest batch is the one least disturbed by others.
 template <typename Frame>
-double MillisecondsPerFrame(Frame frame) {
+FrameCost MeasureFrames(Frame frame) {
     for (int i = 0; i < kWarmFrames; ++i) frame();
     glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kTimedFrames; ++i) {
-        frame();
-        glFinish();
+    FrameCost best;
+    for (int batch = 0; batch < kBatches; ++batch) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuMs();
+        for (int i = 0; i < kBatchFrames; ++i) {
+            frame();
+            glFinish();
+        }
+        const double cpu = (ProcessCpuMs() - cpuStart) / kBatchFrames;
+        const auto end = std::chrono::steady_clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(end - start).count() / kBatchFrames;
+        best.wallMs = std::min(best.wallMs, ms);
+        best.cpuMs = std::min(best.cpuMs, cpu);
     }
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count() / kTimedFrames;
+    return best;
 }
 
 // The least a 3D frame pays: one full-screen quad, textured, lit, fogged,
 // depth-tested.
-double ReferencePass() {
+FrameCost ReferencePass() {
     static uint8_t texels[256 * 256 * 3];
     for (int i = 0; i < 256 * 256 * 3; ++i) texels[i] = static_cast<uint8_t>(i * 7);
     GLuint texture = 0;
@@ -115,7 +140,7 @@ double ReferencePass() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 256, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
-    const double ms = MillisecondsPerFrame([] {
+    const FrameCost cost = MeasureFrames([] {
         glViewport(0, 0, kWidth, kHeight);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
@@ -143,13 +168,13 @@ double ReferencePass() {
         glDisable(GL_FOG);
     });
     glDeleteTextures(1, &texture);
-    return ms;
+    return cost;
 }
 
-double TitleFrame() {
+FrameCost TitleFrame() {
     TextureTable[SlotTitle] = LoadTexture(PlatformProgramModule(), 138);
     appState = Startup;
-    return MillisecondsPerFrame([] {
+    return MeasureFrames([] {
         glViewport(0, 0, kWidth, kHeight);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
@@ -160,7 +185,7 @@ double TitleFrame() {
 }
 
 struct ArenaFigures {
-    double ms[3] = {0, 0, 0};
+    FrameCost cost[3];
     bool rain = false;
     long allocations = -1;  // per HIGH frame
 };
@@ -189,7 +214,7 @@ ArenaFigures MeasureArena(int arena) {
         }
         SettleStage(3.0);  // the rain is falling everywhere
         AimStageCamera(ShotSideView, fighters);
-        figures.ms[detail] = MillisecondsPerFrame([&] { FightFrame(fighters, detail); });
+        figures.cost[detail] = MeasureFrames([&] { FightFrame(fighters, detail); });
         if (detail == 2) {
             const long before = allocations.load();
             for (int i = 0; i < 10; ++i) FightFrame(fighters, detail);
@@ -251,22 +276,35 @@ int main(int argc, char** argv) {
     std::printf("world frames at %d x %d, offscreen llvmpipe (LP_NUM_THREADS=%s), stencil %s\n", kWidth, kHeight,
                 std::getenv("LP_NUM_THREADS"), stencil ? "yes" : "no");
     const double resourcesMb = ResidentMb();
-    const double reference = ReferencePass();
-    std::printf("  %-34s %7.2f ms   1.00 x\n", "reference pass", reference);
-    const double title = TitleFrame();
-    std::printf("  %-34s %7.2f ms  %5.2f x\n", "title frame", title, title / reference);
+    // The reference is measured before, between and after the arenas, and
+    // the best of those stands for all: load from others only slows.
+    FrameCost reference = ReferencePass();
+    const FrameCost title = TitleFrame();
     long worstAllocations = 0;
     double arenaMb[16] = {};
-    const int arenas = sceneryCount;
+    const int arenas = sceneryCount < 16 ? sceneryCount : 16;
+    ArenaFigures figures[16];
     for (int a = 0; a < arenas; ++a) {
-        const ArenaFigures f = MeasureArena(a);
-        if (a < 16) arenaMb[a] = PeakResidentMb();
+        figures[a] = MeasureArena(a);
+        arenaMb[a] = PeakResidentMb();
+        const FrameCost again = ReferencePass();
+        reference.wallMs = std::min(reference.wallMs, again.wallMs);
+        reference.cpuMs = std::min(reference.cpuMs, again.cpuMs);
+    }
+    std::printf("  %-36s %18s   %18s\n", "", "wall clock", "processor time");
+    auto row = [&](const char* label, const FrameCost& c, const char* note) {
+        std::printf("  %-36s %7.2f ms %5.2f x   %7.2f ms %5.2f x%s\n", label, c.wallMs, c.wallMs / reference.wallMs,
+                    c.cpuMs, c.cpuMs / reference.cpuMs, note);
+    };
+    row("reference pass", reference, "");
+    row("title frame", title, "");
+    for (int a = 0; a < arenas; ++a) {
+        const ArenaFigures& f = figures[a];
         for (int detail = 0; detail < 3; ++detail) {
             char label[128];
             std::snprintf(label, sizeof label, "%s %s%s", sceneries[a].name, StageDetailName(detail),
                           f.rain ? " rain" : "");
-            std::printf("  %-34s %7.2f ms  %5.2f x%s\n", label, f.ms[detail], f.ms[detail] / reference,
-                        detail == 2 && f.ms[2] / reference > 3.0 ? "   (goal 3 x)" : "");
+            row(label, f.cost[detail], detail == 2 ? "   (goal 3 x)" : "");
         }
         if (f.allocations > worstAllocations) worstAllocations = f.allocations;
     }
@@ -278,7 +316,7 @@ int main(int argc, char** argv) {
                 bare, peak - bare);
     std::printf("  resident along the way: window %.1f MB, with part packs, characters and sky pictures %.1f MB",
                 windowMb, resourcesMb);
-    for (int a = 0; a < arenas && a < 16; ++a) std::printf(", peak after arena %d %.1f MB", a + 1, arenaMb[a]);
+    for (int a = 0; a < arenas; ++a) std::printf(", peak after arena %d %.1f MB", a + 1, arenaMb[a]);
     std::printf("\n");
     return 0;
 }

@@ -68,7 +68,7 @@ FighterButtons ReadPlayerButtons(int player) {
     return buttons;
 }
 
-void PollFighterButtons(Fighter* f, const FighterButtons& buttons) {
+void PollFighterKeys(Fighter* f, const FighterButtons& buttons) {
     if (!f || f->isComputer || f->move == MoveReturnToStance || !IsValidMove(f->move)) return;
     const bool loops = moveTable[f->move].loops;
     if (f->move != MoveStance && !loops) return;
@@ -85,5 +85,3 @@ void PollFighterButtons(Fighter* f, const FighterButtons& buttons) {
     if (loops || move == f->move) return;
     SetMove(f, move);
 }
-
-void PollFighterKeys(Fighter* f, const uint16_t keys[kFighterKeyCount]) { PollFighterButtons(f, ReadKeySet(::keys, keys)); }

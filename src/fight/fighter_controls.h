@@ -39,7 +39,5 @@ FighterButtons ReadPlayerButtons(int player);
 
 // Turns the held buttons into a move of the fighter; does nothing for a
 // computer fighter or while the fighter is busy with a move that does not
-// hold.
-void PollFighterButtons(Fighter* f, const FighterButtons& buttons);
-// The same from the window's key-state array.
-void PollFighterKeys(Fighter* f, const uint16_t keys[kFighterKeyCount]);
+// hold. The match polls each player's keys and controller together.
+void PollFighterKeys(Fighter* f, const FighterButtons& buttons);

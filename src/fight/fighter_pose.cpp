@@ -1,7 +1,12 @@
 // A fighter's per-frame pose: the character's pose update, with the eyes
 // of a falling fighter half closing instead of blinking, then the world
-// positions of every joint and the weapon's strike segment.
+// positions of every joint and the weapon's strike segment, and with high
+// shadow detail the planes of the body's triangles.
+#include <initializer_list>
+
 #include "characters/pose.h"
+#include "characters/shadow_faces.h"
+#include "core/settings.h"
 #include "fight/fighter.h"
 #include "fight/move_table.h"
 #include "core/frame_clock.h"
@@ -53,4 +58,8 @@ void UpdateFighterPose(Fighter* f) {
     f->weaponSegment[0] = f->jointPositions[JointHeldR];
     f->weaponSegment[1] = f->jointPositions[JointTip];
     f->softBodySnap = false;
+    // The stencil shadows need the posed triangles' planes.
+    if (settings.shadowDetail == ShadowHigh)
+        for (PartMesh* mesh : {f->top, f->bottom, f->head})
+            if (mesh) UpdateShadowPlanes(*mesh);
 }

@@ -255,8 +255,8 @@ void UpdateMatchInput() {
     keyPollDelay = static_cast<float>(keyPollDelay - frameDelta);
     if (keyPollDelay > 0) return;
     keyPollDelay = kPollDelay;
-    PollFighterButtons(fighter1, ReadPlayerButtons(0));
-    PollFighterButtons(fighter2, ReadPlayerButtons(1));
+    PollFighterKeys(fighter1, ReadPlayerButtons(0));
+    PollFighterKeys(fighter2, ReadPlayerButtons(1));
 }
 
 void FreeFighters() {

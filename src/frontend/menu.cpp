@@ -15,6 +15,7 @@
 #include "frontend/fonts.h"
 #include "frontend/front_end.h"
 #include "frontend/player_selection.h"
+#include "platform/platform.h"
 #include "world/camera.h"
 #include "world/shadows.h"
 
@@ -29,11 +30,33 @@ bool menuKeysReady = false;
 namespace {
 
 constexpr uint32_t kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-// The fighter stands a little larger than life in the middle of the ring,
-// her whole figure in the view under the title.
-constexpr float kPreviewScale = 1.25f;
+// The fighter stands in the middle of the ring at her own size: the whole
+// figure in view under the title, her head below the line of sight to the
+// item across the ring, so she never hides the selected item.
+constexpr float kPreviewScale = 1.0f;
+// The selected option's value stands above its item, where the line of
+// sight clears the fighter's head.
+constexpr float kOptionValueHeight = 7.0f;
 
-bool KeyDown(uint32_t key) { return keys != nullptr && key < 256 && keys[key] != 0; }
+// Game controllers drive the menus as keys do: the directions are the
+// arrow keys, the button is Enter and the back button Escape.
+GamepadState gamepads[kGamepadPlaces];
+
+void ReadGamepads() {
+    for (int place = 0; place < kGamepadPlaces; ++place) PlatformReadGamepad(place, &gamepads[place]);
+}
+
+bool GamepadHolds(uint32_t key) {
+    for (const GamepadState& pad : gamepads) {
+        bool held = (key == kKeyLeft && pad.left) || (key == kKeyRight && pad.right) || (key == kKeyUp && pad.up) ||
+                    (key == kKeyDown && pad.down) || (key == kKeyEnter && pad.button) ||
+                    (key == kKeyEscape && pad.back);
+        if (held) return true;
+    }
+    return false;
+}
+
+bool KeyDown(uint32_t key) { return (keys != nullptr && key < 256 && keys[key] != 0) || GamepadHolds(key); }
 
 // Clears the latch of every key that is up again, so its next press acts.
 void ReleaseLatches() {
@@ -86,6 +109,7 @@ void PrepareMenuKeys() {
 
 void HandleFrontEndMenuKeys() {
     if (!menuKeysReady) return;
+    ReadGamepads();
     ReleaseLatches();
     if (Pressed(kKeyEscape)) {
         menuIdleTime = 0;
@@ -111,6 +135,7 @@ void HandleFrontEndMenuKeys() {
 
 void HandlePauseMenuKeys() {
     if (!menuKeysReady) return;
+    ReadGamepads();
     ReleaseLatches();
     if (Pressed(kKeyEscape)) EscapeActsOnLastItem();
     if (Pressed(kKeyUp)) {
@@ -176,7 +201,7 @@ void DrawMenuRing(bool stencil) {
     if (value != nullptr) {
         glPushMatrix();
         glRotatef(ringAngle, 0, 1, 0);
-        glTranslatef(0, 5, -8);
+        glTranslatef(0, kOptionValueHeight, -8);
         glColor4f(0.2f, 0.2f, 1, 1);
         Draw3DText(value, true);
         glPopMatrix();

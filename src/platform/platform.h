@@ -173,9 +173,10 @@ bool PlatformClaimSingleInstance(const char* name);
 
 // Up to two controllers, one per player, in the order they were plugged
 // in; one unplugged frees its place for the next. The stick or the pad
-// gives the four directions, the lower face button is the button.
+// gives the four directions, the lower face button is the button and the
+// right face button (or Back) goes back in the menus.
 struct GamepadState {
-    bool up = false, down = false, left = false, right = false, button = false;
+    bool up = false, down = false, left = false, right = false, button = false, back = false;
 };
 constexpr int kGamepadPlaces = 2;
 // False, with nothing held, when no controller holds that place. Looks for

@@ -24,8 +24,6 @@ ArenaSoundHooks arenaSound;
 
 namespace {
 
-const Vec3 kArenaLightStart(0, 10, 4);
-
 void PlayLooping(int slot) {
     if (arenaSound.playLooping != nullptr) arenaSound.playLooping(slot);
 }
@@ -72,11 +70,7 @@ void EnterArena() {
     isDaylight = environment.isDaylight;
     isRaining = environment.isRaining;
     // 4. The light starts beside the eye...
-    glPushMatrix();
-    glLoadIdentity();
-    lightPosition = kArenaLightStart;
-    ApplyLight();
-    glPopMatrix();
+    ApplyEyeLight();
     // 5. ...and SetSky moves it to the sun's side for HIGH shadows.
     SetSky(isDaylight);
     // 6-7.

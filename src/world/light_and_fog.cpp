@@ -79,3 +79,11 @@ void SetSky(uint32_t daylight) {
     PlaceSun();
     lightPosition = LightFromSun(sunPosition);
 }
+
+void ApplyEyeLight() {
+    glPushMatrix();
+    glLoadIdentity();
+    lightPosition = Vec3(0, 10, 4);
+    ApplyLight();
+    glPopMatrix();
+}

@@ -119,6 +119,9 @@ void SetShadowVolumeFloor(const ShadowPlane* plane) {
 
 void BeginShadowVolumes() {
     touched = ScreenBox();
+    // Only the stencil counts: nothing to texture or shade per pixel.
+    glDisable(GL_TEXTURE_2D);
+    glShadeModel(GL_FLAT);
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LESS);
@@ -156,7 +159,6 @@ void EndShadowVolumes() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glStencilFunc(GL_NOTEQUAL, 0, 0xFFFFFFFFu);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glDisable(GL_TEXTURE_2D);  // the bound texture must not tint the shade
     if (touched.any && !touched.whole) {
         const int x0 = static_cast<int>(std::floor(touched.x0)) - 1, y0 = static_cast<int>(std::floor(touched.y0)) - 1;
         const int x1 = static_cast<int>(std::ceil(touched.x1)) + 1, y1 = static_cast<int>(std::ceil(touched.y1)) + 1;

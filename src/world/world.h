@@ -22,6 +22,9 @@ constexpr float kSunDistance = 80.0f;
 // Light 0 from the globals, under the modelview matrix current now;
 // enables lighting and the light.
 void ApplyLight();
+// The light at (0, 10, 4) beside the eye, under an identity modelview, as
+// an arena entry starts it.
+void ApplyEyeLight();
 // The diffuse strength the light takes: dimmed at night and in rain.
 float LightDiffuse(uint32_t daylight, bool raining);
 void SetFog(const float colour[3]);

@@ -17,6 +17,7 @@
 #include "fight/move_table.h"
 #include "headless_fight.h"
 #include "math/random.h"
+#include "world/particles.h"
 #include "world/world.h"
 
 namespace {
@@ -215,6 +216,8 @@ TEST_F(FightMatch, TheSameSeedFightsTheSameBout) {
     Vec3 ends[2];
     int scores[2];
     for (int run = 0; run < 2; ++run) {
+        ClearParticles();  // the world as a match finds it
+        ClearSplats();
         SeedRandom(7);
         ASSERT_TRUE(StartMatch(nullptr, true, nullptr, true));
         for (int frame = 0; frame < 60 * 12; ++frame) headless::StepFrame();

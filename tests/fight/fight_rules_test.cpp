@@ -132,37 +132,37 @@ TEST_F(FightRules, MovesStartFromTheStanceAndHoldingMovesCanOnlyBeLetGo) {
     Pair(a, b);
     Fighter& f = a.f;
 
-    PollFighterButtons(&f, Held({KeyAttack}));
+    PollFighterKeys(&f, Held({KeyAttack}));
     EXPECT_EQ(f.move, MoveStance) << "attack alone is no combination";
 
-    PollFighterButtons(&f, Held({KeyForward}));
+    PollFighterKeys(&f, Held({KeyForward}));
     ASSERT_EQ(f.move, MoveWalkForward);
     EXPECT_TRUE(f.holding);
-    PollFighterButtons(&f, Held({KeyAttack, KeyUp}));
+    PollFighterKeys(&f, Held({KeyAttack, KeyUp}));
     EXPECT_EQ(f.move, MoveWalkForward) << "a walk ignores other keys until released";
 
     keyPollDelay = 0.01f;
-    PollFighterButtons(&f, Held({}));
+    PollFighterKeys(&f, Held({}));
     EXPECT_EQ(f.move, MoveReturnToStance);
     EXPECT_FALSE(f.holding);
     EXPECT_FLOAT_EQ(keyPollDelay, 0.1f) << "a release delays both players' next poll";
-    PollFighterButtons(&f, Held({KeyAttack, KeyUp}));
+    PollFighterKeys(&f, Held({KeyAttack, KeyUp}));
     EXPECT_EQ(f.move, MoveReturnToStance) << "the blend back into the stance accepts nothing";
 
     f.move = MoveStance;
-    PollFighterButtons(&f, Held({KeyBack, KeyUp}));
+    PollFighterKeys(&f, Held({KeyBack, KeyUp}));
     ASSERT_EQ(f.move, MoveGuardBackUp);
-    PollFighterButtons(&f, Held({}));
+    PollFighterKeys(&f, Held({}));
     EXPECT_EQ(f.move, MoveGuardBackUp) << "a released guard runs out by itself";
     EXPECT_FALSE(f.holding);
 
     f.move = MoveAttackForward;
-    PollFighterButtons(&f, Held({KeyDown}));
+    PollFighterKeys(&f, Held({KeyDown}));
     EXPECT_EQ(f.move, MoveAttackForward) << "a move that does not hold cannot be interrupted";
 
     f.move = MoveStance;
     f.isComputer = true;
-    PollFighterButtons(&f, Held({KeyForward}));
+    PollFighterKeys(&f, Held({KeyForward}));
     EXPECT_EQ(f.move, MoveStance) << "keys never steer a computer fighter";
 }
 

@@ -3,8 +3,14 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <string>
 #include <vector>
+
+#include "formats/png_writer.h"
+#include "frontend/high_scores.h"
 
 #include "assets/part_catalogue.h"
 #include "core/frame_clock.h"
@@ -283,6 +289,61 @@ TEST_F(FrontEndTest, HealthBarsHaveTheirLengthsAtAnyWindowSize) {
         EXPECT_FALSE(barPixel(int(810 * sx)));
     }
     ReshapeViewport(1024, 768);
+}
+
+// The frame just drawn, as the player saw it, into <build>/review.
+void SaveFrame(const char* name) {
+    std::vector<uint8_t> rgb(size_t(viewportWidth) * viewportHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, viewportWidth, viewportHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    RgbImage image(viewportWidth, viewportHeight);
+    for (int y = 0; y < viewportHeight; ++y)
+        for (int x = 0; x < viewportWidth; ++x) {
+            const uint8_t* p = &rgb[(size_t(viewportHeight - 1 - y) * viewportWidth + x) * 3];
+            image.Set(x, y, p[0], p[1], p[2]);
+        }
+    std::string folder = std::string(SCUFFLER_BUILD_DIR) + "/review";
+    mkdir(folder.c_str(), 0755);
+    EXPECT_TRUE(WritePng(folder + "/" + name + ".png", image));
+}
+
+// Review pictures of the front end, kept as build output: the main page,
+// a customise page, the options, a fight with the HUD, the pause list and
+// the high-score table of a demo.
+TEST_F(FrontEndTest, ReviewScreens) {
+    RunFrames(90);
+    SaveFrame("frontend_main");
+    Press(kEnter);
+    RunFrames(90);
+    SaveFrame("frontend_customize");
+    Press(kEscape);  // BACK
+    Press(kRight), Press(kRight), Press(kEnter);
+    Press(kRight), Press(kRight);  // SHADOW DETAIL
+    RunFrames(90);
+    SaveFrame("frontend_options");
+    Press(kEscape);
+    Press(kEnter);  // 1 PLAYER GAME
+    Press(kEnter);  // FIGHT!
+    RunUntilNot(FrontEnd);
+    RunUntilNot(Transition);
+    RunFrames(240);
+    SaveFrame("frontend_fight_hud");
+    Press(kEscape);
+    RunFrames(40);
+    SaveFrame("frontend_pause");
+    Press(kDown), Press(kEnter), Press(kEnter);  // Return To Main Menu, Yes
+    RunUntilNot(Transition);
+    // A demo after a lost game: the table with a name being entered.
+    InsertHighScore(21000);
+    Press(kLeft);
+    RunFrames(600, 0.1);
+    RunUntilNot(FrontEnd);
+    RunUntilNot(Transition);
+    ASSERT_TRUE(demoMatch);
+    RunFrames(115, 0.1);  // the table shows ten seconds into a demo
+    RunFrames(30);
+    SaveFrame("frontend_high_scores");
+    CloseNameEntry();
 }
 
 }  // namespace

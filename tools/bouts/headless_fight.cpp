@@ -10,6 +10,7 @@
 #include "core/error_report.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
+#include "world/particles.h"
 #include "world/scenery.h"
 
 namespace headless {
@@ -55,6 +56,10 @@ bool LoadContent(const char* dataFolder) {
         return false;
     }
     ChooseNextScenery();
+    if (!AllocateEffectPools()) {
+        std::fprintf(stderr, "no memory for the particles\n");
+        return false;
+    }
     matchHost = MatchHost();
     matchHost.changeArena = ChangeArena;
     appState = ScreensaverDemo;
@@ -67,6 +72,7 @@ bool LoadContent(const char* dataFolder) {
 
 void FreeContent() {
     FreeFighters();
+    FreeEffectPools();
     FreeSceneryCatalogue();
     FreeCharacterResources();
     FreePartPacks();
@@ -76,6 +82,8 @@ void StepFrame() {
     clockNow += kFrameSeconds;
     AdvanceFrameClock(clockNow);
     StepMatch();
+    UpdateParticles(scaledDelta);
+    UpdateSplats(scaledDelta);
     StepFade();
     HoldForKillSpin();
 }

@@ -3,6 +3,7 @@
 // bounds), and one frame of a match at a fixed frame time, with the parts
 // of the frame that the picture would otherwise play (the fade between
 // bouts and the time the kill spin holds the fight still) stood in for.
+// Sparks, blood and splats move as in the game; nothing is drawn.
 #pragma once
 
 namespace headless {
@@ -18,7 +19,8 @@ constexpr double kFadeRate = 2.0;
 bool LoadContent(const char* dataFolder);
 void FreeContent();
 
-// One frame: the clock, the match step, the fade and the kill spin's hold.
+// One frame: the clock, the match step, the particles, the fade and the
+// kill spin's hold.
 void StepFrame();
 // Game seconds since LoadContent.
 double GameSeconds();

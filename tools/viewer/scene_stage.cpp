@@ -223,8 +223,7 @@ void DrawStageFrame(CharacterModel fighters[2], int detail, bool stencil, int wi
     if (!volumes) {
         // LOW and MEDIUM light from beside the eye, as the arena entry set it.
         const Vec3 sunSide = lightPosition;
-        lightPosition = Vec3(0, 10, 4);
-        ApplyLight();
+        ApplyEyeLight();
         lightPosition = sunSide;
     }
     if (moveCamera)

@@ -129,7 +129,7 @@ constexpr float kStride = 0.55f;  // root advance per step
 const Pose kLyingBack = Amend(kStance, {0, -1.65f, 0}, {
     {JPelvis, -90, 0, 0}, {JLegUpperR, -4, 0, 6}, {JLegLowerR, 6, 0, 0}, {JFootR, 30, 0, 0},
     {JLegUpperL, -2, 0, -10}, {JLegLowerL, 10, 0, 0}, {JFootL, 30, 0, 0},
-    {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, 0, 25, 0}, {JHead, -10, 20, 0},
+    {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, -15, 45, 0}, {JHead, -10, 30, 0},
     {JArmUpperR, 0, 0, -70}, {JArmLowerR, -20, 0, 0}, {JHandR, 0, 0, 0},
     {JArmUpperL, 0, 0, 40}, {JArmLowerL, -30, 0, 0}, {JHandL, 0, 0, 0},
 });
