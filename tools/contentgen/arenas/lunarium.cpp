@@ -20,6 +20,7 @@ constexpr float kRailTop = 2.25f;
 constexpr float kObservatoryAzimuth = 180, kObservatoryDistance = 34, kObservatoryRadius = 7.5f;
 constexpr float kTelescopeAzimuth = 45, kTelescopeDistance = 19.5f;
 constexpr float kCatAzimuth = 300;
+constexpr float kBellTowerAzimuth = 62;
 
 enum Material { Mosaic, Paving, Limestone, Bronze, Plaster, Brass, Foliage, Fur, Glow, kMaterialCount };
 
@@ -378,6 +379,42 @@ void BuildObservatory(ArenaBuilder& b) {
              8, {2, 0, 1});
 }
 
+// The bell tower beyond the balustrade, rising from the rock below the
+// terrace: a tall shaft, an open belfry whose bell swings, a bronze spire.
+// Standing on the near side, it is the first thing the camera finds as it
+// sweeps in from far above.
+void BuildBellTower(ArenaBuilder& b) {
+    UseJoint(b, -1);
+    const float azimuth = kBellTowerAzimuth;
+    const Vec3 foot = AtAzimuth(azimuth, 32);
+    const float half = 2.6f, shaftTop = 22, belfryTop = 27;
+    UseGroup(b, "bell tower", Plaster);
+    // Plain plaster below, one tall arched window under the belfry.
+    const float windowFoot = 12;
+    AddBox(b, Place{foot + Vec3(0, (windowFoot - 24) / 2, 0), azimuth}, Vec3(half, (windowFoot + 24) / 2, half),
+           {0.02f, 0.1f, 0.3f, 0.8f});
+    AddBox(b, Place{foot + Vec3(0, (windowFoot + shaftTop) / 2, 0), azimuth}, Vec3(half, (shaftTop - windowFoot) / 2, half),
+           {0.3f, 0.2f, 0.7f, 0.64f});
+    UseGroup(b, "bell tower trim", Limestone);
+    AddBox(b, Place{foot + Vec3(0, shaftTop + 0.2f, 0), azimuth}, Vec3(half + 0.3f, 0.25f, half + 0.3f), {}, 1.5f, true);
+    for (int corner = 0; corner < 4; ++corner) {
+        Vec3 pillar = foot + AtAzimuth(azimuth + 45 + 90 * corner, half * 1.2f, (shaftTop + belfryTop) / 2);
+        AddBox(b, Place{pillar, azimuth}, Vec3(0.45f, (belfryTop - shaftTop) / 2, 0.45f), {}, 1.5f);
+    }
+    AddBox(b, Place{foot + Vec3(0, belfryTop + 0.25f, 0), azimuth}, Vec3(half + 0.3f, 0.3f, half + 0.3f), {}, 1.5f, true);
+    UseGroup(b, "observatory dome", Bronze);
+    AddLathe(b, Place{foot + Vec3(0, belfryTop + 0.55f, 0), azimuth + 45}, {{half * 1.45f, 0}, {half * 0.5f, 3.5f}, {0, 6.5f}},
+             4, {1, 0, 1});
+    // The bell, swinging on its yoke.
+    const Vec3 yoke = foot + Vec3(0, belfryTop - 0.6f, 0);
+    int bell = AddJoint(b, "bell", 0, yoke, [](float t) { return Vec3(24 * Wave(t, 5), 0, 0); });
+    UseJoint(b, bell);
+    UseGroup(b, "bell", Bronze);
+    AddLathe(b, Place{yoke + Vec3(0, -2.6f, 0), azimuth},
+             {{0, 2.4f}, {0.8f, 2.3f}, {1.0f, 1.6f}, {1.15f, 0.6f}, {1.5f, 0.1f}, {1.45f, 0}, {0, 0.2f}}, 10, {1, 0, 1});
+    UseJoint(b, -1);
+}
+
 // The brass telescope on its pedestal, sweeping slowly across the sky.
 void BuildTelescope(ArenaBuilder& b) {
     const Vec3 foot = AtAzimuth(kTelescopeAzimuth, kTelescopeDistance);
@@ -533,6 +570,7 @@ ArenaContent BuildLunarium() {
     BuildLampColumns(b);
     BuildHills(b);
     BuildTelescope(b);
+    BuildBellTower(b);
     BuildLanterns(b);
     BuildCat(b);
 
