@@ -207,39 +207,54 @@ RgbImage PaintGlow() {
     return ToBitmap(c);
 }
 
-// The arena's own moon: a huge pale full moon whose seas draw a girl's
-// profile, hair streaming back; black all round, as the night sky is.
-RgbImage PaintGirlMoon() {
-    Canvas c(256, 256);
-    const float centre = 128, radius = 118;
-    // The profile, facing left: forehead, nose, lips, chin, neck, then the
-    // hair's sweep behind, in units of the moon's radius.
-    const std::vector<float> profile = {
-        -0.18f, -0.62f, -0.30f, -0.44f, -0.34f, -0.30f, -0.45f, -0.16f, -0.33f, -0.10f, -0.36f, 0.00f,
-        -0.30f, 0.05f,  -0.33f, 0.12f,  -0.27f, 0.20f,  -0.16f, 0.26f,  -0.12f, 0.44f,  -0.02f, 0.62f,
-        0.30f,  0.66f,  0.55f,  0.40f,  0.66f,  0.05f,  0.58f,  -0.30f, 0.36f,  -0.58f, 0.10f,  -0.70f,
+// The arena's own moon: a huge pale full moon with a girl standing before
+// it in silhouette, sword raised; black all round, as the night sky is.
+Mask GirlSilhouette(int size) {
+    // A fighter's outline in pixels of a 256 picture: capsules for the
+    // limbs and blade (start, end, radius), a circle for the head, a flared
+    // skirt.
+    struct Capsule {
+        float ax, ay, bx, by, radius;
     };
-    std::vector<float> pixels;
-    for (size_t i = 0; i < profile.size(); i += 2) {
-        // Smaller than the disc, and in its upper half, like the seas of a face.
-        pixels.push_back(centre + (profile[i] * 0.62f + 0.05f) * radius);
-        pixels.push_back(centre + (profile[i + 1] * 0.62f - 0.08f) * radius);
-    }
-    Mask girl = Blur(ShapeMask(256, 256, [&](float x, float y) { return PolygonDistance(x, y, pixels); }), 3);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
+    const Capsule parts[] = {
+        {122, 76, 123, 86, 3.5f},  // neck
+        {115, 90, 132, 89, 5.5f},  // shoulders
+        {123, 90, 125, 106, 8},    {125, 106, 126, 122, 6.5f},  // chest and waist
+        {116, 62, 104, 74, 4.5f},  {104, 74, 100, 92, 3.5f}, {100, 92, 94, 104, 2.5f},  // ponytail
+        {126, 128, 106, 164, 6.5f}, {106, 164, 97, 204, 5},  // back leg
+        {126, 128, 147, 160, 6.5f}, {147, 160, 160, 203, 5},  // front leg
+        {129, 88, 146, 74, 4.5f},  {146, 74, 156, 57, 4},    // sword arm
+        {156, 57, 186, 27, 2.2f},  {150, 52, 162, 63, 2.0f}, // blade and guard
+        {118, 90, 101, 104, 4.5f}, {101, 104, 91, 96, 4},    // guard arm
+        {97, 204, 89, 206, 3},     {160, 203, 168, 205, 3},  // feet
+    };
+    const float scale = size / 256.0f;
+    const std::vector<float> skirt = {112 * scale, 116 * scale, 140 * scale, 116 * scale,
+                                      150 * scale, 142 * scale, 104 * scale, 142 * scale};
+    return ShapeMask(size, size, [&](float x, float y) {
+        float d = std::hypot(x - 122 * scale, y - 67 * scale) - 9.5f * scale;
+        for (const Capsule& c : parts)
+            d = std::fmin(d, SegmentDistance(x, y, c.ax * scale, c.ay * scale, c.bx * scale, c.by * scale) - c.radius * scale);
+        return std::fmin(d, PolygonDistance(x, y, skirt));
+    });
+}
+
+RgbImage PaintGirlMoon() {
+    const int size = 256;
+    Canvas c(size, size);
+    const float centre = size / 2.0f, radius = size * 0.46f;
+    const Mask girl = GirlSilhouette(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             float px = (x + 0.5f - centre) / radius, py = (y + 0.5f - centre) / radius;
             float r = std::hypot(px, py);
-            if (r > 1.02f) {
-                c.At(x, y) = Rgb{};
-                continue;
-            }
+            if (r > 1.02f) continue;  // black sky
             float grain = FractalNoise(px * 9 + 3, py * 9 + 1, 4, 91);
-            float seas = SmoothStep(0.55f, 0.75f, FractalNoise(px * 2.5f + 7, py * 2.5f, 4, 93)) * 0.3f;
-            Rgb surface = Mix(Hex(0xF3EEDC), Hex(0xB9B6AE), seas + 0.15f * grain);
-            surface = Mix(surface, Hex(0x8C8E9C), girl.At(x, y) * 0.6f);
+            float seas = SmoothStep(0.55f, 0.75f, FractalNoise(px * 2.5f + 7, py * 2.5f, 4, 93)) * 0.35f;
+            Rgb surface = Mix(Hex(0xF6F1DF), Hex(0xB4B2AC), seas + 0.15f * grain);
             float limb = std::sqrt(Clamp01(1 - r * r));
             surface = surface * (0.62f + 0.38f * limb);
+            surface = Mix(surface, Hex(0x0B0D1A), girl.At(x, y));
             c.At(x, y) = surface * Clamp01((1.0f - r) * radius + 0.5f);
         }
     return ToBitmap(c);
