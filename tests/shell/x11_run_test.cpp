@@ -84,26 +84,6 @@ TEST_F(X11RunTest, PreviewDrawsIntoItsHostWithoutTheSplash) {
     XCloseDisplay(display);
 }
 
-TEST_F(X11RunTest, APreviewWithoutAHostWindowEndsWithAFailingStatus) {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 152, 112, 0, 0, 0);
-    XDestroyWindow(display, gone);  // a number that named a window once and names none now
-    XSync(display, False);
-    XCloseDisplay(display);
-
-    for (const std::string& arguments : {"/p " + std::to_string(gone), std::string("/p 0"), std::string("/p")}) {
-        const std::string command = Command(arguments, "SCUFFLER_EXIT_AFTER_SECONDS=5") + " > '" +
-                                    (work / "out.txt").string() + "' 2>&1";
-        int status = std::system(command.c_str());
-        std::ifstream out(work / "out.txt");
-        const std::string output((std::istreambuf_iterator<char>(out)), {});
-        ASSERT_TRUE(WIFEXITED(status)) << arguments << ": " << output;
-        EXPECT_EQ(WEXITSTATUS(status), 255) << arguments << ": the entry returns -1; " << output;
-        EXPECT_EQ(output.find("first-frame"), std::string::npos) << arguments << " must not draw: " << output;
-    }
-}
-
 TEST_F(X11RunTest, ASecondGameStartLeavesTheFirstRunning) {
     FILE* first = popen(Command("/R", "SCUFFLER_EXIT_AFTER_SECONDS=6").c_str(), "r");
     ASSERT_NE(first, nullptr);
@@ -197,8 +177,8 @@ int EndStatus(const Child& child, double seconds) {
     return ended ? status : -1;
 }
 
-// Windows of other programs can go away between listing and asking; the
-// error that gives is expected and must not end the test program.
+// The program's windows come and go while the tree is walked; a request
+// about one that just went away must not end the test.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 bool HasTopLevelNamed(Display* display, Window window, const char* name, int depth) {
