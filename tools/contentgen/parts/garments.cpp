@@ -234,30 +234,41 @@ Ms3dFile BuildTop(const TopSpec& spec) {
 
 const std::vector<float> kTorsoHeights = {2.26f, 2.40f, 2.55f, 2.70f, 2.80f, 2.91f, 3.02f, 3.12f, 3.21f, 3.27f, 3.30f};
 
+// A ring stack without the ring at `at`: where two bands of one cover meet
+// and the body is nearly straight, the ring between them costs triangles
+// and shapes nothing.
+std::vector<float> Without(std::vector<float> rings, float at) {
+    rings.erase(std::remove_if(rings.begin(), rings.end(), [&](float r) { return std::fabs(r - at) < 1e-4f; }), rings.end());
+    return rings;
+}
+
 TopSpec TopSpecFor(TopStyle style) {
     TopSpec s;
     s.torso.at = kTorsoHeights;
     switch (style) {
         case ClothTunic:
             // Short sleeves, a belted tunic skirt, bare forearms with cloth wraps.
-            s.torso.covers.assign(10, Cloth);
-            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.5f, 1.62f, 1.82f, kWristSeamA};
-            s.arm.covers = {Cloth, Cloth, Skin, Skin, Skin, Skin, Trim, Skin};
+            s.torso.at = Without(kTorsoHeights, 2.40f);
+            s.torso.covers.assign(9, Cloth);
+            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.62f, 1.82f, kWristSeamA};
+            s.arm.covers = {Cloth, Cloth, Skin, Skin, Skin, Trim, Skin};
             s.skirt = true;
             s.skirtLength = 0.36f;
             s.belt = true;
             break;
         case LightArmour:
             // Sleeveless, bare midriff, small shoulder plates and bracers.
-            s.torso.covers = {Cloth, Skin, Skin, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth};
-            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.3f, 1.55f, 1.82f, kWristSeamA};
-            s.arm.covers = {Skin, Skin, Skin, Skin, Skin, Metal, Metal, Skin};
+            s.torso.at = Without(kTorsoHeights, 2.55f);
+            s.torso.covers = {Cloth, Skin, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth};
+            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.3f, 1.82f, kWristSeamA};
+            s.arm.covers = {Skin, Skin, Skin, Skin, Skin, Metal, Skin};
             s.pauldrons = true;
             s.pauldronSize = 0.135f;
             break;
         case LeatherJerkin:
             // Long sleeves with cuffs, a high collar.
-            s.torso.covers.assign(10, Cloth);
+            s.torso.at = Without(kTorsoHeights, 2.40f);
+            s.torso.covers.assign(9, Cloth);
             s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.45f, 1.6f, 1.8f, kWristSeamA};
             s.arm.covers = {Cloth, Cloth, Cloth, Cloth, Cloth, Trim, Skin, Skin};
             s.collar = true;
@@ -265,9 +276,10 @@ TopSpec TopSpecFor(TopStyle style) {
             break;
         case PlateCuirass:
             // A breastplate over cloth, big pauldrons, vambraces.
-            s.torso.covers = {Cloth, Cloth, Metal, Metal, Metal, Metal, Metal, Metal, Cloth, Cloth};
-            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.25f, 1.55f, 1.8f, kWristSeamA};
-            s.arm.covers = {Cloth, Cloth, Cloth, Skin, Metal, Metal, Metal, Skin};
+            s.torso.at = Without(kTorsoHeights, 2.40f);
+            s.torso.covers = {Cloth, Metal, Metal, Metal, Metal, Metal, Metal, Cloth, Cloth};
+            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.25f, 1.8f, kWristSeamA};
+            s.arm.covers = {Cloth, Cloth, Cloth, Skin, Metal, Metal, Skin};
             s.pauldrons = true;
             s.pauldronSize = 0.162f;
             s.collar = true;
@@ -339,7 +351,7 @@ void BuildHipsAndLegs(PartBuilder& b, const BottomSpec& spec, std::vector<Ring>&
 // board.
 void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int material, bool split) {
     UseGroup(b, material == 3 ? "skirt" : "cloth", material);
-    const std::vector<float> kPleated = {0, 0.25f, 0.5f, 0.75f, 1};
+    const std::vector<float> kPleated = {0, 0.33f, 0.67f, 1};
     const std::vector<float> kPanels = {0, 0.22f, 0.44f, 0.66f, 0.83f, 1};
     const std::vector<float>& rows = split ? kPanels : kPleated;
     std::vector<Ring> rings;
@@ -441,8 +453,16 @@ Ms3dFile BuildBottom(const BottomSpec& spec) {
     BuildHipsAndLegs(b, spec, ankles);
     for (int side = 0; side < 2; ++side) {
         UseGroup(b, "feet", 1);
-        BuildFoot(b, side, ankles[size_t(side)]);
-        if (spec.boots) BuildBoot(b, side, 0.92f);
+        if (!spec.boots) {
+            BuildFoot(b, side, ankles[size_t(side)]);
+            continue;
+        }
+        // Inside a boot the bare foot is never seen: the ankle is closed
+        // instead, and the boot's own foot carries the foot and toe joints.
+        const Ring& ankle = ankles[size_t(side)];
+        Vec3 sole = LegCentre(side, 0.12f);
+        Cap(b, ankle, AddVertex(b, sole, LegJoint(side, 0.12f)), UvRect{0.1f, 0.1f, 0.4f, 0.4f}, 0.0f, 1.0f);
+        BuildBoot(b, side, 0.92f);
     }
     if (spec.skirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare, kBottomSkirtUv, 2, false);
     if (spec.splitSkirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare, UvRect{0, 0, 1, 1}, 3, true);
