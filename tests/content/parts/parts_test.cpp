@@ -405,12 +405,19 @@ TEST(PartModels, HeadsTopsAndBottomsShareTheirSeams) {
             }
 }
 
+// The heaviest head, top, bottom and weapon together: any fighter the
+// game can assemble draws no more than this.
 TEST(PartModels, AFighterStaysWithinTheTriangleBudget) {
-    int most[3] = {0, 0, 0};
+    int most[3] = {0, 0, 0}, weapon = 0;
     for (const Loaded& l : AllModels()) most[l.pack->kind] = std::max(most[l.pack->kind], int(l.model.triangles.size()));
-    constexpr int kWeapon = 150, kBudget = 3100;
-    EXPECT_LE(most[Head] + most[Top] + most[Bottom] + kWeapon, kBudget)
-        << "head " << most[Head] << " top " << most[Top] << " bottom " << most[Bottom];
+    for (int id : {101, 104, 107}) {
+        Model m;
+        ASSERT_TRUE(LoadModel(ModelPath("Armory1", id), m)) << "weapon " << id;
+        weapon = std::max(weapon, int(m.triangles.size()));
+    }
+    constexpr int kBudget = 3000;
+    EXPECT_LE(most[Head] + most[Top] + most[Bottom] + weapon, kBudget)
+        << "head " << most[Head] << " top " << most[Top] << " bottom " << most[Bottom] << " weapon " << weapon;
 }
 
 TEST(PartBitmaps, EveryListedTextureIdIsAPowerOfTwoBitmap) {
