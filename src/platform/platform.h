@@ -88,6 +88,7 @@ enum WindowStyle {
     WindowStyleGameFullscreen,  // borderless, full screen, on top
     WindowStyleScreensaver,     // borderless, full screen, on top, visible at once
     WindowStylePreview,         // child of another program's window
+    WindowStyleHosted,          // fills a screensaver host's window (or the root window)
 };
 
 bool PlatformRegisterWindowClass(const char* className, WindowProc proc);
@@ -157,6 +158,7 @@ void PlatformInhibitScreensaver(bool inhibit);
 
 // Foreign windows (preview host, single instance).
 bool PlatformIsWindow(uint64_t windowId);
+uint64_t PlatformRootWindowId();  // the screen's root window; 0 without X11
 bool PlatformGetForeignWindowSize(uint64_t windowId, int* width, int* height);
 // Finds a top-level window with this class and title; raises it and returns
 // true when found.
