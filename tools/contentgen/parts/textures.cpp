@@ -56,9 +56,9 @@ Make MakeAt(Pattern p, Piece piece, float u, float v) {
         }
         case Quilted: {
             // Padded cloth: stitched lozenges, each puffed towards its middle.
-            float a = std::fabs(std::fmod(u * 10.0f + 20, 1.0f) - 0.5f) + std::fabs(std::fmod(v * 7.0f + 20, 1.0f) - 0.5f);
-            m.shade = 0.86f + 0.2f * (0.5f - std::fabs(a - 0.25f) * 2);
-            m.stitch = std::max(m.stitch, a > 0.47f ? 1.0f : 0.0f);
+            float a = std::fabs(std::fmod(u * 6.0f + 20, 1.0f) - 0.5f) + std::fabs(std::fmod(v * 4.0f + 20, 1.0f) - 0.5f);
+            m.shade = 0.94f + 0.08f * (0.5f - a);
+            m.stitch = std::max(m.stitch, a > 0.48f ? 0.5f : 0.0f);
             break;
         }
         case Yoke: {
@@ -111,7 +111,7 @@ void PaintFabric(RgbImage& img, const Rect& r, const OutfitColourway& c, bool le
             float weave = leather ? ValueNoise(x * 0.35f, y * 0.35f, seed, 0) : ((x + y) % 2 ? 0.03f : -0.03f);
             float shade = leather ? 0.85f + 0.3f * weave : (1.0f + weave) * (0.9f + 0.16f * fold);
             col = Scale(col, shade * m.shade);
-            if (m.stitch > 0) col = Scale(col, 0.62f);
+            if (m.stitch > 0) col = Scale(col, 1.0f - 0.38f * m.stitch);
             if (m.stud > 0) col = Mix(c.metal, Colour{255, 255, 255}, 0.25f);
             Put(img, x, y, col);
         }

@@ -379,12 +379,12 @@ RgbImage SteelEnvironment(int size, float warm) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;
-            float sky = v < 0.35f ? 1.12f - 0.2f * (v + 1) : (v < 0.45f ? 0.62f : 0.72f + 0.2f * (v - 0.45f));
+            float sky = v < 0.35f ? 1.05f - 0.12f * (v + 1) : (v < 0.45f ? 0.5f : 0.7f + 0.2f * (v - 0.45f));
             float glint = std::exp(-((u + 0.35f) * (u + 0.35f) + (v + 0.45f) * (v + 0.45f)) * 18);
             float r = std::sqrt(u * u + v * v);
             float rim = std::clamp((r - 0.78f) / 0.12f, 0.0f, 1.0f);
             float brush = 0.94f + 0.06f * Hash(x, y / 3, 7);
-            float c = (sky * 205 + glint * 120) * brush;
+            float c = (sky * 245 + glint * 120) * brush;
             c = c + (275 - c) * rim;
             img.Set(x, y, Clamp8(c * (1 + warm * 0.1f)), Clamp8(c), Clamp8(c * (1.06f - warm * 0.12f)));
         }
