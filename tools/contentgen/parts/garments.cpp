@@ -352,14 +352,15 @@ void BuildHipsAndLegs(PartBuilder& b, const BottomSpec& spec, std::vector<Ring>&
 void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int material, bool split) {
     UseGroup(b, material == 3 ? "skirt" : "cloth", material);
     const std::vector<float> kPleated = {0, 0.33f, 0.67f, 1};
-    const std::vector<float> kPanels = {0, 0.22f, 0.44f, 0.66f, 0.83f, 1};
+    const std::vector<float> kPanels = {0, 0.22f, 0.44f, 0.66f, 0.81f, 1};
     const std::vector<float>& rows = split ? kPanels : kPleated;
     std::vector<Ring> rings;
     for (size_t r = 0; r < rows.size(); ++r) {
         float u = rows[r];
         float y = 2.16f - length * u;
         float yProfile = std::max(y, kHipSplitY);
-        std::vector<Vec3> pts = HipRing(yProfile, 0.012f + flare * u * u + 0.02f * u);
+        float ease = split ? 0.035f + 0.07f * u : 0.012f + 0.02f * u;  // room for the thighs to swing
+        std::vector<Vec3> pts = HipRing(yProfile, ease + flare * u * u);
         Ring ring;
         ring.centre = Vec3{0, y, 0};
         for (Vec3 p : pts) {
@@ -368,7 +369,8 @@ void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int
             if (split && u > 0.2f) p.x *= 1.0f + 0.15f * u;
             int side = p.x >= 0 ? 0 : 1;
             int joint = JPelvis;
-            if (r >= 2) joint = LegJoint(side, split ? y : kHipSplitY);
+            // The split panels follow the thighs from just below the waistband.
+            if (r >= (split ? 1u : 2u)) joint = LegJoint(side, split ? y : kHipSplitY);
             ring.points.push_back(AddVertex(b, p, joint));
         }
         rings.push_back(ring);
@@ -379,13 +381,12 @@ void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int
             Bridge(b, rings[r], rings[r + 1], uv, t0, t1);
             continue;
         }
-        // Leave out the quads at the sides below the hips, and every
-        // triangle joining the two legs' panels between the legs.
+        // Leave out the quads at the sides below the hips, and every quad
+        // joining the two legs' panels between the legs: whole quads, so the
+        // splits have straight edges. Bridge adds each quad as two triangles.
         size_t before = b.triangles.size();
         Bridge(b, rings[r], rings[r + 1], uv, t0, t1);
-        std::vector<PartTriangle> kept;
-        for (size_t i = before; i < b.triangles.size(); ++i) {
-            const PartTriangle& t = b.triangles[i];
+        auto opened = [&](const PartTriangle& t) {
             Vec3 centroid = (b.vertices[t.v[0]].position + b.vertices[t.v[1]].position + b.vertices[t.v[2]].position) * (1.0 / 3);
             float angle = std::fabs(std::atan2(centroid.x, centroid.z));
             bool atSide = r >= 1 && std::fabs(angle - kPi / 2) < 0.35f;
@@ -395,8 +396,13 @@ void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int
                 left |= j == JLegUpperL || j == JLegLowerL;
                 right |= j == JLegUpperR || j == JLegLowerR;
             }
-            if (!atSide && !(left && right)) kept.push_back(t);
-        }
+            // Under the waistband the front and back stay whole.
+            return atSide || (left && right && r >= 1);
+        };
+        std::vector<PartTriangle> kept;
+        for (size_t i = before; i + 1 < b.triangles.size(); i += 2)
+            if (!opened(b.triangles[i]) && !opened(b.triangles[i + 1]))
+                kept.insert(kept.end(), {b.triangles[i], b.triangles[i + 1]});
         b.triangles.resize(before);
         b.triangles.insert(b.triangles.end(), kept.begin(), kept.end());
     }
