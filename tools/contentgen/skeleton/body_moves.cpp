@@ -340,13 +340,15 @@ const Clip kLungeThrust = {"lunge thrust", {
 // forehead into the opponent's face on a step in.
 const Clip kHeadButt = {"head butt", {
     {62, &kStance, {}, {}},
-    {64, &kStance, {0, -0.05f, -0.05f}, {{JSpine1, -6, 0, 0}, {JSpine3, -4, 0, 0}, {JNeck, -6, 0, 0}, /*blade -0.7 2.6 0.0 > -1.0 3.5 1.6*/ {JArmUpperR, 32, 13, -47}, {JArmLowerR, -37, 62, 73}, {JHandR, -16, -26, 19}, /*fist 0.7 2.6 0.0*/ {JArmUpperL, 24, 10, 28}, {JArmLowerL, -49, -64, -47}, {JHandL, -0, -0, 0}}},
-    {65, &kStance, {0, -0.05f, -0.08f}, {{JSpine1, -7, 0, 0}, {JSpine3, -5, 0, 0}, {JNeck, -7, 0, 0}, /*blade -0.7 2.6 0.0 > -1.0 3.5 1.6*/ {JArmUpperR, 27, 16, -46}, {JArmLowerR, -39, 57, 73}, {JHandR, -13, -29, 20}, /*fist 0.7 2.6 0.0*/ {JArmUpperL, 19, 9, 25}, {JArmLowerL, -48, -61, -45}, {JHandL, -0, -0, 0}}},
+    {64, &kStance, {0, -0.05f, -0.05f}, {{JSpine1, -3, 0, 0}, {JSpine3, -2, 0, 0}, {JNeck, -3, 0, 0}, /*blade -0.7 2.6 0.0 > -1.0 3.5 1.6*/ {JArmUpperR, 32, 13, -47}, {JArmLowerR, -37, 62, 73}, {JHandR, -16, -26, 19}, /*fist 0.7 2.6 0.0*/ {JArmUpperL, 24, 10, 28}, {JArmLowerL, -49, -64, -47}, {JHandL, -0, -0, 0}}},
+    {65, &kStance, {0, -0.05f, -0.08f}, {{JSpine1, -3, 0, 0}, {JSpine3, -2, 0, 0}, {JNeck, -3, 0, 0}, /*blade -0.7 2.6 0.0 > -1.0 3.5 1.6*/ {JArmUpperR, 27, 16, -46}, {JArmLowerR, -39, 57, 73}, {JHandR, -13, -29, 20}, /*fist 0.7 2.6 0.0*/ {JArmUpperL, 19, 9, 25}, {JArmLowerL, -48, -61, -45}, {JHandL, -0, -0, 0}}},
     {68, &kLunge, {0, 0.1f, 0.5f}, {{JSpine1, 16, 0, 0}, {JSpine3, 10, 0, 0}, {JNeck, 8, 0, 0}, {JHead, 10, 0, 0},
                                     /*blade -0.8 2.4 0.3 > -1.2 2.9 2.1*/ {JArmUpperR, 46, -13, -28}, {JArmLowerR, -16, 47, 44}, {JHandR, -47, -3, -11}, /*fist 0.8 2.4 0.5*/ {JArmUpperL, 34, 10, 24}, {JArmLowerL, -33, -50, -35}, {JHandL, -0, -0, -0}}},
     {69, &kLunge, {0, 0.1f, 0.6f}, {{JSpine1, 18, 0, 0}, {JSpine3, 12, 0, 0}, {JNeck, 10, 0, 0}, {JHead, 12, 0, 0},
                                     /*blade -0.8 2.4 0.3 > -1.2 2.9 2.1*/ {JArmUpperR, 42, -22, -20}, {JArmLowerR, -10, 36, 33}, {JHandR, -56, -3, -16}, /*fist 0.8 2.4 0.5*/ {JArmUpperL, 35, 10, 19}, {JArmLowerL, -27, -44, -30}, {JHandL, 0, -0, 0}}},
-    {70, &kStance, {0, 0, 0.55f}, {{JSpine1, -4, 0, 0}, {JNeck, -8, 0, 0}}},
+    // The recoil off the blow eases back over two frames: snapped back in
+    // one, the head would whip the hair off its lattice.
+    {71, &kStance, {0, 0.05f, 0.58f}, {{JSpine1, 6, 0, 0}, {JSpine3, 4, 0, 0}, {JNeck, 1, 0, 0}, {JHead, 2, 0, 0}}},
     {72, &kStance, {0, 0, 0.6f}, {}},
 }};
 
@@ -434,8 +436,8 @@ const Clip kDeathBack = {"death back", {
     {214, &kRecoilHigh, {0, -0.05f, -0.25f}, {{JSpine1, -20, 0, 0}, {JNeck, -25, 0, 0}}},
     {217, &kCrouch, {0, 0.0f, -0.35f}, {{JSpine1, -20, 0, 0}, {JSpine3, -10, 0, 0}, {JNeck, -25, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
     {220, &kCrouch, {0, -0.45f, -0.4f}, {{JPelvis, -45, 0, 0}, {JSpine1, -10, 0, 0}, {JNeck, -10, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
-    {224, &kLyingBack, {0, 0.05f, -0.4f}, {{JLegUpperR, -30, 0, 0}, {JLegLowerR, 40, 0, 0}}},
-    {227, &kLyingBack, {0, 0, -0.4f}, {}},
+    {225, &kLyingBack, {0, 0.05f, -0.4f}, {{JLegUpperR, -30, 0, 0}, {JLegLowerR, 40, 0, 0}}},
+    {228, &kLyingBack, {0, 0, -0.4f}, {}},
     {233, &kLyingBack, {0, 0, -0.4f}, {}},
 }};
 
@@ -453,10 +455,10 @@ const Clip kDeathForward = {"death forward", {
 const Clip kDeathSpin = {"death spin", {
     {254, &kFlinchHigh, {}, {{JSpine2, 0, 8, 0}}},
     {258, &kRecoilHigh, {0, 0, -0.1f}, {{JRoot, 0, -45, 0}, {JSpine2, 0, 25, 0}}},
-    {262, &kCrouch, {0, 0, -0.2f}, {{JRoot, 0, -100, 0}, {JSpine2, 0, 10, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
-    {267, &kCrouch, {0, -0.5f, -0.25f}, {{JRoot, 0, -150, 0}, {JPelvis, 0, -5, 45}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
-    {272, &kLyingSide, {0, 0.05f, -0.3f}, {{JRoot, 0, -180, 0}}},
-    {275, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
+    {262, &kCrouch, {0, 0, -0.2f}, {{JRoot, 0, -100, 0}, {JSpine2, 0, 10, 0}, {JSpine1, -6, 0, 0}, {JNeck, -14, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
+    {267, &kCrouch, {0, -0.5f, -0.25f}, {{JRoot, 0, -150, 0}, {JPelvis, 0, -5, 45}, {JSpine1, 0, 0, 0}, {JNeck, -10, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
+    {274, &kLyingSide, {0, 0.05f, -0.3f}, {{JRoot, 0, -180, 0}}},
+    {276, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
     {279, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
 }};
 
