@@ -15,7 +15,7 @@ constexpr float kBobFlare = 0.095f, kBobEdgeY = 3.60f;
 // a fast move cannot fold it through itself, and under a quarter unit tall
 // (each swinging part is the end of its lock), so that it has two layers,
 // the stiffest lattice there is, and settles quickly.
-const Vec3 kHairLattice{0.4f, 0.24f, 0.4f};
+const Vec3 kHairLattice{0.4f, 0.249f, 0.4f};
 
 float Bump(float d, float width) { return std::exp(-(d * d) / (width * width)); }
 
