@@ -33,6 +33,15 @@ test: build fuzz-build
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)
 
+# Installs under PREFIX (default /usr/local), below DESTDIR when given.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package made with dpkg-deb from the install tree.
+deb: build
+	@tools/make-deb.sh $(BUILD)
+
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSCUFFLER_FUZZ=ON > /dev/null

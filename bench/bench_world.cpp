@@ -2,8 +2,10 @@
 // to a reference pass (one full-screen quad, textured, lit, fogged and
 // depth-tested: the least any 3D frame pays): the title frame, and every
 // arena with two skinned fighters at LOW, MEDIUM and HIGH shadow detail,
-// with rain where the arena can have it. Also the heap allocations of a
-// fight frame and the peak resident memory against a bare GL window's.
+// with rain where the arena can have it, and a front-end frame (the menu
+// ring, the preview fighter with physics and her shadow, the overlay).
+// Also the heap allocations of a fight frame and of a front-end frame, and
+// the peak resident memory against a bare GL window's.
 //
 //   bench_world          the figures
 //   bench_world --bare   (internal) a bare window's peak resident memory, after
@@ -35,6 +37,11 @@
 #include "scene_stage.h"
 #include "world/camera.h"
 #include "shell/overlay.h"
+#include "frontend/fonts.h"
+#include "frontend/front_end.h"
+#include "frontend/menu.h"
+#include "shell/app_globals.h"
+#include "shell/frame.h"
 #include "world/scenery.h"
 #include "world/world.h"
 
@@ -225,6 +232,44 @@ ArenaFigures MeasureArena(int arena) {
     return figures;
 }
 
+struct FrontEndFigures {
+    FrameCost cost;
+    long allocations = -1;  // per frame
+};
+
+// A whole frame of the front end as the program runs it: the menu keys,
+// the menu and the preview's pose, the camera, the ring and the overlay.
+FrontEndFigures MeasureFrontEnd() {
+    FrontEndFigures figures;
+    LoadFonts(PlatformProgramModule());
+    LoadAlphaTexture(126, SlotSun);
+    LoadAlphaTexture(129, SlotShadowBlob);
+    viewportWidth = kWidth, viewportHeight = kHeight;
+    hasStencil = stencil;
+    EnterFrontEnd();
+    appState = FrontEnd;
+    OpenMenu(PageCustomizeOnePlayer, false);  // the fighter turns with the ring
+    double now = 0;
+    auto frame = [&] {
+        now += kFrameStep;
+        AdvanceFrameClock(now);
+        UpdateState();
+        glViewport(0, 0, kWidth, kHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, double(kWidth) / kHeight, 0.5, 150.0);
+        glMatrixMode(GL_MODELVIEW);
+        Draw();
+    };
+    figures.cost = MeasureFrames(frame);
+    const long before = allocations.load();
+    for (int i = 0; i < 10; ++i) frame();
+    figures.allocations = (allocations.load() - before) / 10;
+    LeaveFrontEnd();
+    FreeFonts();
+    return figures;
+}
+
 double BareWindowResidentMb(const char* self) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return 0;
@@ -310,6 +355,12 @@ int main(int argc, char** argv) {
     }
     std::printf("  heap allocations per fight frame: %ld (goal 0)\n", worstAllocations);
     CloseStage();
+    const FrontEndFigures frontEnd = MeasureFrontEnd();
+    const FrameCost lastReference = ReferencePass();
+    reference.wallMs = std::min(reference.wallMs, lastReference.wallMs);
+    reference.cpuMs = std::min(reference.cpuMs, lastReference.cpuMs);
+    row("front-end frame", frontEnd.cost, "   (goal 2 x)");
+    std::printf("  heap allocations per front-end frame: %ld (goal 0)\n", frontEnd.allocations);
     const double bare = BareWindowResidentMb(argv[0]);
     const double peak = PeakResidentMb();
     std::printf("  peak resident memory: %.1f MB, bare GL window %.1f MB, difference %.1f MB (goal 40 MB)\n", peak,

@@ -39,6 +39,15 @@ static void WeldVertices(const PartMesh& mesh, int* weld) {
     delete[] order;
 }
 
+// Two faces over the same three corners are the two sides of one sheet
+// (a blade, a cloth edge): each side is a surface of its own, so they are
+// never each other's neighbours.
+static bool SameCorners(const int* a, const int* b) {
+    for (int c = 0; c < 3; ++c)
+        if (a[c] != b[0] && a[c] != b[1] && a[c] != b[2]) return false;
+    return true;
+}
+
 static bool SameEdge(const int* a, int e, const int* b, int f) {
     const int a0 = a[e], a1 = a[(e + 1) % 3];
     const int b0 = b[f], b1 = b[(f + 1) % 3];
@@ -62,6 +71,7 @@ void FindTriangleNeighbours(PartMesh& mesh) {
         const int* vi = corners + i * 3;
         for (int j = i + 1; j < mesh.triangleCount; ++j) {
             const int* vj = corners + j * 3;
+            if (SameCorners(vi, vj)) continue;
             for (int e = 0; e < 3; ++e) {
                 if (mesh.shadowFaces[i].neighbours[e] != -1) continue;
                 for (int f = 0; f < 3; ++f) {

@@ -259,6 +259,13 @@ void UpdateMatchInput() {
     PollFighterKeys(fighter2, ReadPlayerButtons(1));
 }
 
+void ResumeMatch() {
+    if (matchPhase != Paused) return;
+    matchPhase = savedMatchPhase;
+    fadeOut = false;
+    timeScaleTarget = 1;
+}
+
 void FreeFighters() {
     FreeFighter(fighter1);
     FreeFighter(fighter2);

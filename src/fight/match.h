@@ -66,6 +66,8 @@ void StepMatch();
 // Once per frame in a match: Escape, pause, and the human players' keys.
 void UpdateMatchInput();
 void FreeFighters();
+// "Resume Game": the match goes on in the phase the pause interrupted.
+void ResumeMatch();
 
 // Both fighters stand this far from the centre at the start of a bout.
 constexpr float kStartDistance = 5.0f;

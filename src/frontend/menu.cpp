@@ -15,6 +15,7 @@
 #include "frontend/fonts.h"
 #include "frontend/front_end.h"
 #include "frontend/player_selection.h"
+#include "platform/platform.h"
 #include "world/camera.h"
 #include "world/shadows.h"
 
@@ -37,7 +38,25 @@ constexpr float kPreviewScale = 1.0f;
 // sight clears the fighter's head.
 constexpr float kOptionValueHeight = 7.0f;
 
-bool KeyDown(uint32_t key) { return keys != nullptr && key < 256 && keys[key] != 0; }
+// Game controllers drive the menus as keys do: the directions are the
+// arrow keys, the button is Enter and the back button Escape.
+GamepadState gamepads[kGamepadPlaces];
+
+void ReadGamepads() {
+    for (int place = 0; place < kGamepadPlaces; ++place) PlatformReadGamepad(place, &gamepads[place]);
+}
+
+bool GamepadHolds(uint32_t key) {
+    for (const GamepadState& pad : gamepads) {
+        bool held = (key == kKeyLeft && pad.left) || (key == kKeyRight && pad.right) || (key == kKeyUp && pad.up) ||
+                    (key == kKeyDown && pad.down) || (key == kKeyEnter && pad.button) ||
+                    (key == kKeyEscape && pad.back);
+        if (held) return true;
+    }
+    return false;
+}
+
+bool KeyDown(uint32_t key) { return (keys != nullptr && key < 256 && keys[key] != 0) || GamepadHolds(key); }
 
 // Clears the latch of every key that is up again, so its next press acts.
 void ReleaseLatches() {
@@ -90,6 +109,7 @@ void PrepareMenuKeys() {
 
 void HandleFrontEndMenuKeys() {
     if (!menuKeysReady) return;
+    ReadGamepads();
     ReleaseLatches();
     if (Pressed(kKeyEscape)) {
         menuIdleTime = 0;
@@ -115,6 +135,7 @@ void HandleFrontEndMenuKeys() {
 
 void HandlePauseMenuKeys() {
     if (!menuKeysReady) return;
+    ReadGamepads();
     ReleaseLatches();
     if (Pressed(kKeyEscape)) EscapeActsOnLastItem();
     if (Pressed(kKeyUp)) {

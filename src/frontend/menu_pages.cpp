@@ -137,9 +137,7 @@ void OptionsHandler(uint32_t key) {
 void PausedHandler(uint32_t key) {
     if (key != kKeyEnter) return;
     if (selectedItem == 0) {
-        fadeOut = false;
-        matchPhase = savedMatchPhase;
-        timeScaleTarget = 1;
+        ResumeMatch();
     } else {
         OpenMenu(PageAreYouSure, true);
     }

@@ -23,7 +23,10 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <cerrno>  // program_invocation_short_name
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -97,6 +100,12 @@ void* shownHookUser = nullptr;
 ChooseFolderHook chooseFolderHook = nullptr;
 bool displayTried = false;
 bool displayOpen = false;
+// Text and layout grow with the desktop's font DPI (Xft.dpi, which desktops
+// set for their scaling), in quarter steps, never below the 96-dpi size.
+double displayScale = 1.0;
+constexpr double kBaseDpi = 96.0;
+// Pixels between push buttons that the template lays edge to edge.
+constexpr int kButtonGap = 2;
 
 }  // namespace
 
@@ -127,6 +136,13 @@ bool OpenDisplay()
         Display* display = XOpenDisplay(nullptr);
         if (display) {
             fl_open_display(display);
+            // A current desktop look, and windows that window lists and
+            // desktop entries know by the program's own name.
+            Fl::scheme("gleam");
+            Fl_Window::default_xclass(program_invocation_short_name);
+            const char* dpi = XGetDefault(display, "Xft", "dpi");
+            double scale = dpi ? atof(dpi) / kBaseDpi : 1.0;
+            displayScale = scale > 1.0 ? std::floor(scale * 4.0 + 0.5) / 4.0 : 1.0;
             Fl::set_labeltype(kPlainLabel, DrawPlainLabel, MeasurePlainLabel);
             Fl::set_font(kDialogFace, kDialogFaceName);
             Fl::visible_focus(1);
@@ -155,14 +171,16 @@ DialogFont MakeDialogFont(const char* name, int points)
         }
     }
     if (font.baseX == 0) {
-        font.size = points * 4 / 3;
+        font.size = static_cast<int>(points * 4 / 3 * displayScale + 0.5);
         font.baseX = (AverageLetterWidth(font.face, font.size) / 26 + 1) / 2;
         font.baseY = fl_height();
         if (font.baseX < 1) font.baseX = 1;
         if (font.baseY < 1) font.baseY = 1;
         return font;
     }
-    font.size = points * 2;
+    font.baseX = static_cast<int>(font.baseX * displayScale + 0.5);
+    font.baseY = static_cast<int>(font.baseY * displayScale + 0.5);
+    font.size = static_cast<int>(points * 2 * displayScale + 0.5);
     while (font.size > 6 && AverageLetterWidth(font.face, font.size) > font.baseX * 52) --font.size;
     return font;
 }
@@ -320,8 +338,12 @@ Fl_Widget* MakeWidget(const DialogControl& control, int x, int y, int w, int h, 
     case DialogGroupBox: widget = new GroupBox(x, y, w, h); break;
     case DialogLabel: widget = new Label(x, y, w, h); break;
     case DialogCheckBox: widget = new CheckBox(x, y, w, h); break;
-    case DialogPushButton: widget = new PushButton(x, y, w, h); break;
-    case DialogDefaultPushButton: widget = new DefaultPushButton(x, y, w, h); break;
+    // Windows draws buttons laid edge to edge as one row; here each keeps a
+    // little room of its own.
+    case DialogPushButton: widget = new PushButton(x + kButtonGap / 2, y + kButtonGap / 2, w - kButtonGap, h - kButtonGap); break;
+    case DialogDefaultPushButton:
+        widget = new DefaultPushButton(x + kButtonGap / 2, y + kButtonGap / 2, w - kButtonGap, h - kButtonGap);
+        break;
     case DialogDropDownList: {
         Fl_Choice* choice = new Fl_Choice(x, y, w, kComboBoxHeight);
         choice->textfont(font.face);

@@ -88,6 +88,7 @@ enum WindowStyle {
     WindowStyleGameFullscreen,  // borderless, full screen, on top
     WindowStyleScreensaver,     // borderless, full screen, on top, visible at once
     WindowStylePreview,         // child of another program's window
+    WindowStyleHosted,          // fills a screensaver host's window (or the root window)
 };
 
 bool PlatformRegisterWindowClass(const char* className, WindowProc proc);
@@ -157,6 +158,7 @@ void PlatformInhibitScreensaver(bool inhibit);
 
 // Foreign windows (preview host, single instance).
 bool PlatformIsWindow(uint64_t windowId);
+uint64_t PlatformRootWindowId();  // the screen's root window; 0 without X11
 bool PlatformGetForeignWindowSize(uint64_t windowId, int* width, int* height);
 // Finds a top-level window with this class and title; raises it and returns
 // true when found.
@@ -173,9 +175,10 @@ bool PlatformClaimSingleInstance(const char* name);
 
 // Up to two controllers, one per player, in the order they were plugged
 // in; one unplugged frees its place for the next. The stick or the pad
-// gives the four directions, the lower face button is the button.
+// gives the four directions, the lower face button is the button and the
+// right face button (or Back) goes back in the menus.
 struct GamepadState {
-    bool up = false, down = false, left = false, right = false, button = false;
+    bool up = false, down = false, left = false, right = false, button = false, back = false;
 };
 constexpr int kGamepadPlaces = 2;
 // False, with nothing held, when no controller holds that place. Looks for

@@ -29,7 +29,7 @@ int RefreshRate(SDL_Window* window) {
 }
 
 uint64_t FramePeriod(const PlatformWindow* window) {
-    int rate = window->style == WindowStylePreview ? kPreviewHz : RefreshRate(window->sdl);
+    int rate = window->style == WindowStylePreview ? kPreviewHz : RefreshRate(window->sdl);  // hosts get full rate
     return PlatformCounterFrequency() / uint64_t(rate);
 }
 

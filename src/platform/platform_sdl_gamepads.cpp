@@ -63,5 +63,6 @@ bool PlatformReadGamepad(int place, GamepadState* state) {
     state->left = Pressed(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x < -kStickThreshold;
     state->right = Pressed(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x > kStickThreshold;
     state->button = Pressed(c, SDL_CONTROLLER_BUTTON_A);
+    state->back = Pressed(c, SDL_CONTROLLER_BUTTON_B) || Pressed(c, SDL_CONTROLLER_BUTTON_BACK);
     return true;
 }

@@ -60,6 +60,10 @@ WindowClass* FindClass(const char* name) {
     return nullptr;
 }
 
+// Previews and hosted screensavers draw in a child of another program's
+// window, which ends them by going away.
+bool IsForeignChild(WindowStyle style) { return style == WindowStylePreview || style == WindowStyleHosted; }
+
 PlatformWindow* WindowFromSdlId(uint32_t id) {
     for (PlatformWindow* w : state.windows)
         if (w != nullptr && w->sdlId == id) return w;
@@ -173,7 +177,7 @@ void CheckPreviewParents() {
     uint64_t now = PlatformCounter();
     uint64_t interval = uint64_t(kParentCheckSeconds * double(PlatformCounterFrequency()));
     for (PlatformWindow* w : state.windows) {
-        if (w == nullptr || w->style != WindowStylePreview || w->destroyDelivered) continue;
+        if (w == nullptr || !IsForeignChild(w->style) || w->destroyDelivered) continue;
         if (now - w->lastParentCheck < interval) continue;
         w->lastParentCheck = now;
         int width = 0, height = 0;
@@ -233,7 +237,7 @@ void Pump() {
 // the game keeps two helpers for its frame rate. A user's own
 // LP_NUM_THREADS wins; other drivers ignore the variable.
 void FitSoftwareRasteriser(WindowStyle style) {
-    bool screensaver = style == WindowStylePreview || style == WindowStyleScreensaver;
+    bool screensaver = style != WindowStyleGame && style != WindowStyleGameFullscreen;
     setenv("LP_NUM_THREADS", screensaver ? "0" : "2", 0);
 }
 
@@ -279,7 +283,8 @@ SDL_Window* CreateSdlWindow(const char* title, WindowStyle style, int width, int
         case WindowStyleScreensaver:
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
             break;
-        case WindowStylePreview: return nullptr;
+        case WindowStylePreview:
+        case WindowStyleHosted: return nullptr;
     }
     if (style != WindowStyleGame) PlatformGetDesktopSize(&width, &height);
     // A visual with stencil first; some servers have none.
@@ -379,7 +384,7 @@ PlatformWindow* PlatformCreateWindow(const char* className, const char* title, W
     window->proc = windowClass->proc;
     window->style = style;
     window->parentId = parentWindowId;
-    window->sdl = style == WindowStylePreview ? CreatePreviewWindow(window, parentWindowId)
+    window->sdl = IsForeignChild(style) ? CreatePreviewWindow(window, parentWindowId)
                                               : CreateSdlWindow(title != nullptr ? title : "", style, width, height);
     if (window->sdl == nullptr) {
         delete window;
@@ -387,7 +392,7 @@ PlatformWindow* PlatformCreateWindow(const char* className, const char* title, W
     }
     window->sdlId = SDL_GetWindowID(window->sdl);
     window->lastParentCheck = PlatformCounter();
-    if (style != WindowStylePreview) X11SetWindowClass(window->sdl, className);
+    if (!IsForeignChild(style)) X11SetWindowClass(window->sdl, className);
     ApplyPendingDisplayMode(window);
     state.windows[slot] = window;
     state.lastScreensaverAsk = 0;  // the new window is asked at the next pump

@@ -180,10 +180,16 @@ unsigned long X11CreatePreviewChild(uint64_t parentId, int* width, int* height) 
     attributes.colormap = XCreateColormap(d, Window(parentId), visual->visual, AllocNone);
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
+    // On the root window itself the child is a top-level window: kept out of
+    // the window manager's hands and below every other window, it stands in
+    // for the desktop's background.
+    bool onRoot = Window(parentId) == DefaultRootWindow(d);
+    attributes.override_redirect = onRoot ? True : False;
     Window child = XCreateWindow(d, Window(parentId), 0, 0, unsigned(parent.width), unsigned(parent.height), 0,
                                  visual->depth, InputOutput, visual->visual,
-                                 CWColormap | CWBackPixel | CWBorderPixel, &attributes);
+                                 CWColormap | CWBackPixel | CWBorderPixel | CWOverrideRedirect, &attributes);
     XMapWindow(d, child);
+    if (onRoot) XLowerWindow(d, child);
     XFree(visual);
     if (!EndTrap(d, trap)) return 0;
 
@@ -234,6 +240,11 @@ void X11SetWindowClass(SDL_Window* window, const char* className) {
 // ---------------------------------------------------------------------------
 // Interface
 // ---------------------------------------------------------------------------
+
+uint64_t PlatformRootWindowId() {
+    Display* d = PrivateDisplay();
+    return d != nullptr ? uint64_t(DefaultRootWindow(d)) : 0;
+}
 
 bool PlatformIsWindow(uint64_t windowId) {
     Display* d = PrivateDisplay();

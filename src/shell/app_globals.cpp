@@ -4,6 +4,7 @@
 bool screensaverMode = false;
 bool previewMode = false;
 uint64_t previewParent = 0;
+bool hostedMode = false;
 bool isProgramLooping = false;
 bool startFullscreen = false;
 

@@ -40,6 +40,9 @@ constexpr const char* kPreviewTitle = "Preview";
 extern bool screensaverMode;
 extern bool previewMode;
 extern uint64_t previewParent;
+// Started by a screensaver host (--root, --window-id): the screensaver fills
+// the host's window (previewParent) and only the host's signal ends it.
+extern bool hostedMode;
 extern bool isProgramLooping;
 extern bool startFullscreen;
 

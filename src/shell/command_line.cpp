@@ -1,7 +1,13 @@
 // Command-line modes. Windows starts screensavers with "/c" (configure),
 // "/s" (run) and "/p <window>" (preview); the launcher passes "/R" and any
 // other letter means the game. Letters may come with '-' or '/' and blanks.
+// Screensaver hosts such as xscreensaver use words instead: "--root" (the
+// window in XSCREENSAVER_WINDOW, else the root window) and
+// "--window-id <id>", with one dash or two.
 #include "shell/command_line.h"
+
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "shell/app_globals.h"
@@ -21,6 +27,32 @@ int RunDialog(bool ownedByForeground) {
 
 bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '-' || c == '/'; }
 
+// `text` starts with the whole word `word` (followed by a blank or the end).
+const char* AfterWord(const char* text, const char* word) {
+    size_t length = strlen(word);
+    if (strncmp(text, word, length) != 0) return nullptr;
+    char next = text[length];
+    return next == '\0' || next == ' ' || next == '\t' ? text + length : nullptr;
+}
+
+// A window id as hosts write it: decimal, or hexadecimal after "0x".
+uint64_t ParseWindowId(const char* text) {
+    while (*text == ' ' || *text == '\t') ++text;
+    if (*text < '0' || *text > '9') return 0;
+    char* end = nullptr;
+    unsigned long long id = strtoull(text, &end, 0);
+    return *end == '\0' || *end == ' ' || *end == '\t' ? uint64_t(id) : 0;
+}
+
+// Hosted runs: the window must exist, or previewParent stays 0 and the
+// start ends as a preview without a window does.
+int StartHosted(uint64_t window) {
+    screensaverMode = true;
+    hostedMode = true;
+    previewParent = window != 0 && PlatformIsWindow(window) ? window : 0;
+    return -1;
+}
+
 }  // namespace
 
 uint32_t ParseDecimal(const char* text) {
@@ -32,6 +64,12 @@ uint32_t ParseDecimal(const char* text) {
 int ParseCommandLine(const char* commandLine) {
     const char* p = commandLine;
     while (IsSkipped(*p)) ++p;
+
+    if (AfterWord(p, "root")) {
+        const char* host = getenv("XSCREENSAVER_WINDOW");
+        return StartHosted(host != nullptr && *host != '\0' ? ParseWindowId(host) : PlatformRootWindowId());
+    }
+    if (const char* rest = AfterWord(p, "window-id")) return StartHosted(ParseWindowId(rest));
 
     switch (*p) {
     case '\0':

@@ -28,6 +28,18 @@ bool DecideMode(Application* application, GlWindow* window) {
     window->height = screenHeight;
     window->bitsPerPixel = screenBits;
 
+    if (hostedMode) {
+        // The host's window at the desktop's mode; sound as the settings say.
+        if (previewParent == 0) return false;
+        settings.videoModeIndex = 0;
+        settings.fullscreen = false;
+        PlatformGetForeignWindowSize(previewParent, &window->width, &window->height);
+        application->className = kScreensaverClassName;
+        window->title = kWindowTitle;
+        window->isFullScreen = 0;
+        return true;
+    }
+
     if (previewMode) {
         if (previewParent == 0) return false;
         settings.videoModeIndex = 0;
@@ -121,7 +133,8 @@ int WinMain(const char* commandLine) {
     // A running copy keeps the display: its window comes to the front (once
     // it has one), and this copy ends. The lock decides even when copies
     // start together, before any of them has a window.
-    if (!previewMode) {
+    // A host may run several at once, one per screen.
+    if (!previewMode && !hostedMode) {
         bool anotherRuns = !PlatformClaimSingleInstance(application.className);
         if (PlatformRaiseExistingWindow(application.className, window.title) || anotherRuns) return 0;
     }

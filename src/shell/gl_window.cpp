@@ -18,6 +18,7 @@ constexpr int kProgramIconId = 100;
 
 WindowStyle ChooseStyle(const GlWindow* window) {
     if (previewMode) return WindowStylePreview;
+    if (hostedMode) return WindowStyleHosted;
     if (screensaverMode) return WindowStyleScreensaver;
     return window->isFullScreen ? WindowStyleGameFullscreen : WindowStyleGame;
 }
@@ -26,7 +27,7 @@ bool WantsModeChange() { return settings.fullscreen && settings.videoModeIndex >
 
 PlatformWindow* MakeWindow(GlWindow* window, WindowStyle style, int width, int height) {
     return PlatformCreateWindow(window->application->className, window->title, style, width, height,
-                                previewMode ? previewParent : 0, window);
+                                previewMode || hostedMode ? previewParent : 0, window);
 }
 
 }  // namespace
@@ -108,7 +109,7 @@ bool CreateGlWindow(GlWindow* window) {
     PlatformGetClientSize(window->window, &width, &height);
     ReshapeViewport(width, height);
     for (int i = 0; i < 256; ++i) window->keys[i] = 0;
-    if (!previewMode) PlatformSetForegroundWindow(window->window);
+    if (!previewMode && !hostedMode) PlatformSetForegroundWindow(window->window);
     return true;
 }
 

@@ -28,6 +28,7 @@ enum SettingsControlId {
 };
 
 constexpr int kPictureResource = 199;
+constexpr int kProgramIconResource = 100;
 
 constexpr DialogControl kSettingsControls[] = {
     {kDialogStatic, DialogPicture, nullptr, 18, 7, 236, 95},
@@ -111,6 +112,7 @@ void InitDialog(PlatformDialog* dialog)
     FillFixedList(dialog, IdSlowMotion, kSlowMotionEntries, settings.slowMotion);
     FillFixedList(dialog, IdCpuPriority, kCpuPriorityEntries, settings.cpuPriority);
     ShowResourcePicture(dialog, kPictureResource);  // the product picture
+    ShowResourceIcon(dialog, kProgramIconResource);  // for window lists and taskbars
 }
 
 void AcceptSettings(PlatformDialog* dialog)

@@ -125,7 +125,7 @@ intptr_t ScreensaverWindowProc(PlatformWindow* window, uint32_t message, uintptr
         }
         break;
     case MsgKeyDown:
-        if (!previewMode && wParam == VkSpace) {
+        if (!previewMode && !hostedMode && wParam == VkSpace) {
             SwitchToGame();
             return 0;
         }
@@ -138,7 +138,8 @@ intptr_t ScreensaverWindowProc(PlatformWindow* window, uint32_t message, uintptr
 }
 
 intptr_t ScreensaverDefaultProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (previewMode || quitPosted) return PlatformDefaultWindowProc(window, message, wParam, lParam);
+    // Previews and hosted screensavers are ended by their host, never by input.
+    if (previewMode || hostedMode || quitPosted) return PlatformDefaultWindowProc(window, message, wParam, lParam);
 
     switch (message) {
     case MsgClose:

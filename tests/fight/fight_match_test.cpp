@@ -191,6 +191,12 @@ TEST_F(FightMatch, APauseKeepsThePhaseAndItsTime) {
         for (int frame = 0; frame < 120; ++frame) headless::StepFrame();
         EXPECT_EQ(phaseTimer, timer);
         EXPECT_EQ(matchPhase, Paused);
+
+        ResumeMatch();
+        EXPECT_EQ(matchPhase, phase);
+        for (int frame = 0; frame < 60; ++frame) headless::StepFrame();
+        EXPECT_LT(phaseTimer, timer) << "the phase's time runs on from where it stopped";
+        EXPECT_GT(phaseTimer, timer - 1.0f);
     }
     EXPECT_EQ(pauseMenusOpened, 2);
 }

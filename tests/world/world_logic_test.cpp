@@ -7,6 +7,8 @@
 
 #include "math/random.h"
 #include "core/frame_clock.h"
+#include "characters/part_mesh.h"
+#include "characters/shadow_faces.h"
 #include "world/camera.h"
 #include "world/particles.h"
 #include "world/scenery.h"
@@ -379,6 +381,47 @@ TEST(PlanarShadow, PointLandsAlongTheLightOnTheGround) {
     EXPECT_NEAR(out[1] / out[3], 0, 1e-9);
     EXPECT_NEAR(out[0] / out[3], 1, 1e-9);
     EXPECT_NEAR(out[2] / out[3], 2 - 0.4 * 5, 1e-9);
+}
+
+// ---------------------------------------------------------------------------
+// Shadow neighbours over split vertices
+// ---------------------------------------------------------------------------
+
+struct TinyMesh {
+    Ms3dVertex vertices[8];
+    Ms3dTriangle triangles[4];
+    ShadowTriangle faces[4];
+    PartMesh mesh;
+    TinyMesh(const float (*points)[3], int pointCount, const uint16_t (*corners)[3], int triangleCount) {
+        for (int v = 0; v < pointCount; ++v)
+            for (int c = 0; c < 3; ++c) vertices[v].position[c] = points[v][c];
+        for (int t = 0; t < triangleCount; ++t)
+            for (int c = 0; c < 3; ++c) triangles[t].vertexIndices[c] = corners[t][c];
+        mesh.vertexCount = static_cast<uint16_t>(pointCount);
+        mesh.vertices = vertices;
+        mesh.triangleCount = static_cast<uint16_t>(triangleCount);
+        mesh.triangles = triangles;
+        mesh.shadowFaces = faces;
+        FindTriangleNeighbours(mesh);
+    }
+};
+
+TEST(ShadowNeighbours, SplitSeamsStillMeetAndTheTwoSidesOfASheetDoNot) {
+    // A square as two triangles whose shared corners are separate vertices
+    // at the same points (a texture seam), then the same square's back side.
+    const float points[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const uint16_t corners[4][3] = {{0, 1, 2}, {3, 4, 5}, {2, 1, 0}, {5, 4, 3}};
+    TinyMesh front(points, 6, corners, 2);
+    EXPECT_EQ(front.faces[0].neighbours[2], 1);  // edge 2 → 0 meets the other half
+    EXPECT_EQ(front.faces[1].neighbours[0], 0);
+    TinyMesh sheet(points, 6, corners, 4);
+    for (int t = 0; t < 4; ++t)
+        for (int n : sheet.faces[t].neighbours) {
+            if (n < 0) continue;
+            const int twin = t ^ 2;  // the same corners on the other side
+            EXPECT_NE(n, twin) << "triangle " << t;
+        }
+    EXPECT_EQ(sheet.faces[0].neighbours[2], 1);  // the front halves still meet
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 //   scuffler-viewer [--data DIR] model FILE|program ID OUT.png [SCALE]
 //   scuffler-viewer [--data DIR] part FILE MODEL_ID FRAME OUT.png [SKELETON]
 //   scuffler-viewer [--data DIR] clip SPEC CLIP FRAMES OUT.png [nophysics] [closeup]
-//   scuffler-viewer [--data DIR] scene ARENA WEATHER SHOT DETAIL OUT.png
+//   scuffler-viewer [--data DIR] scene ARENA WEATHER SHOT DETAIL OUT.png [CLIP SECONDS]
 //   scuffler-viewer [--data DIR] arenas [OUT]          arena sheet and one sheet per arena
 //
 // SPEC is the fifteen numbers of a character description separated by

@@ -73,9 +73,14 @@ struct Scene {
     }
 };
 
-RgbImage Shoot(Scene& scene, int arena, int weather, int shot, int detail, int width, int height) {
+RgbImage Shoot(Scene& scene, int arena, int weather, int shot, int detail, int width, int height, int clip = -1,
+               double clipSeconds = 0) {
     RgbImage picture;
     if (!scene.Ready(detail) || !EnterStageArena(arena, weather, kSceneSeed + arena)) return picture;
+    if (clip >= 0 && clip < kViewerClipCount) {
+        PlayClipFor(scene.fighters[0], kViewerClips[clip], clipSeconds);
+        PlayClipFor(scene.fighters[1], kViewerClips[clip], clipSeconds * 0.7);
+    }
     SettleStage(kSettleSeconds);
     AimStageCamera(shot, scene.fighters);
     DrawStageFrame(scene.fighters, detail, viewerHasStencil, width, height, 0, false);
@@ -84,7 +89,8 @@ RgbImage Shoot(Scene& scene, int arena, int weather, int shot, int detail, int w
 
 }  // namespace
 
-// scene ARENA WEATHER SHOT DETAIL OUT.png
+// scene ARENA WEATHER SHOT DETAIL OUT.png [CLIP SECONDS]: with a clip, both
+// fighters play it for that long first (the second a little behind).
 int RunSceneCommand(int argc, char** argv) {
     if (argc < 5 || !OpenStage()) return 2;
     const int arena = FindArena(argv[0]);
@@ -101,7 +107,9 @@ int RunSceneCommand(int argc, char** argv) {
     bool saved = false;
     {
         Scene scene;
-        const RgbImage picture = Shoot(scene, arena, weather, shot, detail, kSceneWidth, kSceneHeight);
+        const int clip = argc > 6 ? std::atoi(argv[5]) : -1;
+        const double seconds = argc > 6 ? std::atof(argv[6]) : 0;
+        const RgbImage picture = Shoot(scene, arena, weather, shot, detail, kSceneWidth, kSceneHeight, clip, seconds);
         saved = picture.width > 0 && SavePng(argv[4], picture);
     }
     CloseStage();

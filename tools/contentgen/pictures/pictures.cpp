@@ -9,6 +9,7 @@
 #include <string>
 
 #include "formats/bmp_writer.h"
+#include "formats/png_writer.h"
 #include "pictures/font_files.h"
 #include "generators.h"
 
@@ -40,13 +41,17 @@ const PictureEntry kPictures[] = {
 
 struct IconEntry {
     int id;
+    const char* desktopName;  // the icon's name in the desktop's icon theme
     bool (*paint)(IconPicture&);
 };
 constexpr int kIconSize = 64;
 const IconEntry kIcons[] = {
-    {100, PaintProgramIcon},
-    {102, PaintLauncherIcon},
+    {100, "scuffler", PaintProgramIcon},
+    {102, "scuffler-launcher", PaintLauncherIcon},
 };
+// The desktop's icon theme gets every icon at these sizes, each painted at
+// its own size rather than scaled.
+constexpr int kThemeIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (WriteFileBytes(path, bytes)) return true;
@@ -67,21 +72,40 @@ bool WritePicture(const std::string& folder, const PictureEntry& entry) {
 
 // Icon colours are stored unpremultiplied: the painter's colour at partly
 // covered pixels has been blended over black, so it is divided back out.
-bool WriteIcon(const std::string& folder, const IconEntry& entry) {
-    IconPicture icon(kIconSize, kIconSize);
+bool PaintIconRgba(const IconEntry& entry, int size, std::vector<uint8_t>* rgba) {
+    IconPicture icon(size, size);
     if (!entry.paint(icon)) return false;
     RgbImage image = ToImage(icon.colour);
-    std::vector<uint8_t> rgba(size_t(kIconSize) * kIconSize * 4);
-    for (int y = 0; y < kIconSize; ++y)
-        for (int x = 0; x < kIconSize; ++x) {
+    rgba->assign(size_t(size) * size * 4, 0);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             float a = Clamp01(icon.alpha.At(x, y));
             const uint8_t* p = image.At(x, y);
-            uint8_t* out = &rgba[(size_t(y) * kIconSize + x) * 4];
+            uint8_t* out = &(*rgba)[(size_t(y) * size + x) * 4];
             for (int c = 0; c < 3; ++c) out[c] = a > 0 ? uint8_t(std::min(255.0f, p[c] / a + 0.5f)) : 0;
             out[3] = uint8_t(a * 255.0f + 0.5f);
         }
+    return true;
+}
+
+bool WriteIcon(const std::string& folder, const IconEntry& entry) {
+    std::vector<uint8_t> rgba;
+    if (!PaintIconRgba(entry, kIconSize, &rgba)) return false;
     std::string path = folder + "/icon_" + std::to_string(entry.id) + ".bmp";
     return Write(path, EncodeBmp32(kIconSize, kIconSize, rgba));
+}
+
+// hicolor/<n>x<n>/apps/<name>.png, the layout of the desktop's icon theme.
+bool WriteThemeIcons(const std::string& outDir, const IconEntry& entry) {
+    for (int size : kThemeIconSizes) {
+        std::vector<uint8_t> rgba;
+        if (!PaintIconRgba(entry, size, &rgba)) return false;
+        std::string folder = outDir + "/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        if (!MakeFolders(folder)) return false;
+        std::vector<uint8_t> png = EncodePngRgba(size, size, rgba);
+        if (png.empty() || !Write(folder + "/" + entry.desktopName + ".png", png)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -99,6 +123,6 @@ bool GeneratePictures(const std::string& outDir) {
     for (const PictureEntry& entry : kPictures)
         if (!WritePicture(folder, entry)) return false;
     for (const IconEntry& entry : kIcons)
-        if (!WriteIcon(folder, entry)) return false;
+        if (!WriteIcon(folder, entry) || !WriteThemeIcons(outDir, entry)) return false;
     return true;
 }
