@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "core/settings.h"
 #include "platform/platform.h"
 #include "shell/app_globals.h"
 
@@ -44,6 +46,56 @@ uint64_t ParseWindowId(const char* text) {
     return *end == '\0' || *end == ' ' || *end == '\t' ? uint64_t(id) : 0;
 }
 
+// What the host's options chose; -1 keeps the screensaver settings' value.
+struct HostChoices {
+    int soundEffects = -1, gore = -1, wobbles = -1, shadowDetail = -1, slowMotion = -1;
+};
+HostChoices hostChoices;
+
+struct NamedSwitch {
+    const char* name;
+    int HostChoices::*choice;
+};
+constexpr NamedSwitch kHostSwitches[] = {
+    {"sound", &HostChoices::soundEffects},
+    {"gore", &HostChoices::gore},
+    {"wobbles", &HostChoices::wobbles},
+};
+constexpr const char* kShadowNames[] = {"low", "medium", "high"};         // ShadowDetail order
+constexpr const char* kSlowMotionNames[] = {"never", "always", "random"};  // SlowMotion order
+
+const char* NextWord(const char* p, std::string* word) {
+    while (IsSkipped(*p)) ++p;
+    const char* start = p;
+    while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
+    word->assign(start, size_t(p - start));
+    return p;
+}
+
+template <size_t N>
+int IndexOf(const std::string& word, const char* const (&names)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (word == names[i]) return int(i);
+    return -1;
+}
+
+// Words the host adds after the window; unknown ones are left alone.
+void ReadHostChoices(const char* p) {
+    hostChoices = HostChoices();
+    for (std::string word; p = NextWord(p, &word), !word.empty();) {
+        bool off = word.compare(0, 3, "no-") == 0;
+        std::string name = off ? word.substr(3) : word;
+        for (const NamedSwitch& s : kHostSwitches)
+            if (name == s.name) hostChoices.*s.choice = off ? 0 : 1;
+        if (word == "shadows" || word == "slow-motion") {
+            std::string value;
+            p = NextWord(p, &value);
+            if (word == "shadows") hostChoices.shadowDetail = IndexOf(value, kShadowNames);
+            else hostChoices.slowMotion = IndexOf(value, kSlowMotionNames);
+        }
+    }
+}
+
 // Hosted runs: the window must exist, or previewParent stays 0 and the
 // start ends as a preview without a window does.
 int StartHosted(uint64_t window) {
@@ -61,15 +113,28 @@ uint32_t ParseDecimal(const char* text) {
     return value;
 }
 
+void ApplyHostChoices(Settings* s) {
+    if (hostChoices.soundEffects >= 0) s->soundEffects = hostChoices.soundEffects != 0;
+    if (hostChoices.gore >= 0) s->gore = hostChoices.gore != 0;
+    if (hostChoices.wobbles >= 0) s->wobbles = hostChoices.wobbles != 0;
+    if (hostChoices.shadowDetail >= 0) s->shadowDetail = hostChoices.shadowDetail;
+    if (hostChoices.slowMotion >= 0) s->slowMotion = hostChoices.slowMotion;
+}
+
 int ParseCommandLine(const char* commandLine) {
     const char* p = commandLine;
     while (IsSkipped(*p)) ++p;
 
-    if (AfterWord(p, "root")) {
+    if (const char* rest = AfterWord(p, "root")) {
         const char* host = getenv("XSCREENSAVER_WINDOW");
+        ReadHostChoices(rest);
         return StartHosted(host != nullptr && *host != '\0' ? ParseWindowId(host) : PlatformRootWindowId());
     }
-    if (const char* rest = AfterWord(p, "window-id")) return StartHosted(ParseWindowId(rest));
+    if (const char* rest = AfterWord(p, "window-id")) {
+        std::string id;
+        ReadHostChoices(NextWord(rest, &id));
+        return StartHosted(ParseWindowId(id.c_str()));
+    }
 
     switch (*p) {
     case '\0':

@@ -12,3 +12,9 @@ int ParseCommandLine(const char* commandLine);
 // Decimal digits from the start of text, up to the first non-digit; 0 when
 // the text does not start with a digit. Wraps silently on overflow.
 uint32_t ParseDecimal(const char* text);
+
+struct Settings;
+// A screensaver host passes the choices of its own settings after the
+// window ("--no-sound", "--gore", "--shadows high", "--slow-motion never",
+// ...); they replace the screensaver settings' values for this run.
+void ApplyHostChoices(Settings* settings);

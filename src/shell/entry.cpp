@@ -29,8 +29,9 @@ bool DecideMode(Application* application, GlWindow* window) {
     window->bitsPerPixel = screenBits;
 
     if (hostedMode) {
-        // The host's window at the desktop's mode; sound as the settings say.
+        // The host's window at the desktop's mode, with the host's choices.
         if (previewParent == 0) return false;
+        ApplyHostChoices(&settings);
         settings.videoModeIndex = 0;
         settings.fullscreen = false;
         PlatformGetForeignWindowSize(previewParent, &window->width, &window->height);

@@ -54,11 +54,16 @@ void BeginPlanarShadow(bool stencil) {
     } else {
         glColor4f(0, 0, 0, kShadowAlpha);  // blending stays off: solid black
     }
+    // The flattened fighters lie in the ground's own plane: pulled a little
+    // towards the eye they win the depth test instead of flickering with it.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
     MultiplyGroundShadow();
 }
 
 void EndPlanarShadow(bool stencil) {
     shadowPassActive = false;
+    glDisable(GL_POLYGON_OFFSET_FILL);
     if (stencil) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glStencilFunc(GL_EQUAL, 1, 1);

@@ -13,6 +13,7 @@
 
 #include "characters/part_mesh.h"
 #include "characters/shadow_faces.h"
+#include "world/screen_box.h"
 #include "world/shadows.h"
 
 namespace {
@@ -23,11 +24,7 @@ constexpr float kLongestExtrusion = 4;  // with a floor: a light low over it
 bool hasFloor = false;
 ShadowPlane floorPlane;
 
-// The part of the window the volumes of this frame touched.
-struct ScreenBox {
-    bool any = false, whole = false;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-} touched;
+ScreenBox touched;  // what the volumes of this frame covered
 
 float Extrusion(const Vec3& v, const Vec3& light) {
     if (!hasFloor) return kExtrusion;
@@ -37,34 +34,6 @@ float Extrusion(const Vec3& v, const Vec3& light) {
     if (above <= 0) return 0;  // already under the floor
     if (towardsLight <= 0) return kExtrusion;  // a light below the vertex: as written
     return static_cast<float>(std::min(above / towardsLight, double(kLongestExtrusion)));
-}
-
-// Adds the window rectangle of a mesh-space box under the current matrices.
-void TouchScreen(const Vec3& lo, const Vec3& hi) {
-    if (touched.whole) return;
-    double m[16], p[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, m);
-    glGetDoublev(GL_PROJECTION_MATRIX, p);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    for (int corner = 0; corner < 8; ++corner) {
-        const double x = (corner & 1) ? hi.x : lo.x, y = (corner & 2) ? hi.y : lo.y, z = (corner & 4) ? hi.z : lo.z;
-        double eye[4], clip[4];
-        for (int r = 0; r < 4; ++r) eye[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
-        for (int r = 0; r < 4; ++r) clip[r] = p[r] * eye[0] + p[4 + r] * eye[1] + p[8 + r] * eye[2] + p[12 + r] * eye[3];
-        if (clip[3] <= 1e-6) {  // behind the eye: the whole window
-            touched.whole = true;
-            return;
-        }
-        const double wx = viewport[0] + (clip[0] / clip[3] + 1) * 0.5 * viewport[2];
-        const double wy = viewport[1] + (clip[1] / clip[3] + 1) * 0.5 * viewport[3];
-        if (!touched.any) {
-            touched.x0 = touched.x1 = wx, touched.y0 = touched.y1 = wy;
-            touched.any = true;
-        }
-        touched.x0 = std::min(touched.x0, wx), touched.x1 = std::max(touched.x1, wx);
-        touched.y0 = std::min(touched.y0, wy), touched.y1 = std::max(touched.y1, wy);
-    }
 }
 
 Vec3 Position(const PartMesh& mesh, int vertex) {
@@ -141,7 +110,7 @@ void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light) {
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     Vec3 lo, hi;
     DrawSilhouetteSides(mesh, light, &lo, &hi);
-    if (lo.x <= hi.x) TouchScreen(lo, hi);
+    AddToScreenBox(touched, lo, hi);
 }
 
 void DrawShadowVolumeBack(const PartMesh& mesh, const Vec3& light) {
@@ -159,14 +128,8 @@ void EndShadowVolumes() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glStencilFunc(GL_NOTEQUAL, 0, 0xFFFFFFFFu);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    if (touched.any && !touched.whole) {
-        const int x0 = static_cast<int>(std::floor(touched.x0)) - 1, y0 = static_cast<int>(std::floor(touched.y0)) - 1;
-        const int x1 = static_cast<int>(std::ceil(touched.x1)) + 1, y1 = static_cast<int>(std::ceil(touched.y1)) + 1;
-        glScissor(x0, y0, x1 - x0, y1 - y0);
-        glEnable(GL_SCISSOR_TEST);
-    }
-    if (touched.any) DrawShadowCover(0.35f);
-    glDisable(GL_SCISSOR_TEST);
+    if (BeginScreenBoxScissor(touched)) DrawShadowCover(0.35f);
+    EndScreenBoxScissor();
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);

@@ -4,8 +4,11 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "core/settings.h"
 #include "shell/app_globals.h"
 #include "shell/command_line.h"
 #include "shell/entry.h"
@@ -18,7 +21,7 @@ constexpr int kDialogResult = 7;
 int dialogResult = kDialogResult;
 
 void ResetModes() {
-    screensaverMode = previewMode = false;
+    screensaverMode = previewMode = hostedMode = false;
     previewParent = 0;
     dialogRuns = 0;
     dialogOwned = false;
@@ -95,6 +98,78 @@ TEST(CommandLine, PreviewTakesAnExistingWindowOnly) {
 
     XDestroyWindow(display, host);
     XCloseDisplay(display);
+}
+
+// Screensaver hosts: --root draws in the host's window named by
+// XSCREENSAVER_WINDOW (else on the root window), --window-id in the one
+// given, in decimal or hexadecimal. A word is whole: "/rootx" is the game.
+TEST(CommandLine, HostConventionsNameTheWindowToFill) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "needs an X server";
+    Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 320, 240, 0, 0, 0);
+    XSync(display, False);
+    const uint64_t root = DefaultRootWindow(display);
+    char hex[32];
+    snprintf(hex, sizeof hex, "0x%lx", static_cast<unsigned long>(host));
+    const std::string decimal = std::to_string(host);
+
+    struct Case {
+        std::string text;
+        const char* environment;  // XSCREENSAVER_WINDOW, or null for none
+        bool hosted;
+        uint64_t parent;
+    } cases[] = {
+        {"--root", nullptr, true, root},
+        {"-root", hex, true, host},
+        {"--root", decimal.c_str(), true, host},
+        {"--root", "0x7", true, 0},  // the host's window is gone
+        {"--window-id " + std::string(hex), nullptr, true, host},
+        {"-window-id " + decimal, hex, true, host},
+        {"--window-id 12junk", nullptr, true, 0},
+        {"--window-id", nullptr, true, 0},
+        {"/rootx", nullptr, false, 0},
+    };
+    for (const Case& c : cases) {
+        ResetModes();
+        if (c.environment != nullptr) setenv("XSCREENSAVER_WINDOW", c.environment, 1);
+        else unsetenv("XSCREENSAVER_WINDOW");
+        EXPECT_EQ(ParseCommandLine(c.text.c_str()), -1) << c.text;
+        EXPECT_EQ(hostedMode, c.hosted) << c.text;
+        EXPECT_EQ(screensaverMode, c.hosted) << c.text;
+        EXPECT_FALSE(previewMode) << c.text;
+        EXPECT_EQ(previewParent, c.parent) << c.text;
+    }
+    unsetenv("XSCREENSAVER_WINDOW");
+    XDestroyWindow(display, host);
+    XCloseDisplay(display);
+}
+
+// The host's own options replace the screensaver settings for the run;
+// what it does not mention keeps the settings' value.
+TEST(CommandLine, HostOptionsChooseForThisRun) {
+    struct Case {
+        const char* text;
+        bool sound, gore, wobbles;
+        int shadows, slowMotion;
+    } cases[] = {
+        {"--root", true, false, true, ShadowLow, SlowMotionAlways},
+        {"--root --no-sound --gore -shadows high --slow-motion never", false, true, true, ShadowHigh, SlowMotionNever},
+        {"--window-id 0x400008 --no-wobbles --bogus --shadows huge", true, false, false, ShadowLow, SlowMotionAlways},
+    };
+    for (const Case& c : cases) {
+        ResetModes();
+        ParseCommandLine(c.text);
+        Settings chosen;
+        chosen.gore = false;
+        chosen.shadowDetail = ShadowLow;
+        chosen.slowMotion = SlowMotionAlways;
+        ApplyHostChoices(&chosen);
+        EXPECT_EQ(chosen.soundEffects, c.sound) << c.text;
+        EXPECT_EQ(chosen.gore, c.gore) << c.text;
+        EXPECT_EQ(chosen.wobbles, c.wobbles) << c.text;
+        EXPECT_EQ(chosen.shadowDetail, c.shadows) << c.text;
+        EXPECT_EQ(chosen.slowMotion, c.slowMotion) << c.text;
+    }
 }
 
 TEST(CommandLine, PreviewWithoutAWindowExitsWithMinusOne) {
