@@ -43,7 +43,11 @@ void LoadCameraView() {
 }
 
 void ResetFightCamera(const Vec3& cameraStart) {
+    // A start below the ground would open the bout looking at the underside
+    // of the arena: the eye starts as high above it instead, as the orbit
+    // shots keep it.
     cameraEye = cameraStart;
+    if (cameraEye.y < 0) cameraEye.y = -cameraEye.y;
     cameraTarget = Vec3(0, 0, 0);
     cameraEase = 0;
     cameraEaseGoal = kArenaEaseGoal;

@@ -142,6 +142,15 @@ TEST_F(FightCamera, EasedStepClosesThirtyPercentAtFullRate) {
     EXPECT_NEAR(cameraEye.x, 10, 1e-3);  // converges without overshoot
 }
 
+TEST_F(FightCamera, ABoutStartsAtTheArenasCameraButNeverUnderTheGround) {
+    ResetFightCamera(Vec3(0, -15, 42));
+    EXPECT_TRUE(cameraEye == Vec3(0, 15, 42));
+    ResetFightCamera(Vec3(63, 81, 63));
+    EXPECT_TRUE(cameraEye == Vec3(63, 81, 63));
+    EXPECT_EQ(cameraEase, 0);
+    EXPECT_EQ(shotMode, ShotSideView);
+}
+
 TEST_F(FightCamera, SideViewStandsWiderTheFartherApartTheFightersAre) {
     struct Case {
         float apart, distance;

@@ -170,7 +170,8 @@ void AimStageCamera(int shot, CharacterModel fighters[2]) {
     const CameraFighter a = CameraView(fighters[0]), b = CameraView(fighters[1]);
     glMatrixMode(GL_MODELVIEW);
     if (shot == kShotCameraStart) {
-        cameraEye = eyeGoal = sceneries[currentScenery].cameraStart;
+        ResetFightCamera(sceneries[currentScenery].cameraStart);
+        eyeGoal = cameraEye;
         cameraTarget = targetGoal = Vec3(0, 0, 0);
         return;
     }

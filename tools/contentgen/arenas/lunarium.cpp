@@ -20,6 +20,7 @@ constexpr float kRailTop = 2.25f;
 constexpr float kObservatoryAzimuth = 180, kObservatoryDistance = 34, kObservatoryRadius = 7.5f;
 constexpr float kTelescopeAzimuth = 45, kTelescopeDistance = 19.5f;
 constexpr float kCatAzimuth = 300;
+constexpr float kBellTowerAzimuth = 62;
 
 enum Material { Mosaic, Paving, Limestone, Bronze, Plaster, Brass, Foliage, Fur, Glow, kMaterialCount };
 
@@ -206,39 +207,54 @@ RgbImage PaintGlow() {
     return ToBitmap(c);
 }
 
-// The arena's own moon: a huge pale full moon whose seas draw a girl's
-// profile, hair streaming back; black all round, as the night sky is.
-RgbImage PaintGirlMoon() {
-    Canvas c(256, 256);
-    const float centre = 128, radius = 118;
-    // The profile, facing left: forehead, nose, lips, chin, neck, then the
-    // hair's sweep behind, in units of the moon's radius.
-    const std::vector<float> profile = {
-        -0.18f, -0.62f, -0.30f, -0.44f, -0.34f, -0.30f, -0.45f, -0.16f, -0.33f, -0.10f, -0.36f, 0.00f,
-        -0.30f, 0.05f,  -0.33f, 0.12f,  -0.27f, 0.20f,  -0.16f, 0.26f,  -0.12f, 0.44f,  -0.02f, 0.62f,
-        0.30f,  0.66f,  0.55f,  0.40f,  0.66f,  0.05f,  0.58f,  -0.30f, 0.36f,  -0.58f, 0.10f,  -0.70f,
+// The arena's own moon: a huge pale full moon with a girl standing before
+// it in silhouette, sword raised; black all round, as the night sky is.
+Mask GirlSilhouette(int size) {
+    // A fighter's outline in pixels of a 256 picture: capsules for the
+    // limbs and blade (start, end, radius), a circle for the head, a flared
+    // skirt.
+    struct Capsule {
+        float ax, ay, bx, by, radius;
     };
-    std::vector<float> pixels;
-    for (size_t i = 0; i < profile.size(); i += 2) {
-        // Smaller than the disc, and in its upper half, like the seas of a face.
-        pixels.push_back(centre + (profile[i] * 0.62f + 0.05f) * radius);
-        pixels.push_back(centre + (profile[i + 1] * 0.62f - 0.08f) * radius);
-    }
-    Mask girl = Blur(ShapeMask(256, 256, [&](float x, float y) { return PolygonDistance(x, y, pixels); }), 3);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
+    const Capsule parts[] = {
+        {122, 76, 123, 86, 3.5f},  // neck
+        {115, 90, 132, 89, 5.5f},  // shoulders
+        {123, 90, 125, 106, 8},    {125, 106, 126, 122, 6.5f},  // chest and waist
+        {116, 62, 104, 74, 4.5f},  {104, 74, 100, 92, 3.5f}, {100, 92, 94, 104, 2.5f},  // ponytail
+        {126, 128, 106, 164, 6.5f}, {106, 164, 97, 204, 5},  // back leg
+        {126, 128, 147, 160, 6.5f}, {147, 160, 160, 203, 5},  // front leg
+        {129, 88, 146, 74, 4.5f},  {146, 74, 156, 57, 4},    // sword arm
+        {156, 57, 186, 27, 2.2f},  {150, 52, 162, 63, 2.0f}, // blade and guard
+        {118, 90, 101, 104, 4.5f}, {101, 104, 91, 96, 4},    // guard arm
+        {97, 204, 89, 206, 3},     {160, 203, 168, 205, 3},  // feet
+    };
+    const float scale = size / 256.0f;
+    const std::vector<float> skirt = {112 * scale, 116 * scale, 140 * scale, 116 * scale,
+                                      150 * scale, 142 * scale, 104 * scale, 142 * scale};
+    return ShapeMask(size, size, [&](float x, float y) {
+        float d = std::hypot(x - 122 * scale, y - 67 * scale) - 9.5f * scale;
+        for (const Capsule& c : parts)
+            d = std::fmin(d, SegmentDistance(x, y, c.ax * scale, c.ay * scale, c.bx * scale, c.by * scale) - c.radius * scale);
+        return std::fmin(d, PolygonDistance(x, y, skirt));
+    });
+}
+
+RgbImage PaintGirlMoon() {
+    const int size = 256;
+    Canvas c(size, size);
+    const float centre = size / 2.0f, radius = size * 0.46f;
+    const Mask girl = GirlSilhouette(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             float px = (x + 0.5f - centre) / radius, py = (y + 0.5f - centre) / radius;
             float r = std::hypot(px, py);
-            if (r > 1.02f) {
-                c.At(x, y) = Rgb{};
-                continue;
-            }
+            if (r > 1.02f) continue;  // black sky
             float grain = FractalNoise(px * 9 + 3, py * 9 + 1, 4, 91);
-            float seas = SmoothStep(0.55f, 0.75f, FractalNoise(px * 2.5f + 7, py * 2.5f, 4, 93)) * 0.3f;
-            Rgb surface = Mix(Hex(0xF3EEDC), Hex(0xB9B6AE), seas + 0.15f * grain);
-            surface = Mix(surface, Hex(0x8C8E9C), girl.At(x, y) * 0.6f);
+            float seas = SmoothStep(0.55f, 0.75f, FractalNoise(px * 2.5f + 7, py * 2.5f, 4, 93)) * 0.35f;
+            Rgb surface = Mix(Hex(0xF6F1DF), Hex(0xB4B2AC), seas + 0.15f * grain);
             float limb = std::sqrt(Clamp01(1 - r * r));
             surface = surface * (0.62f + 0.38f * limb);
+            surface = Mix(surface, Hex(0x0B0D1A), girl.At(x, y));
             c.At(x, y) = surface * Clamp01((1.0f - r) * radius + 0.5f);
         }
     return ToBitmap(c);
@@ -376,6 +392,42 @@ void BuildObservatory(ArenaBuilder& b) {
     UseGroup(b, "observatory cornice", Limestone);
     AddLathe(b, Place{centre + Vec3(0, wallTop + 0.7f + r * 0.92f, 0)}, {{0.8f, 0}, {0.6f, 0.9f}, {0.9f, 1.0f}, {0, 1.3f}},
              8, {2, 0, 1});
+}
+
+// The bell tower beyond the balustrade, rising from the rock below the
+// terrace: a tall shaft, an open belfry whose bell swings, a bronze spire.
+// Standing on the near side, it is the first thing the camera finds as it
+// sweeps in from far above.
+void BuildBellTower(ArenaBuilder& b) {
+    UseJoint(b, -1);
+    const float azimuth = kBellTowerAzimuth;
+    const Vec3 foot = AtAzimuth(azimuth, 32);
+    const float half = 2.6f, shaftTop = 22, belfryTop = 27;
+    UseGroup(b, "bell tower", Plaster);
+    // Plain plaster below, one tall arched window under the belfry.
+    const float windowFoot = 12;
+    AddBox(b, Place{foot + Vec3(0, (windowFoot - 24) / 2, 0), azimuth}, Vec3(half, (windowFoot + 24) / 2, half),
+           {0.02f, 0.1f, 0.3f, 0.8f});
+    AddBox(b, Place{foot + Vec3(0, (windowFoot + shaftTop) / 2, 0), azimuth}, Vec3(half, (shaftTop - windowFoot) / 2, half),
+           {0.3f, 0.2f, 0.7f, 0.64f});
+    UseGroup(b, "bell tower trim", Limestone);
+    AddBox(b, Place{foot + Vec3(0, shaftTop + 0.2f, 0), azimuth}, Vec3(half + 0.3f, 0.25f, half + 0.3f), {}, 1.5f, true);
+    for (int corner = 0; corner < 4; ++corner) {
+        Vec3 pillar = foot + AtAzimuth(azimuth + 45 + 90 * corner, half * 1.2f, (shaftTop + belfryTop) / 2);
+        AddBox(b, Place{pillar, azimuth}, Vec3(0.45f, (belfryTop - shaftTop) / 2, 0.45f), {}, 1.5f);
+    }
+    AddBox(b, Place{foot + Vec3(0, belfryTop + 0.25f, 0), azimuth}, Vec3(half + 0.3f, 0.3f, half + 0.3f), {}, 1.5f, true);
+    UseGroup(b, "observatory dome", Bronze);
+    AddLathe(b, Place{foot + Vec3(0, belfryTop + 0.55f, 0), azimuth + 45}, {{half * 1.45f, 0}, {half * 0.5f, 3.5f}, {0, 6.5f}},
+             4, {1, 0, 1});
+    // The bell, swinging on its yoke.
+    const Vec3 yoke = foot + Vec3(0, belfryTop - 0.6f, 0);
+    int bell = AddJoint(b, "bell", 0, yoke, [](float t) { return Vec3(24 * Wave(t, 5), 0, 0); });
+    UseJoint(b, bell);
+    UseGroup(b, "bell", Bronze);
+    AddLathe(b, Place{yoke + Vec3(0, -2.6f, 0), azimuth},
+             {{0, 2.4f}, {0.8f, 2.3f}, {1.0f, 1.6f}, {1.15f, 0.6f}, {1.5f, 0.1f}, {1.45f, 0}, {0, 0.2f}}, 10, {1, 0, 1});
+    UseJoint(b, -1);
 }
 
 // The brass telescope on its pedestal, sweeping slowly across the sky.
@@ -533,6 +585,7 @@ ArenaContent BuildLunarium() {
     BuildLampColumns(b);
     BuildHills(b);
     BuildTelescope(b);
+    BuildBellTower(b);
     BuildLanterns(b);
     BuildCat(b);
 
