@@ -36,17 +36,17 @@ float ArenaRadius() {
 
 }  // namespace
 
-void DrawMatch(double realDelta, bool stencil) {
-    if (fighter1 == nullptr || fighter2 == nullptr || fighter1->poses == nullptr || fighter2->poses == nullptr) {
-        DrawWorld();
-        return;
-    }
+void UpdateMatchCamera(double realDelta) {
+    if (fighter1 == nullptr || fighter2 == nullptr || fighter1->poses == nullptr || fighter2->poses == nullptr) return;
     FightCameraFrame frame;
     frame.realDelta = realDelta;
     frame.personMatch = appState == Match && !demoMatch;
     frame.paused = matchPhase == Paused;
     frame.arenaRadius = ArenaRadius();
     UpdateFightCamera(CameraViewOf(*fighter1), CameraViewOf(*fighter2), frame);
+}
+
+void DrawMatchScene(bool stencil) {
     UpdateListener(cameraEye, cameraTarget, cameraUp);
     ExtractFrustum();
     // The stencil volumes need the light where the view now puts it.
@@ -57,4 +57,9 @@ void DrawMatch(double realDelta, bool stencil) {
     options.stencil = stencil;
     options.light = lightPosition;
     DrawFighters(fighter1, fighter2, options);
+}
+
+void DrawMatch(double realDelta, bool stencil) {
+    UpdateMatchCamera(realDelta);
+    DrawMatchScene(stencil);
 }

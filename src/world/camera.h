@@ -23,6 +23,9 @@ extern float shotTimer;
 extern int32_t shotMode;       // FightShot
 extern int32_t shotFocus;      // 0..4
 extern float frustumPlanes[6][4];
+// The camera's view matrix as ExtractFrustum found it this frame.
+extern double frameViewMatrix[16];
+extern bool frameViewKnown;
 
 enum FightShot : int32_t {
     ShotKillSpin = -1,

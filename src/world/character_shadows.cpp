@@ -20,19 +20,7 @@
 namespace {
 
 constexpr int kMostJoints = 128;
-constexpr float kVolumeFloorDepth = 0.5f;  // volumes end this far below the ground
-constexpr float kShadowMargin = 1.5f;      // world units around the flattened joints
-
-// The world's floor plane (y = -depth) in the space of a mesh placed by
-// `world` (mesh to world).
-ShadowPlane FloorInMesh(const Matrix4& world) {
-    ShadowPlane p;
-    p.a = static_cast<float>(world.m[1]);
-    p.b = static_cast<float>(world.m[5]);
-    p.c = static_cast<float>(world.m[9]);
-    p.d = static_cast<float>(world.m[13] + kVolumeFloorDepth);
-    return p;
-}
+constexpr float kShadowMargin = 1.5f;  // world units around the flattened joints
 
 // The world-to-mesh step for a body mesh: undo the place and orientation.
 Vec3 IntoCharacter(const CharacterModel& model, const Vec3& world) {
@@ -49,22 +37,15 @@ void PlaceCharacter(const CharacterModel& model) {
 template <typename Pass>
 void ForEachMesh(const CharacterModel& model, const Vec3& worldLight, Pass pass) {
     const Vec3 light = IntoCharacter(model, worldLight);
-    Matrix4 place = model.orientation;
-    SetTranslation(place, model.position.x, model.position.y, model.position.z);
     glPushMatrix();
     PlaceCharacter(model);
-    const ShadowPlane bodyFloor = FloorInMesh(place);
-    SetShadowVolumeFloor(&bodyFloor);
     for (PartMesh* mesh : {model.bottom, model.top, model.head})
         if (mesh != nullptr) pass(*mesh, light);
     if (model.weapon != nullptr && model.poses != nullptr) {
         const Matrix4& grip = model.poses[JointGripRight].absolute;
         glMultMatrixd(grip.m);
-        const ShadowPlane weaponFloor = FloorInMesh(Multiply(place, grip));
-        SetShadowVolumeFloor(&weaponFloor);
         pass(*model.weapon, InverseRotateVector(grip, SubtractTranslation(grip, light)));
     }
-    SetShadowVolumeFloor(nullptr);
     glPopMatrix();
 }
 

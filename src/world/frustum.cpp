@@ -6,6 +6,8 @@
 #include "world/camera.h"
 
 float frustumPlanes[6][4];
+double frameViewMatrix[16];
+bool frameViewKnown = false;
 
 void ExtractFrustumFrom(const float p[16], const float m[16]) {
     // K = P × M, column-major: K[c * 4 + r].
@@ -32,6 +34,9 @@ void ExtractFrustum() {
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     ExtractFrustumFrom(projection, modelview);
+    // Right after the camera the modelview is the view itself.
+    glGetDoublev(GL_MODELVIEW_MATRIX, frameViewMatrix);
+    frameViewKnown = true;
 }
 
 bool SphereInFrustum(const Vec3& centre, float radius) {

@@ -3,9 +3,10 @@
 // extruded away from the light; the volumes have no caps.
 //
 // llvmpipe pays for every pixel a volume covers, so two things keep the
-// fill down: with a floor given, each side reaches just below the floor
-// instead of far under it, and the final shade covers only the part of the
-// screen the volumes touched.
+// fill down: each side reaches just below the ground (y = 0 of the world,
+// known from the view the frame's frustum was taken from) instead of far
+// under it, and the final shade covers only the part of the screen the
+// volumes touched.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -13,16 +14,49 @@
 
 #include "characters/part_mesh.h"
 #include "characters/shadow_faces.h"
+#include "world/camera.h"
 #include "world/screen_box.h"
 #include "world/shadows.h"
 
 namespace {
 
 constexpr float kExtrusion = 0.3f;      // of the light's distance beyond each vertex
-constexpr float kLongestExtrusion = 4;  // with a floor: a light low over it
+constexpr float kLongestExtrusion = 4;  // to the ground: a light low over it
+
+constexpr float kFloorDepth = 0.5f;  // the volumes end this far below the ground
 
 bool hasFloor = false;
-ShadowPlane floorPlane;
+ShadowPlane floorPlane;  // the ground, in the space of the mesh being drawn
+double groundInEye[4];   // the ground, in eye space, for this frame
+
+// The plane y = -depth of the world in eye space: the plane row times the
+// inverse of the (rigid) view matrix.
+void FindGroundInEye() {
+    const double* v = frameViewMatrix;  // column-major: v[4 * column + row]
+    // Inverse of [R t]: [Rᵀ  -Rᵀt]; row 1 of it is column 1 of R.
+    const double r0 = v[1], r1 = v[5], r2 = v[9];
+    const double t = -(r0 * v[12] + r1 * v[13] + r2 * v[14]);
+    groundInEye[0] = r0;
+    groundInEye[1] = r1;
+    groundInEye[2] = r2;
+    groundInEye[3] = t + kFloorDepth;
+}
+
+// The ground in the space of the current modelview: the eye plane times it.
+void FindFloorForMesh() {
+    hasFloor = frameViewKnown;
+    if (!hasFloor) return;
+    double m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    double p[4];
+    for (int j = 0; j < 4; ++j)
+        p[j] = groundInEye[0] * m[4 * j + 0] + groundInEye[1] * m[4 * j + 1] + groundInEye[2] * m[4 * j + 2] +
+               groundInEye[3] * m[4 * j + 3];
+    floorPlane.a = static_cast<float>(p[0]);
+    floorPlane.b = static_cast<float>(p[1]);
+    floorPlane.c = static_cast<float>(p[2]);
+    floorPlane.d = static_cast<float>(p[3]);
+}
 
 ScreenBox touched;  // what the volumes of this frame covered
 
@@ -81,13 +115,9 @@ void DrawSilhouetteSides(const PartMesh& mesh, const Vec3& light, Vec3* lo, Vec3
 
 }  // namespace
 
-void SetShadowVolumeFloor(const ShadowPlane* plane) {
-    hasFloor = plane != nullptr;
-    if (hasFloor) floorPlane = *plane;
-}
-
 void BeginShadowVolumes() {
     touched = ScreenBox();
+    if (frameViewKnown) FindGroundInEye();
     // Only the stencil counts: nothing to texture or shade per pixel.
     glDisable(GL_TEXTURE_2D);
     glShadeModel(GL_FLAT);
@@ -106,6 +136,7 @@ void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light) {
         const ShadowPlane& p = face.plane;
         face.lit = p.a * light.x + p.b * light.y + p.c * light.z + p.d > 0 ? 1 : 0;
     }
+    FindFloorForMesh();
     glFrontFace(GL_CCW);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     Vec3 lo, hi;
@@ -115,6 +146,7 @@ void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light) {
 
 void DrawShadowVolumeBack(const PartMesh& mesh, const Vec3& light) {
     if (mesh.shadowFaces == nullptr) return;
+    FindFloorForMesh();
     glFrontFace(GL_CW);  // the other side of the same quads
     glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
     DrawSilhouetteSides(mesh, light, nullptr, nullptr);

@@ -29,11 +29,9 @@ void DrawBlobShadow(const Vec3* jointPositions, int jointCount);
 // HIGH: BeginShadowVolumes, the front pass of every mesh of both fighters,
 // the back pass of every mesh, EndShadowVolumes. The light is given in the
 // mesh's own vertex space; the caller sets the modelview that places it.
+// After the frame's ExtractFrustum the sides reach just below the ground;
+// without it, 30 % of the light's distance beyond each vertex.
 void BeginShadowVolumes();
-// The floor, in the next meshes' own space, that their volumes need reach
-// just below; null: each side reaches 30 % of the light's distance on.
-struct ShadowPlane;
-void SetShadowVolumeFloor(const ShadowPlane* plane);
 void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light);
 void DrawShadowVolumeBack(const PartMesh& mesh, const Vec3& light);
 void EndShadowVolumes();

@@ -66,3 +66,4 @@ int RunChecks(const std::string& outFolder);
 int RunInteractive(const std::string& outFolder);
 int RunSceneCommand(int argc, char** argv);
 int RunArenaSheet(int argc, char** argv);
+int RunFightStrip(int argc, char** argv);

@@ -8,6 +8,7 @@
 //   scuffler-viewer [--data DIR] clip SPEC CLIP FRAMES OUT.png [nophysics] [closeup]
 //   scuffler-viewer [--data DIR] scene ARENA WEATHER SHOT DETAIL OUT.png [CLIP SECONDS]
 //   scuffler-viewer [--data DIR] arenas [OUT]          arena sheet and one sheet per arena
+//   scuffler-viewer [--data DIR] fight [OUT.png [N]]   a real bout in every arena (or arena N), six moments each
 //
 // SPEC is the fifteen numbers of a character description separated by
 // commas; CLIP indexes the viewer's clip list (0..25 moves 1..26, 26..28
@@ -37,7 +38,8 @@ int Usage() {
                  "usage: scuffler-viewer [--data DIR] batch|check|window [OUT]\n"
                  "       scuffler-viewer [--data DIR] model FILE|program ID OUT.png [SCALE]\n"
                  "       scuffler-viewer [--data DIR] part FILE MODEL_ID FRAME OUT.png [SKELETON]\n"
-                 "       scuffler-viewer [--data DIR] clip SPEC CLIP FRAMES OUT.png [nophysics] [closeup]\n");
+                 "       scuffler-viewer [--data DIR] clip SPEC CLIP FRAMES OUT.png [nophysics] [closeup]\n"
+                 "       scuffler-viewer [--data DIR] fight [OUT.png [ARENA]]\n");
     return 2;
 }
 
@@ -210,6 +212,7 @@ int main(int argc, char** argv) {
     else if (command == "clip") result = RunClipCommand(argc - a, argv + a);
     else if (command == "scene") result = RunSceneCommand(argc - a, argv + a);
     else if (command == "arenas") result = RunArenaSheet(argc - a, argv + a);
+    else if (command == "fight") result = RunFightStrip(argc - a, argv + a);
     else Usage();
     StopViewer();
     return result;
