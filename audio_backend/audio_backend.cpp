@@ -34,8 +34,9 @@
 
 namespace {
 
-constexpr int kMaxStreams = 64;
+constexpr int kMaxStreams = 128;
 constexpr int kCacheEntries = 96;
+constexpr int kSpareBindings = 4;  // sources bound to a sound when it is first uploaded
 constexpr int kRingBuffers = 4;
 constexpr size_t kRingBufferBytes = 16384;  // about 0.1 s of 44.1 kHz stereo
 constexpr long kServicePeriodNs = 10 * 1000 * 1000;
@@ -152,25 +153,29 @@ int IdleHolders(ALuint buffer) {
 
 // A free source: one already holding `buffer` if any; else one holding
 // nothing; else one whose sound has another idle source; else the one idle
-// the longest. So each sound ends up with as many sources as it plays at
-// once, and rebinding stops. Null when every source is playing.
+// the longest. So each sound keeps as many sources as it plays at once,
+// and rebinding stops. Null when every source is playing.
 PooledSource* TakeSource(ALuint buffer) {
-    PooledSource* chosen = nullptr;
-    int chosenRank = 4;
+    PooledSource* holding = nullptr;
+    PooledSource* empty = nullptr;
     for (PooledSource& pooled : backend.sources) {
         if (pooled.inUse || pooled.source == 0) continue;
-        int rank = 3;
-        if (buffer != 0 && pooled.boundBuffer == buffer)
-            rank = 0;
-        else if (pooled.boundBuffer == 0)
-            rank = 1;
-        else if (IdleHolders(pooled.boundBuffer) > 1)
-            rank = 2;
-        if (rank < chosenRank || (rank == chosenRank && pooled.lastUse < chosen->lastUse)) {
-            chosen = &pooled;
-            chosenRank = rank;
+        if (buffer != 0 && pooled.boundBuffer == buffer) {
+            holding = &pooled;
+            break;
         }
-        if (rank == 0) break;
+        if (empty == nullptr && pooled.boundBuffer == 0) empty = &pooled;
+    }
+    PooledSource* chosen = holding != nullptr ? holding : empty;
+    if (chosen == nullptr) {
+        PooledSource* spare = nullptr;
+        PooledSource* oldest = nullptr;
+        for (PooledSource& pooled : backend.sources) {
+            if (pooled.inUse || pooled.source == 0) continue;
+            if (oldest == nullptr || pooled.lastUse < oldest->lastUse) oldest = &pooled;
+            if (spare == nullptr && IdleHolders(pooled.boundBuffer) > 1) spare = &pooled;
+        }
+        chosen = spare != nullptr ? spare : oldest;
     }
     if (chosen != nullptr) {
         chosen->inUse = true;
@@ -196,6 +201,20 @@ void ReturnSource(ALuint source, bool unbind) {
         pooled->boundBuffer = 0;
     }
     pooled->inUse = false;
+}
+
+// A newly uploaded sound is bound to a few idle sources at once, while its
+// upload allocates anyway: an effect often plays over itself in a fight,
+// and a later binding would allocate on a later start.
+void BindSpareSources(ALuint buffer) {
+    int bound = 0;
+    for (PooledSource& pooled : backend.sources) {
+        if (bound == kSpareBindings) break;
+        if (pooled.inUse || pooled.source == 0 || pooled.boundBuffer != 0) continue;
+        alSourcei(pooled.source, AL_BUFFER, ALint(buffer));
+        pooled.boundBuffer = buffer;
+        ++bound;
+    }
 }
 
 // An image's buffer is about to be replaced: no source may hold it.
@@ -286,6 +305,7 @@ CachedImage* AcquireImage(const void* data, uint64_t size, bool mono) {
     reuse->hash = hash;
     reuse->users = 1;
     reuse->lastUse = ++backend.useClock;
+    BindSpareSources(reuse->buffer);
     return reuse;
 }
 

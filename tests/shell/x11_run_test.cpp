@@ -177,7 +177,12 @@ int EndStatus(const Child& child, double seconds) {
     return ended ? status : -1;
 }
 
+// The program's windows come and go while the tree is walked; a request
+// about one that just went away must not end the test.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 bool HasTopLevelNamed(Display* display, Window window, const char* name, int depth) {
+    XSetErrorHandler(IgnoreXError);
     // Boxes name themselves in UTF-8, which XFetchName does not return.
     XTextProperty text = {};
     bool found = XGetWMName(display, window, &text) && text.value != nullptr &&

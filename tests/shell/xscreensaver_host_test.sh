@@ -12,10 +12,14 @@ work=$(mktemp -d /tmp/scuffler-xss.XXXXXX)
 chmod 755 "$work"
 server=0
 host=0
+stop() {  # by process id, then for good when it lingers
+  kill "$1" 2> /dev/null || return 0
+  for _ in $(seq 20); do kill -0 "$1" 2> /dev/null || return 0; sleep 0.1; done
+  kill -9 "$1" 2> /dev/null || true
+}
 cleanup() {
-  [ "$host" -gt 0 ] && kill "$host" 2> /dev/null
-  [ "$server" -gt 0 ] && kill "$server" 2> /dev/null
-  wait 2> /dev/null
+  [ "$host" -gt 0 ] && stop "$host"
+  [ "$server" -gt 0 ] && stop "$server"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,6 +44,12 @@ as=()
 if [ "$(id -u)" -eq 0 ]; then
   as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   chown -R nobody:nogroup "$work/home" "$work/frames"
+  # A chroot whose top folder only root may enter runs nothing as another
+  # user: the host cannot run here at all.
+  if ! "${as[@]}" /bin/true 2> /dev/null; then
+    echo "SKIPPED: no other user can run programs on this system, and xscreensaver refuses to run hacks as root"
+    exit 77
+  fi
 fi
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -ac -nolisten tcp 3> "$work/display" 2> /dev/null &
@@ -52,8 +62,8 @@ log="$work/xscreensaver.log"
   SCUFFLER_CAPTURE="$work/frames" xscreensaver -no-splash -verbose --display "$DISPLAY" > "$log" 2>&1 &
 host=$!  # setpriv and env replace themselves with xscreensaver
 
-for _ in $(seq 100); do xscreensaver-command -version > /dev/null 2>&1 && break; sleep 0.1; done
-xscreensaver-command -activate > /dev/null 2>&1 || fail "xscreensaver did not answer"
+for _ in $(seq 100); do timeout 5 xscreensaver-command -version > /dev/null 2>&1 && break; sleep 0.1; done
+timeout 5 xscreensaver-command -activate > /dev/null 2>&1 || fail "xscreensaver did not answer"
 hack=""
 for _ in $(seq 150); do
   hack=$(pgrep -f "^$work/app/scuffler --root" || true)
@@ -71,7 +81,7 @@ size=$(head -c 20 "$work/frames/Splash.ppm" | sed -n 2p)
 kill -0 "$hack" 2> /dev/null || fail "the hack ended by itself"
 
 started=$(date +%s%N)
-xscreensaver-command -deactivate > /dev/null 2>&1
+timeout 5 xscreensaver-command -deactivate > /dev/null 2>&1
 gone=""
 for _ in $(seq 500); do
   kill -0 "$hack" 2> /dev/null || { gone=$(date +%s%N); break; }
@@ -80,6 +90,4 @@ done
 [ -n "$gone" ] || fail "the hack outlived the host's signal"
 grep -E "pid $hack.*(signal|crash|core)" "$log" && fail "the hack did not end cleanly"
 echo "the host ended the hack $(( (gone - started) / 1000000 )) ms after deactivating"
-xscreensaver-command -exit > /dev/null 2>&1 || true
-wait "$host" 2> /dev/null || true
-host=0
+timeout 5 xscreensaver-command -exit > /dev/null 2>&1 || true
