@@ -11,6 +11,7 @@
 
 #include "formats/png_writer.h"
 #include "frontend/high_scores.h"
+#include "game_window_fixture.h"
 
 #include "assets/part_catalogue.h"
 #include "core/frame_clock.h"
@@ -64,15 +65,7 @@ class FrontEndTest : public ::testing::Test {
         settings = Settings();
         std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", SCUFFLER_DATA_DIR);
         settings.soundEffects = settings.playMusic = false;
-        application.module = PlatformProgramModule();
-        application.className = kGameClassName;
-        window.keys = keyArray;
-        window.application = &application;
-        window.title = kWindowTitle;
-        window.width = 1024;
-        window.height = 768;
-        ASSERT_TRUE(RegisterWindowClass(&application));
-        ASSERT_TRUE(CreateGlWindow(&window));
+        ASSERT_TRUE(OpenGameWindow(application, window, keyArray));
         StartTimer();
         ready = Initialize(&window, keyArray);
         ASSERT_TRUE(ready);

@@ -13,6 +13,7 @@
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
+#include "game_window_fixture.h"
 #include "core/settings.h"
 #include "shell/frame.h"
 #include "shell/gl_window.h"
@@ -55,15 +56,7 @@ class ShellTest : public ::testing::Test {
     static void SetUpTestSuite() {
         settings = Settings();
         settings.fullscreen = false;
-        application.module = PlatformProgramModule();
-        application.className = kGameClassName;
-        window.keys = keyArray;
-        window.application = &application;
-        window.title = kWindowTitle;
-        window.width = 1024;
-        window.height = 768;
-        ASSERT_TRUE(RegisterWindowClass(&application));
-        ASSERT_TRUE(CreateGlWindow(&window));
+        ASSERT_TRUE(OpenGameWindow(application, window, keyArray));
         glWindow = &window;
         keys = keyArray;
     }

@@ -19,7 +19,8 @@ constexpr float kRailRadius = 24.4f;
 constexpr float kRailTop = 2.25f;
 constexpr float kObservatoryAzimuth = 180, kObservatoryDistance = 34, kObservatoryRadius = 7.5f;
 constexpr float kTelescopeAzimuth = 45, kTelescopeDistance = 19.5f;
-constexpr float kCatAzimuth = 300;
+constexpr float kCatAzimuth = 332;  // between a lamp column and a post, in clear view of the ring
+constexpr float kCatSize = 1.6f;   // a big cat, to read across the terrace
 constexpr float kBellTowerAzimuth = 62;
 
 enum Material { Mosaic, Paving, Limestone, Bronze, Plaster, Brass, Foliage, Fur, Glow, kMaterialCount };
@@ -183,8 +184,8 @@ RgbImage PaintFur() {
         Rgb fur = Mix(Hex(0x16161E), Hex(0x3A3D52), strands * strands);
         // The head lathe's front (s = 0 and 1) sits at the texture's side edges.
         float du = std::fmin(u, 1 - u);
-        for (float eyeU : {0.075f}) {
-            float d = std::hypot((du - eyeU) / 0.045f, (v - 0.42f) / 0.06f);
+        for (float eyeU : {0.07f}) {
+            float d = std::hypot((du - eyeU) / 0.032f, (v - 0.43f) / 0.045f);
             if (d < 1) {
                 Rgb eye = Mix(Hex(0xFFD23A), Hex(0xC77A12), d);
                 float slit = std::fabs(du - eyeU) < 0.008f ? 1.0f : 0.0f;
@@ -521,6 +522,7 @@ void BuildHills(ArenaBuilder& b) {
 void BuildCat(ArenaBuilder& b) {
     const Vec3 seat = AtAzimuth(kCatAzimuth, kRailRadius, kRailTop);
     const float facing = kCatAzimuth + 180;  // local +z towards the centre
+    const size_t firstVertex = b.vertices.size(), firstJoint = b.joints.size();
     Place body{seat, facing};
     UseJoint(b, -1);
     UseGroup(b, "cat body", Fur);
@@ -537,18 +539,11 @@ void BuildCat(ArenaBuilder& b) {
     UseGroup(b, "cat", Fur);
     AddLathe(b, Place{neck + Vec3(0, 0.02f, 0), facing},
              {{0, 0}, {0.17f, 0.03f}, {0.24f, 0.16f}, {0.22f, 0.32f}, {0.14f, 0.42f}, {0, 0.45f}}, 10, {1, 0.62f, 0.25f});
+    // Ears: little pyramids leaning out from the crown.
     for (float side : {-1.0f, 1.0f}) {
-        Place ear{neck, facing, 0, side * 14};
-        Vec3 p0 = ear.Apply(Vec3(side * 0.15f, 0.36f, -0.02f));
-        int a = AddVertex(b, p0), c = AddVertex(b, ear.Apply(Vec3(side * 0.04f, 0.4f, 0.0f)));
-        int tip = AddVertex(b, ear.Apply(Vec3(side * 0.16f, 0.72f, -0.03f)));
-        int back = AddVertex(b, ear.Apply(Vec3(side * 0.1f, 0.4f, -0.1f)));
-        const float st[6] = {0.4f, 0.9f, 0.45f, 0.9f, 0.42f, 0.7f};
-        if (side > 0) {
-            AddTriangle(b, a, c, tip, st), AddTriangle(b, c, back, tip, st), AddTriangle(b, back, a, tip, st);
-        } else {
-            AddTriangle(b, c, a, tip, st), AddTriangle(b, back, c, tip, st), AddTriangle(b, a, back, tip, st);
-        }
+        Place head{neck, facing};
+        AddLathe(b, Place{head.Apply(Vec3(side * 0.12f, 0.34f, -0.02f)), facing, 0, -side * 22},
+                 {{0.09f, 0}, {0, 0.24f}}, 4, {0.2f, 0.3f, 0.5f, 0.4f});
     }
     // The tail: three joints hanging over the outside of the rail.
     Vec3 root = body.Apply(Vec3(0, 0.08f, -0.38f));
@@ -569,6 +564,9 @@ void BuildCat(ArenaBuilder& b) {
                  {{0.05f - 0.012f * i, 0}, {0.06f - 0.012f * i, length}}, 5, {1, 0.7f, 0.9f});
     }
     UseJoint(b, -1);
+    // Built at life size, then grown about its seat.
+    for (size_t v = firstVertex; v < b.vertices.size(); ++v) b.vertices[v].position = seat + (b.vertices[v].position - seat) * kCatSize;
+    for (size_t j = firstJoint; j < b.joints.size(); ++j) b.joints[j].position = seat + (b.joints[j].position - seat) * kCatSize;
 }
 
 }  // namespace
