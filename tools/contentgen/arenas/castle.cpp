@@ -21,6 +21,8 @@ enum Material { Stone, Floor, Cloth, Timber, kMaterialCount };
 
 // Stone bands down the image (each mapped once over its surface's height):
 constexpr float kAshlarTop = 0.01f, kAshlarBottom = 0.49f;  // dressed walls
+constexpr float kSlitTop = 0.2f, kSlitBottom = 0.36f;      // arrow slits in the walls' band
+constexpr float kPlainTop = 0.4f, kPlainBottom = 0.47f;    // a plain strip below them, for tops and ledges
 constexpr float kCragTop = 0.51f, kCragBottom = 0.74f;      // raw rock
 constexpr float kGrassTop = 0.76f, kGrassBottom = 0.99f;    // turf and forest
 // Timber bands: slate roofs above, planks below.
@@ -48,7 +50,12 @@ RgbImage PaintStone() {
             block = Mix(block, Hex(0x5F6B45), SmoothStep(0.7f, 0.85f, TileFractal(u, v, 4, 3, 205)) * 0.5f);  // moss
             float mortar = Clamp01(1 - k.edge * 260);
             float bevel = Clamp01(1 - k.edge * 90) * (k.across < 0.5f ? 0.12f : -0.1f);
-            return Mix(block * (1 + bevel), Hex(0x3B3630), mortar * 0.9f);
+            Rgb wall = Mix(block * (1 + bevel), Hex(0x3B3630), mortar * 0.9f);
+            // An arrow slit in the middle of every repeat, in a dressed frame.
+            float across = std::fabs(u - 0.5f);
+            if (v > kSlitTop - 0.015f && v < kSlitBottom + 0.015f && across < 0.03f) wall = Mix(Hex(0xB8B0A0), Hex(0xCFC8B8), g);
+            if (v > kSlitTop && v < kSlitBottom && across < 0.012f) wall = Hex(0x141312);
+            return wall;
         }
         if (v < 0.75f) {
             // Raw rock: strata across, fine cracks, weathering.
@@ -144,7 +151,7 @@ void BuildCourtyard(ArenaBuilder& b) {
     UseGroup(b, "kerb", Stone);
     const float kerbHeight = 0.16f;
     AddLathe(b, Place{}, {{kRingRadius, kerbHeight}, {kRingRadius, 0}}, 64, {40, kAshlarTop, kAshlarTop + 0.03f});
-    AddLathe(b, Place{}, {{kKerbRadius, kerbHeight}, {kRingRadius, kerbHeight}}, 64, {40, 0.2f, 0.26f});
+    AddLathe(b, Place{}, {{kKerbRadius, kerbHeight}, {kRingRadius, kerbHeight}}, 64, {40, kPlainTop, kPlainBottom});
     AddLathe(b, Place{}, {{kKerbRadius, 0}, {kKerbRadius, kerbHeight}}, 64, {40, kAshlarTop, kAshlarTop + 0.03f});
     UseGroup(b, "courtyard", Floor);
     AddGroundRing(b, Vec3(0, kerbHeight * 0.0f, 0), kKerbRadius, kWallInner, 64, 5, 4.0f);
@@ -156,7 +163,7 @@ void BuildWalls(ArenaBuilder& b) {
     const int sides = 72;
     // Inner face (towards the ring), the wall walk, the outer face down to the crag.
     AddLathe(b, Place{}, {{kWallInner, kWallTop}, {kWallInner, 0}}, sides, {16, kAshlarTop, kAshlarBottom});
-    AddLathe(b, Place{}, {{kWallOuter, kWallTop}, {kWallInner, kWallTop}}, sides, {16, 0.3f, 0.34f});
+    AddLathe(b, Place{}, {{kWallOuter, kWallTop}, {kWallInner, kWallTop}}, sides, {16, kPlainTop, kPlainBottom});
     AddLathe(b, Place{}, {{kWallOuter, -4}, {kWallOuter, kWallTop}}, sides, {18, kAshlarBottom, kAshlarTop});
     // Merlons on the outer edge of the wall walk.
     const int merlons = 60;
@@ -233,7 +240,7 @@ void AddTower(ArenaBuilder& b, Vec3 at, float radius, float top, int flagDesign,
     UseJoint(b, -1);
     UseGroup(b, "towers", Stone);
     AddLathe(b, Place{at}, {{radius + 0.3f, -6}, {radius, 0}, {radius, top}}, 20, {5, kAshlarBottom, kAshlarTop});
-    AddLathe(b, Place{at}, {{radius, top}, {radius + 0.5f, top + 0.3f}, {radius + 0.5f, top + 0.8f}}, 20, {5, 0.2f, 0.3f});
+    AddLathe(b, Place{at}, {{radius, top}, {radius + 0.5f, top + 0.3f}, {radius + 0.5f, top + 0.8f}}, 20, {5, kPlainTop, kPlainBottom});
     UseGroup(b, "roofs", Timber);
     AddLathe(b, Place{at + Vec3(0, top + 0.8f, 0)}, {{radius + 0.7f, 0}, {radius * 0.5f, radius * 0.9f}, {0, radius * 1.7f}},
              20, {4, kSlateBottom, kSlateTop});
