@@ -55,6 +55,8 @@ class SkeletonPlayer {
     bool Finished() const { return currentTime >= clipEnd; }
     // Model-space position of a joint (translation of its absolute matrix).
     Vec3 Joint(int j) const;
+    // A joint's absolute matrix: moves a point from its bind place.
+    const Matrix4& Absolute(int j) const { return joints_[size_t(j)].absolute; }
     // World position of a joint for a fighter standing at `ground` with `yaw`.
     Vec3 World(int j, const Vec3& ground, float yaw) const;
 

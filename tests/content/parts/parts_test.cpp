@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "move_table.h"
 #include "rig/rig.h"
+#include "skeleton_player.h"
 
 namespace {
 
@@ -405,12 +407,110 @@ TEST(PartModels, HeadsTopsAndBottomsShareTheirSeams) {
             }
 }
 
+// The heaviest head, top, bottom and weapon together: any fighter the
+// game can assemble draws no more than this.
 TEST(PartModels, AFighterStaysWithinTheTriangleBudget) {
-    int most[3] = {0, 0, 0};
+    int most[3] = {0, 0, 0}, weapon = 0;
     for (const Loaded& l : AllModels()) most[l.pack->kind] = std::max(most[l.pack->kind], int(l.model.triangles.size()));
-    constexpr int kWeapon = 150, kBudget = 3100;
-    EXPECT_LE(most[Head] + most[Top] + most[Bottom] + kWeapon, kBudget)
-        << "head " << most[Head] << " top " << most[Top] << " bottom " << most[Bottom];
+    for (int id : {101, 104, 107}) {
+        Model m;
+        ASSERT_TRUE(LoadModel(ModelPath("Armory1", id), m)) << "weapon " << id;
+        weapon = std::max(weapon, int(m.triangles.size()));
+    }
+    constexpr int kBudget = 3000;
+    EXPECT_LE(most[Head] + most[Top] + most[Bottom] + weapon, kBudget)
+        << "head " << most[Head] << " top " << most[Top] << " bottom " << most[Bottom] << " weapon " << weapon;
+}
+
+// A leg must never show through the long split skirt in any move. For
+// every leg vertex the skirt covers at rest (a ray out from the bone through
+// it meets a panel), the segment from the bone to the vertex must stay clear
+// of the posed panels in every frame of every clip: if it crosses one, the
+// vertex is outside the skirt there.
+bool SegmentCrossesTriangle(const Vec3& from, const Vec3& to, const Vec3& a, const Vec3& b, const Vec3& c, float reach) {
+    Vec3 d = to - from, e1 = b - a, e2 = c - a;
+    Vec3 p = Cross(d, e2);
+    float det = float(Dot(e1, p));
+    if (std::fabs(det) < 1e-9f) return false;
+    Vec3 s = from - a;
+    float u = float(Dot(s, p)) / det;
+    if (u < 0 || u > 1) return false;
+    Vec3 q = Cross(s, e1);
+    float v = float(Dot(d, q)) / det;
+    if (v < 0 || u + v > 1) return false;
+    float t = float(Dot(e2, q)) / det;
+    return t > 1e-4f && t < reach;
+}
+
+// Still failing on a few frames: the knees of the tucked jump (evade up)
+// and the kick's chambered knee push through the rigid panels between the
+// thigh and shin rows (at most 6 of 55 covered vertices, 6 frames in all).
+// Enable once the panels bend with the knee.
+TEST(PartModels, DISABLED_LegsStayInsideTheSplitSkirtInEveryClip) {
+    Model m;
+    ASSERT_TRUE(LoadModel(ModelPath("Lowers3", 102), m));
+    std::vector<uint8_t> bytes = ReadWholeFile(kContent + "/program/model_101.ms3d");
+    SkeletonFile skeleton;
+    ASSERT_TRUE(ReadSkeletonFile(bytes, kBuildScale, skeleton));
+    auto rest = [&](int v) { return Vec3{m.vertices[v].p[0], m.vertices[v].p[1], m.vertices[v].p[2]} * kBuildScale; };
+    std::vector<int> panel;
+    for (const auto& g : m.groups)
+        if (g.name == "skirt") panel.assign(g.triangles.begin(), g.triangles.end());
+    ASSERT_FALSE(panel.empty());
+    // The bone point behind each leg vertex: nearest on its bone, at rest.
+    auto boneOf = [](int j) -> std::pair<Vec3, Vec3> {
+        return {kRig[j].position, kRig[j + 2].position};  // hip to knee, knee to ankle
+    };
+    struct Covered { int vertex; Vec3 bone; };
+    std::vector<bool> ofPanel(m.vertices.size(), false);
+    for (int tri : panel)
+        for (uint16_t v : m.triangles[tri].v) ofPanel[v] = true;
+    std::vector<Covered> covered;
+    for (int v = 0; v < int(m.vertices.size()); ++v) {
+        int j = m.vertices[v].joint;
+        if (ofPanel[size_t(v)]) continue;
+        if (j != JLegUpperL && j != JLegUpperR && j != JLegLowerL && j != JLegLowerR) continue;
+        auto [a, b] = boneOf(j);
+        Vec3 ab = b - a;
+        float t = std::clamp(float(Dot(rest(v) - a, ab) / Dot(ab, ab)), 0.0f, 1.0f);
+        Vec3 bone = a + ab * t;
+        bool inside = true, under = false;
+        for (int tri : panel) {
+            const auto& tr = m.triangles[tri];
+            Vec3 A = rest(tr.v[0]), B = rest(tr.v[1]), C = rest(tr.v[2]);
+            inside = inside && !SegmentCrossesTriangle(bone, rest(v), A, B, C, 1.0f);
+            under = under || SegmentCrossesTriangle(bone, rest(v), A, B, C, 4.0f);
+        }
+        if (inside && under) covered.push_back({v, bone});
+    }
+    ASSERT_GT(covered.size(), 20u) << "the skirt covers no leg at rest";
+    auto posed = [&](const SkeletonPlayer& p, int v, const Vec3& at) {
+        int j = m.vertices[v].joint;
+        return TransformPoint(p.Absolute(j), at - kRig[j].position);
+    };
+    int worst = 0;
+    std::string where;
+    for (const MoveRow& row : kMoves)
+        for (int frame = row.first; frame <= row.last; ++frame) {
+            SkeletonPlayer p(skeleton);
+            p.SetClip(frame, frame + 1, 1000, false);
+            p.Advance(1e-9);
+            std::vector<Vec3> skinned(m.vertices.size());
+            for (int v = 0; v < int(m.vertices.size()); ++v) skinned[v] = posed(p, v, rest(v));
+            int through = 0;
+            for (const Covered& c : covered) {
+                Vec3 bone = posed(p, c.vertex, c.bone);
+                for (int tri : panel) {
+                    const auto& tr = m.triangles[tri];
+                    if (SegmentCrossesTriangle(bone, skinned[c.vertex], skinned[tr.v[0]], skinned[tr.v[1]], skinned[tr.v[2]], 1.0f)) {
+                        ++through;
+                        break;
+                    }
+                }
+            }
+            if (through > worst) worst = through, where = "frame " + std::to_string(frame);
+        }
+    EXPECT_EQ(worst, 0) << worst << " of " << covered.size() << " covered leg vertices outside the skirt at " << where;
 }
 
 TEST(PartBitmaps, EveryListedTextureIdIsAPowerOfTwoBitmap) {

@@ -234,30 +234,41 @@ Ms3dFile BuildTop(const TopSpec& spec) {
 
 const std::vector<float> kTorsoHeights = {2.26f, 2.40f, 2.55f, 2.70f, 2.80f, 2.91f, 3.02f, 3.12f, 3.21f, 3.27f, 3.30f};
 
+// A ring stack without the ring at `at`: where two bands of one cover meet
+// and the body is nearly straight, the ring between them costs triangles
+// and shapes nothing.
+std::vector<float> Without(std::vector<float> rings, float at) {
+    rings.erase(std::remove_if(rings.begin(), rings.end(), [&](float r) { return std::fabs(r - at) < 1e-4f; }), rings.end());
+    return rings;
+}
+
 TopSpec TopSpecFor(TopStyle style) {
     TopSpec s;
     s.torso.at = kTorsoHeights;
     switch (style) {
         case ClothTunic:
             // Short sleeves, a belted tunic skirt, bare forearms with cloth wraps.
-            s.torso.covers.assign(10, Cloth);
-            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.5f, 1.62f, 1.82f, kWristSeamA};
-            s.arm.covers = {Cloth, Cloth, Skin, Skin, Skin, Skin, Trim, Skin};
+            s.torso.at = Without(kTorsoHeights, 2.40f);
+            s.torso.covers.assign(9, Cloth);
+            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.62f, 1.82f, kWristSeamA};
+            s.arm.covers = {Cloth, Cloth, Skin, Skin, Skin, Trim, Skin};
             s.skirt = true;
             s.skirtLength = 0.36f;
             s.belt = true;
             break;
         case LightArmour:
             // Sleeveless, bare midriff, small shoulder plates and bracers.
-            s.torso.covers = {Cloth, Skin, Skin, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth};
-            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.3f, 1.55f, 1.82f, kWristSeamA};
-            s.arm.covers = {Skin, Skin, Skin, Skin, Skin, Metal, Metal, Skin};
+            s.torso.at = Without(kTorsoHeights, 2.55f);
+            s.torso.covers = {Cloth, Skin, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth};
+            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.3f, 1.82f, kWristSeamA};
+            s.arm.covers = {Skin, Skin, Skin, Skin, Skin, Metal, Skin};
             s.pauldrons = true;
             s.pauldronSize = 0.135f;
             break;
         case LeatherJerkin:
             // Long sleeves with cuffs, a high collar.
-            s.torso.covers.assign(10, Cloth);
+            s.torso.at = Without(kTorsoHeights, 2.40f);
+            s.torso.covers.assign(9, Cloth);
             s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.45f, 1.6f, 1.8f, kWristSeamA};
             s.arm.covers = {Cloth, Cloth, Cloth, Cloth, Cloth, Trim, Skin, Skin};
             s.collar = true;
@@ -265,9 +276,10 @@ TopSpec TopSpecFor(TopStyle style) {
             break;
         case PlateCuirass:
             // A breastplate over cloth, big pauldrons, vambraces.
-            s.torso.covers = {Cloth, Cloth, Metal, Metal, Metal, Metal, Metal, Metal, Cloth, Cloth};
-            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.25f, 1.55f, 1.8f, kWristSeamA};
-            s.arm.covers = {Cloth, Cloth, Cloth, Skin, Metal, Metal, Metal, Skin};
+            s.torso.at = Without(kTorsoHeights, 2.40f);
+            s.torso.covers = {Cloth, Metal, Metal, Metal, Metal, Metal, Metal, Cloth, Cloth};
+            s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.25f, 1.8f, kWristSeamA};
+            s.arm.covers = {Cloth, Cloth, Cloth, Skin, Metal, Metal, Skin};
             s.pauldrons = true;
             s.pauldronSize = 0.162f;
             s.collar = true;
@@ -339,15 +351,16 @@ void BuildHipsAndLegs(PartBuilder& b, const BottomSpec& spec, std::vector<Ring>&
 // board.
 void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int material, bool split) {
     UseGroup(b, material == 3 ? "skirt" : "cloth", material);
-    const std::vector<float> kPleated = {0, 0.25f, 0.5f, 0.75f, 1};
-    const std::vector<float> kPanels = {0, 0.22f, 0.44f, 0.66f, 0.83f, 1};
+    const std::vector<float> kPleated = {0, 0.33f, 0.67f, 1};
+    const std::vector<float> kPanels = {0, 0.22f, 0.44f, 0.66f, 0.81f, 1};
     const std::vector<float>& rows = split ? kPanels : kPleated;
     std::vector<Ring> rings;
     for (size_t r = 0; r < rows.size(); ++r) {
         float u = rows[r];
         float y = 2.16f - length * u;
         float yProfile = std::max(y, kHipSplitY);
-        std::vector<Vec3> pts = HipRing(yProfile, 0.012f + flare * u * u + 0.02f * u);
+        float ease = split ? 0.035f + 0.07f * u : 0.012f + 0.02f * u;  // room for the thighs to swing
+        std::vector<Vec3> pts = HipRing(yProfile, ease + flare * u * u);
         Ring ring;
         ring.centre = Vec3{0, y, 0};
         for (Vec3 p : pts) {
@@ -356,7 +369,8 @@ void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int
             if (split && u > 0.2f) p.x *= 1.0f + 0.15f * u;
             int side = p.x >= 0 ? 0 : 1;
             int joint = JPelvis;
-            if (r >= 2) joint = LegJoint(side, split ? y : kHipSplitY);
+            // The split panels follow the thighs from just below the waistband.
+            if (r >= (split ? 1u : 2u)) joint = LegJoint(side, split ? y : kHipSplitY);
             ring.points.push_back(AddVertex(b, p, joint));
         }
         rings.push_back(ring);
@@ -367,13 +381,12 @@ void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int
             Bridge(b, rings[r], rings[r + 1], uv, t0, t1);
             continue;
         }
-        // Leave out the quads at the sides below the hips, and every
-        // triangle joining the two legs' panels between the legs.
+        // Leave out the quads at the sides below the hips, and every quad
+        // joining the two legs' panels between the legs: whole quads, so the
+        // splits have straight edges. Bridge adds each quad as two triangles.
         size_t before = b.triangles.size();
         Bridge(b, rings[r], rings[r + 1], uv, t0, t1);
-        std::vector<PartTriangle> kept;
-        for (size_t i = before; i < b.triangles.size(); ++i) {
-            const PartTriangle& t = b.triangles[i];
+        auto opened = [&](const PartTriangle& t) {
             Vec3 centroid = (b.vertices[t.v[0]].position + b.vertices[t.v[1]].position + b.vertices[t.v[2]].position) * (1.0 / 3);
             float angle = std::fabs(std::atan2(centroid.x, centroid.z));
             bool atSide = r >= 1 && std::fabs(angle - kPi / 2) < 0.35f;
@@ -383,8 +396,13 @@ void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int
                 left |= j == JLegUpperL || j == JLegLowerL;
                 right |= j == JLegUpperR || j == JLegLowerR;
             }
-            if (!atSide && !(left && right)) kept.push_back(t);
-        }
+            // Under the waistband the front and back stay whole.
+            return atSide || (left && right && r >= 1);
+        };
+        std::vector<PartTriangle> kept;
+        for (size_t i = before; i + 1 < b.triangles.size(); i += 2)
+            if (!opened(b.triangles[i]) && !opened(b.triangles[i + 1]))
+                kept.insert(kept.end(), {b.triangles[i], b.triangles[i + 1]});
         b.triangles.resize(before);
         b.triangles.insert(b.triangles.end(), kept.begin(), kept.end());
     }
@@ -441,8 +459,16 @@ Ms3dFile BuildBottom(const BottomSpec& spec) {
     BuildHipsAndLegs(b, spec, ankles);
     for (int side = 0; side < 2; ++side) {
         UseGroup(b, "feet", 1);
-        BuildFoot(b, side, ankles[size_t(side)]);
-        if (spec.boots) BuildBoot(b, side, 0.92f);
+        if (!spec.boots) {
+            BuildFoot(b, side, ankles[size_t(side)]);
+            continue;
+        }
+        // Inside a boot the bare foot is never seen: the ankle is closed
+        // instead, and the boot's own foot carries the foot and toe joints.
+        const Ring& ankle = ankles[size_t(side)];
+        Vec3 sole = LegCentre(side, 0.12f);
+        Cap(b, ankle, AddVertex(b, sole, LegJoint(side, 0.12f)), UvRect{0.1f, 0.1f, 0.4f, 0.4f}, 0.0f, 1.0f);
+        BuildBoot(b, side, 0.92f);
     }
     if (spec.skirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare, kBottomSkirtUv, 2, false);
     if (spec.splitSkirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare, UvRect{0, 0, 1, 1}, 3, true);

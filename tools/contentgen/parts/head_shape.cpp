@@ -125,7 +125,8 @@ void BuildSkull(PartBuilder& b) {
     Vec3 c0{0, kNeckSeamY, -0.005f};
     Ring n0 = AddRing(b, seam, c0, JSpine5);
     std::vector<Vec3> mid;
-    for (const Vec3& p : seam) mid.push_back(Vec3{p.x * 0.96f, 3.38f, p.z * 0.96f - 0.002f});
+    // The neck narrows a little from the trapezius to under the jaw.
+    for (const Vec3& p : seam) mid.push_back(Vec3{p.x * 0.92f, 3.38f, p.z * 0.93f - 0.002f});
     Ring n1 = AddRing(b, mid, Vec3{0, 3.38f, -0.005f}, JNeck);
     Bridge(b, n0, n1, skin, 0, 0.1f);
 

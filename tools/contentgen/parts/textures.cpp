@@ -23,40 +23,99 @@ Rect Pixels(const UvRect& uv, int size) {
     return {int(uv.u0 * size), int(uv.v0 * size), int(uv.u1 * size), int(uv.v1 * size)};
 }
 
-// Pattern value 0..1 at normalised coordinates inside a region.
-float PatternAt(Pattern p, float u, float v) {
+// Which piece of a garment a region of the pack image dresses: u runs
+// around the body (the front in the middle), v down from the top edge.
+enum Piece { TorsoPiece, SleevePiece, SkirtPiece, HipPiece, LegPiece };
+
+float Line(float d, float halfWidth) { return std::fabs(d) < halfWidth ? 1.0f : 0.0f; }
+
+// How a cloth garment is made, as (share of the second colour, shading,
+// stitch lines, studs): panels sewn in a second colour, quilting, scale
+// lames, studs along the seams. The second colour is always a cut piece
+// with a seam round it, never a print over the cloth.
+struct Make {
+    float second = 0, shade = 1, stitch = 0, stud = 0;
+};
+
+Make MakeAt(Pattern p, Piece piece, float u, float v) {
+    Make m;
+    // Side seams: the torso and the hips have them at the sides, the
+    // sleeves and legs underneath.
+    float side = std::min(std::fabs(u - 0.25f), std::fabs(u - 0.75f));
+    bool tube = piece == SleevePiece || piece == LegPiece;
+    float seam = tube ? std::fabs(u - 0.75f) : side;
+    m.stitch = Line(seam - 0.012f, 0.004f);
     switch (p) {
-        case Stripes: return std::fmod(u * 12.0f, 1.0f) < 0.35f ? 1.0f : 0.0f;
-        case Diamonds: {
-            float a = std::fabs(std::fmod(u * 8.0f, 1.0f) - 0.5f) + std::fabs(std::fmod(v * 6.0f, 1.0f) - 0.5f);
-            return a < 0.28f ? 1.0f : 0.0f;
+        case Panels: {
+            // Side panels in the second colour, piped where they meet.
+            float w = tube ? 0.09f : 0.07f;
+            float d = tube ? std::fabs(u - 0.3f) : side;
+            m.second = d < w ? 1.0f : 0.0f;
+            m.stitch = std::max(m.stitch, Line(d - w - 0.008f, 0.004f));
+            break;
         }
-        case Checks: return (int(u * 10) + int(v * 8)) % 2 ? 1.0f : 0.0f;
+        case Quilted: {
+            // Padded cloth: stitched lozenges, each puffed towards its middle.
+            float a = std::fabs(std::fmod(u * 6.0f + 20, 1.0f) - 0.5f) + std::fabs(std::fmod(v * 4.0f + 20, 1.0f) - 0.5f);
+            m.shade = 0.94f + 0.08f * (0.5f - a);
+            m.stitch = std::max(m.stitch, a > 0.48f ? 0.5f : 0.0f);
+            break;
+        }
+        case Yoke: {
+            // A yoke over the shoulders and a band at the hem in the second
+            // colour; on the torso a placket down the front.
+            bool yoke = piece == TorsoPiece ? v < 0.24f - 0.06f * std::cos(u * 4 * kPi) : v > 0.84f;
+            bool placket = piece == TorsoPiece && std::fabs(u - 0.5f) < 0.03f;
+            m.second = yoke || placket ? 1.0f : 0.0f;
+            float edge = piece == TorsoPiece ? v - (0.24f - 0.06f * std::cos(u * 4 * kPi)) : v - 0.84f;
+            m.stitch = std::max(m.stitch, Line(edge - 0.012f, 0.005f));
+            if (placket && std::fmod(v * 10, 1.0f) < 0.12f) m.stud = 1;  // buttons
+            break;
+        }
         case Scales: {
-            float row = std::floor(v * 10);
-            float x = std::fmod(u * 14 + (int(row) % 2) * 0.5f, 1.0f) - 0.5f, y = std::fmod(v * 10, 1.0f);
-            return (x * x + y * y * 0.8f) < 0.22f && y > 0.15f ? 0.0f : 1.0f;
+            // Overlapping lames, each shaded from its rounded lower edge up.
+            float row = std::floor(v * 9);
+            float x = std::fmod(u * 14 + (int(row) % 2) * 0.5f, 1.0f) - 0.5f, y = std::fmod(v * 9, 1.0f);
+            float rim = x * x + (1 - y) * (1 - y) * 0.8f;
+            m.shade = rim < 0.25f ? 0.8f + 0.35f * y : 0.72f;
+            m.stitch = std::fabs(rim - 0.25f) < 0.03f ? 1.0f : 0.0f;
+            break;
         }
-        case Dots: {
-            float x = std::fmod(u * 14, 1.0f) - 0.5f, y = std::fmod(v * 9, 1.0f) - 0.5f;
-            return x * x + y * y < 0.06f ? 1.0f : 0.0f;
+        case Studded: {
+            // Rows of studs along the seams and the hem.
+            float along = std::fmod(v * 16, 1.0f) - 0.5f;
+            float across = seam - 0.03f;
+            if (across * across * 900 + along * along < 0.07f) m.stud = 1;
+            float hem = std::fmod(u * 24, 1.0f) - 0.5f;
+            if (!tube && hem * hem + (v - 0.92f) * (v - 0.92f) * 1200 < 0.07f) m.stud = 1;
+            break;
         }
-        default: return 0.0f;
+        default: break;
     }
+    return m;
 }
 
-void PaintFabric(RgbImage& img, const Rect& r, const OutfitColourway& c, bool leather, uint32_t seed, float patternScale) {
+void PaintFabric(RgbImage& img, const Rect& r, const OutfitColourway& c, bool leather, uint32_t seed, Piece piece) {
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x) {
             float u = float(x - r.x0) / (r.x1 - r.x0), v = float(y - r.y0) / (r.y1 - r.y0);
-            float p = leather ? 0.0f : PatternAt(c.pattern, u * patternScale, v * patternScale);
-            Colour col = Mix(c.main, c.second, p * 0.85f);
-            // Woven cloth: a fine cross weave; leather: mottled grain.
-            float weave = leather ? ValueNoise(x * 0.35f, y * 0.35f, seed, 0) : ((x + y) % 2 ? 0.04f : -0.04f);
-            col = Scale(col, leather ? 0.85f + 0.3f * weave : 1.0f + weave);
+            Make m = leather ? Make{} : MakeAt(c.pattern, piece, u, v);
+            if (leather) {
+                float side = std::min(std::fabs(u - 0.25f), std::fabs(u - 0.75f));
+                m.stitch = Line(side - 0.014f, 0.004f);
+            }
+            Colour col = Mix(c.main, c.second, m.second);
+            // Woven cloth: a fine cross weave and soft folds running down;
+            // leather: mottled grain.
+            float fold = ValueNoise(u * 18.0f, v * 2.0f, seed + 3, 18);
+            float weave = leather ? ValueNoise(x * 0.35f, y * 0.35f, seed, 0) : ((x + y) % 2 ? 0.03f : -0.03f);
+            float shade = leather ? 0.85f + 0.3f * weave : (1.0f + weave) * (0.9f + 0.16f * fold);
+            col = Scale(col, shade * m.shade);
+            if (m.stitch > 0) col = Scale(col, 1.0f - 0.38f * m.stitch);
+            if (m.stud > 0) col = Mix(c.metal, Colour{255, 255, 255}, 0.25f);
             Put(img, x, y, col);
         }
-    Grain(img, r.x0, r.y0, r.x1, r.y1, leather ? 0.25f : 0.12f, 9.0f, seed + 7);
+    Grain(img, r.x0, r.y0, r.x1, r.y1, leather ? 0.25f : 0.1f, 9.0f, seed + 7);
 }
 
 void PaintTrim(RgbImage& img, const Rect& r, const OutfitColourway& c) {
@@ -338,9 +397,9 @@ RgbImage PaintTopPack(const OutfitColourway& c, bool leather) {
     constexpr int kSize = 256;
     RgbImage img(kSize, kSize);
     Rect torso = Pixels(kTopTorsoUv, kSize), sleeve = Pixels(kTopSleeveUv, kSize), skirt = Pixels(kTopSkirtUv, kSize);
-    PaintFabric(img, torso, c, leather, 21, 1.0f);
-    PaintFabric(img, sleeve, c, leather, 22, 0.5f);
-    PaintFabric(img, skirt, c, leather, 23, 0.5f);
+    PaintFabric(img, torso, c, leather, 21, TorsoPiece);
+    PaintFabric(img, sleeve, c, leather, 22, SleevePiece);
+    PaintFabric(img, skirt, c, leather, 23, SkirtPiece);
     // Front details on the torso (its middle is the front): a V of trim at
     // the neck, lacing down the front and a hem at the waist.
     for (int y = torso.y0; y < torso.y1; ++y)
@@ -362,9 +421,9 @@ RgbImage PaintBottomPack(const OutfitColourway& c, bool leather) {
     constexpr int kSize = 256;
     RgbImage img(kSize, kSize);
     Rect hip = Pixels(kBottomHipUv, kSize), leg = Pixels(kBottomLegUv, kSize), skirt = Pixels(kBottomSkirtUv, kSize);
-    PaintFabric(img, hip, c, leather, 31, 1.0f);
-    PaintFabric(img, leg, c, leather, 32, 0.6f);
-    PaintFabric(img, skirt, c, leather, 33, 0.7f);
+    PaintFabric(img, hip, c, leather, 31, HipPiece);
+    PaintFabric(img, leg, c, leather, 32, LegPiece);
+    PaintFabric(img, skirt, c, leather, 33, SkirtPiece);
     // A side stripe down each leg (the leg tube's outside is near s = 0.25).
     for (int y = leg.y0; y < leg.y1; ++y)
         for (int x = leg.x0; x < leg.x1; ++x) {
@@ -389,7 +448,7 @@ RgbImage PaintSkirtPanel(const OutfitColourway& c) {
     RgbImage img(kSize, kSize);
     OutfitColourway panel = c;
     panel.main = c.second, panel.second = c.main;
-    PaintFabric(img, Rect{0, 0, kSize, kSize}, panel, false, 41, 0.8f);
+    PaintFabric(img, Rect{0, 0, kSize, kSize}, panel, false, 41, SkirtPiece);
     // An embroidered border along the hem and a flowing motif.
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {

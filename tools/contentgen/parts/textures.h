@@ -22,7 +22,9 @@ struct HeadColourway {
 };
 RgbImage PaintHeadPack(const HeadColourway& c, SkinTone tone);  // 256 x 256
 
-enum Pattern { Plain, Stripes, Diamonds, Checks, Scales, Dots };
+// How a cloth garment is made up: plain, with side panels in the second
+// colour, quilted, with a yoke and hem band, in scale lames, or studded.
+enum Pattern { Plain, Panels, Quilted, Yoke, Scales, Studded };
 struct OutfitColourway {
     Colour main, second, trim, metal;
     Pattern pattern;

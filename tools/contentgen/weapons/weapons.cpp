@@ -8,6 +8,7 @@
 // inside the grip, which is never drawn.
 #include "weapons/weapons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -144,6 +145,21 @@ struct BladeShape {
     int stations;
 };
 
+// A double-edged blade's section with a fuller: the edges, a narrow bevel
+// behind each that catches the light as a bright line, the flats, and a
+// groove down the middle of each flat, `fuller` deep.
+Section FullerSection(float z, float width, float thickness, float fuller) {
+    const float w = width * 0.5f, t = thickness * 0.5f;
+    const float depth = t * fuller;
+    Section s;
+    const P3 half[6] = {{0, w, z}, {-t * 0.45f, w * 0.78f, z}, {-t, w * 0.3f, z}, {-t + depth, 0, z}, {-t, -w * 0.3f, z},
+                        {-t * 0.45f, -w * 0.78f, z}};
+    for (const P3& p : half) s.push_back(p);
+    s.push_back({0, -w, z});
+    for (int i = 5; i >= 1; --i) s.push_back({-half[i].x, half[i].y, z});
+    return s;
+}
+
 // Offset of a curved blade's centre line (y) at fraction f: it leaves the
 // guard leaning to the edge side and bends back so the point comes to the
 // grip's axis, where the fight's sword tip is.
@@ -182,6 +198,21 @@ void LoftBlade(MeshBuilder& m, int group, const std::vector<Section>& rings) {
     }
 }
 
+// The broadsword's straight blade: full width to four fifths of its length,
+// then tapering to the point; the fuller runs down the first two thirds.
+void BroadBlade(MeshBuilder& m, int group) {
+    const float start = 9, len = kBladeTip - start;
+    const float fs[] = {0.0f, 0.35f, 0.68f, 0.82f};
+    std::vector<Section> rings;
+    for (float f : fs) {
+        float width = f < 0.8f ? 15.0f - 3.0f * f : 12.6f * (1 - (f - 0.8f) * 4.0f) + 1.0f;
+        float fuller = f < 0.6f ? 0.75f : 0.0f;
+        rings.push_back(FullerSection(start + len * f, width, 2.8f * (1 - 0.5f * f), fuller));
+    }
+    LoftBlade(m, group, rings);
+    Cap(m, group, rings.back(), {0, 0, kBladeTip}, true);  // its root is inside the guard
+}
+
 void Blade(MeshBuilder& m, int group, const BladeShape& b) {
     std::vector<Section> rings;
     float len = kBladeTip - b.start;
@@ -196,22 +227,35 @@ void Blade(MeshBuilder& m, int group, const BladeShape& b) {
     Cap(m, group, rings.front(), {0, rings.front()[0].y * 0.5f + rings.front()[2].y * 0.5f, b.start - 0.5f}, false);
 }
 
-// A straight prism piece (grip, guard bar, collar) between z0 and z1.
-void Prism(MeshBuilder& m, int group, float z0, float z1, float rx, float ry, int sides, float phase = 0) {
+// A straight prism piece (grip, guard bar, collar) between z0 and z1; a
+// piece whose ends are hidden inside its neighbours leaves them open.
+void Prism(MeshBuilder& m, int group, float z0, float z1, float rx, float ry, int sides, float phase = 0,
+           bool caps = true) {
     Section a = Ring(z0, rx, ry, sides, phase), b = Ring(z1, rx, ry, sides, phase);
     Loft(m, group, {a, b}, true);
+    if (!caps) return;
     Cap(m, group, a, {0, 0, z0}, false);
     Cap(m, group, b, {0, 0, z1}, true);
 }
 
+// Moves the texture coordinates of every triangle from `first` on into the
+// band t0..t1 of the picture, so pieces of one material can show different
+// parts of it (gilt fittings and a wrapped grip on one hilt picture).
+void MapInto(MeshBuilder& m, size_t first, float t0, float t1) {
+    for (size_t i = first; i < m.file.triangles.size(); ++i)
+        for (float& t : m.file.triangles[i].t) t = t0 + (t1 - t0) * t;
+}
+
 // A round piece turned about the z axis (a pommel, a tsuba's rim): radius
 // profile `radii` at the stations `zs`, closed at both ends.
-void Turned(MeshBuilder& m, int group, const std::vector<float>& zs, const std::vector<float>& radii, int sides) {
+// The upper end is left open where it sits inside the next piece.
+void Turned(MeshBuilder& m, int group, const std::vector<float>& zs, const std::vector<float>& radii, int sides,
+            bool capTop = true) {
     std::vector<Section> rings;
     for (size_t i = 0; i < zs.size(); ++i) rings.push_back(Ring(zs[i], radii[i], radii[i], sides));
     Loft(m, group, rings, true);
     Cap(m, group, rings.front(), {0, 0, zs.front()}, false);
-    Cap(m, group, rings.back(), {0, 0, zs.back()}, true);
+    if (capTop) Cap(m, group, rings.back(), {0, 0, zs.back()}, true);
 }
 
 // A bar bent along a path (the sabre's knuckle bow), square in section.
@@ -259,10 +303,14 @@ Ms3dFile Katana() {
     MeshBuilder m;
     m.file.materials = {Material("katana blade", 0.85f, 0.88f, 0.92f, true), Material("katana mounts", 0.5f, 0.45f, 0.4f, false)};
     int blade = m.Group("blade", 0), mounts = m.Group("mounts", 1);
-    Blade(m, blade, {9, [](float f) { return 3.6f - 0.8f * f; }, 1.3f, 2.8f, true, 12});
-    Prism(m, mounts, 6.0f, 7.5f, 5.2f, 5.2f, 10);          // round tsuba
-    Prism(m, mounts, 7.5f, 9.0f, 1.3f, 2.3f, 4, kPi / 4);  // habaki collar
-    Turned(m, mounts, {-28.0f, -21.0f, -14.0f, -7.0f, 0.0f, 6.0f}, {2.0f, 2.5f, 2.0f, 2.5f, 2.0f, 2.4f}, 6);  // wrapped handle
+    Blade(m, blade, {9, [](float f) { return 3.6f - 0.8f * f; }, 1.3f, 2.8f, true, 8});
+    size_t fittings = m.file.triangles.size();
+    Prism(m, mounts, 6.0f, 7.5f, 5.2f, 5.2f, 8, kPi / 8);          // round tsuba
+    Prism(m, mounts, 7.5f, 9.0f, 1.3f, 2.3f, 4, kPi / 4, false);  // habaki collar
+    MapInto(m, fittings, 0.0f, 0.22f);
+    size_t handle = m.file.triangles.size();
+    Turned(m, mounts, {-28.0f, -18.0f, -8.0f, 6.0f}, {2.2f, 2.5f, 2.3f, 2.4f}, 6, false);  // wrapped handle
+    MapInto(m, handle, 0.28f, 1.0f);
     Waste(m, 1);
     return m.file;
 }
@@ -273,11 +321,14 @@ Ms3dFile Broadsword() {
     MeshBuilder m;
     m.file.materials = {Material("broadsword blade", 0.8f, 0.82f, 0.86f, true), Material("broadsword hilt", 0.55f, 0.4f, 0.25f, false)};
     int blade = m.Group("blade", 0), hilt = m.Group("hilt", 1);
-    Blade(m, blade, {9, [](float f) { return f < 0.8f ? 15.0f - 3.0f * f : 12.6f * (1 - (f - 0.8f) * 4.0f) + 1.0f; }, 2.6f,
-                     0, false, 10});
+    BroadBlade(m, blade);
+    size_t gilt = m.file.triangles.size();
     Prism(m, hilt, 5.5f, 9.0f, 3.2f, 34.0f, 4, kPi / 4);  // cross guard, 48 across
-    Prism(m, hilt, -16.0f, 5.5f, 2.1f, 2.1f, 8);           // grip
-    Turned(m, hilt, {-25.0f, -23.5f, -21.0f, -18.5f, -16.0f}, {1.5f, 4.0f, 4.8f, 4.0f, 2.0f}, 6);  // ball pommel
+    Turned(m, hilt, {-25.0f, -22.5f, -19.0f, -16.0f}, {1.4f, 4.6f, 4.3f, 2.0f}, 6, false);  // ball pommel
+    MapInto(m, gilt, 0.0f, 0.45f);
+    size_t grip = m.file.triangles.size();
+    Prism(m, hilt, -16.0f, 5.5f, 2.1f, 2.1f, 6, 0, false);  // grip
+    MapInto(m, grip, 0.5f, 1.0f);
     Waste(m, 1);
     return m.file;
 }
@@ -290,17 +341,17 @@ Ms3dFile Sabre() {
                         Material("sabre grip", 0.35f, 0.22f, 0.12f, false)};
     int blade = m.Group("blade", 0), brass = m.Group("guard", 1), grip = m.Group("grip", 2);
     Blade(m, blade, {8, [](float f) { return 6.0f + 1.5f * std::sin(f * kPi * 0.8f) - 3.0f * f * f; }, 1.4f, 9.0f, true,
-                     12});
+                     8});
     // The knuckle bow runs from the guard round the fingers to the pommel.
     std::vector<P3> bow;
-    for (int i = 0; i <= 7; ++i) {
-        float a = kPi * i / 7;
+    for (int i = 0; i <= 5; ++i) {
+        float a = kPi * i / 5;
         bow.push_back({0, -5.0f - 8.0f * std::sin(a), 6.0f - 24.0f * (1 - std::cos(a)) * 0.5f});
     }
     Bar(m, brass, bow, 1.5f);
     Prism(m, brass, 5.0f, 7.0f, 4.0f, 7.0f, 6);      // guard plate
-    Prism(m, grip, -16.0f, 5.0f, 1.7f, 2.2f, 6);     // grip
-    Prism(m, brass, -20.0f, -16.0f, 2.6f, 2.8f, 6);  // pommel cap
+    Prism(m, grip, -16.0f, 5.0f, 1.7f, 2.2f, 6, 0, false);  // grip
+    Turned(m, brass, {-20.0f, -16.0f}, {2.2f, 2.7f}, 6, false);  // pommel cap
     Waste(m, 2);
     return m.file;
 }
@@ -319,24 +370,43 @@ uint8_t Clamp8(float v) { return uint8_t(std::fmax(0.0f, std::fmin(255.0f, v)));
 // and ground, with a little brushing. The centre of the picture is what a
 // blade facing the camera reflects, so the horizon sits well below it and
 // a blade seen flat reads as bright steel rather than as the dark band.
+//
+// The rim of the picture is what faces turned edge-on to the camera
+// reflect: it is white, so the bevels along a blade's edges read as a
+// bright line whichever way the blade turns.
 RgbImage SteelEnvironment(int size, float warm) {
     RgbImage img(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;
-            float sky = v < 0.3f ? 0.95f - 0.23f * (v + 1) : (v < 0.42f ? 0.38f : 0.5f + 0.2f * (v - 0.42f));
+            float sky = v < 0.35f ? 1.05f - 0.12f * (v + 1) : (v < 0.45f ? 0.5f : 0.7f + 0.2f * (v - 0.45f));
             float glint = std::exp(-((u + 0.35f) * (u + 0.35f) + (v + 0.45f) * (v + 0.45f)) * 18);
-            float brush = 0.92f + 0.08f * Hash(x, y / 3, 7);
-            float c = (sky * 200 + glint * 120) * brush;
+            float r = std::sqrt(u * u + v * v);
+            float rim = std::clamp((r - 0.78f) / 0.12f, 0.0f, 1.0f);
+            float brush = 0.94f + 0.06f * Hash(x, y / 3, 7);
+            float c = (sky * 245 + glint * 120) * brush;
+            c = c + (275 - c) * rim;
             img.Set(x, y, Clamp8(c * (1 + warm * 0.1f)), Clamp8(c), Clamp8(c * (1.06f - warm * 0.12f)));
         }
     return img;
 }
 
-// Diamond wrapping over a pale ground: the katana's handle and tsuba.
+// Gilt metal with a soft sheen across the piece, for the fittings painted
+// at the top of a hilt picture.
+void PaintGilt(RgbImage& img, int y0, int y1, float r, float g, float b) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            float s = 0.7f + 0.45f * std::sin((x + 0.5f) / img.width * 2 * kPi * 2) * 0.5f + 0.15f * Hash(x, y, 13);
+            img.Set(x, y, Clamp8(r * s), Clamp8(g * s), Clamp8(b * s));
+        }
+}
+
+// The katana's mounts: a dark bronze tsuba and a gold collar above
+// (t under 0.22), diamond cord wrapping over a pale ground below.
 RgbImage HandleWrap(int size) {
     RgbImage img(size, size);
-    for (int y = 0; y < size; ++y)
+    PaintGilt(img, 0, size * 22 / 100, 190, 140, 70);
+    for (int y = size * 22 / 100; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float u = float(x) / size * 6, v = float(y) / size * 6;
             float d = std::fabs(std::fmod(u + v, 2.0f) - 1) + std::fabs(std::fmod(u - v + 60, 2.0f) - 1);
@@ -348,15 +418,17 @@ RgbImage HandleWrap(int size) {
     return img;
 }
 
-// Dark leather bound with brass bands: the broadsword's hilt.
+// The broadsword's hilt: a gilt guard and pommel (the top half), dark
+// leather bound with brass bands for the grip (the bottom half).
 RgbImage LeatherHilt(int size) {
     RgbImage img(size, size);
-    for (int y = 0; y < size; ++y)
+    PaintGilt(img, 0, size / 2, 235, 185, 80);
+    for (int y = size / 2; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float n = Hash(x / 2, y / 2, 11) * 30;
-            bool band = (y % (size / 4)) < size / 16;
+            bool band = (y % (size / 6)) < size / 24;
             if (band) img.Set(x, y, Clamp8(200 + n), Clamp8(150 + n), Clamp8(60 + n * 0.5f));
-            else img.Set(x, y, Clamp8(90 + n), Clamp8(50 + n * 0.6f), Clamp8(30 + n * 0.4f));
+            else img.Set(x, y, Clamp8(60 + n), Clamp8(34 + n * 0.6f), Clamp8(22 + n * 0.4f));
         }
     return img;
 }
