@@ -221,9 +221,11 @@ void BobHead(PartBuilder& b) {
                  },
                  4, 0.92f};
     BuildCap(b, cap);
-    AddLatticeFrame(b, left, kHairLattice, {1, 0, 0});
-    AddLatticeFrame(b, right, kHairLattice, {-1, 0, 0});
-    AddLatticeFrame(b, back, kHairLattice, {0, 0, -1});
+    // The frames grow in over the head, not out over the shoulders, whose
+    // colliders would keep kicking their swinging layer.
+    AddLatticeFrame(b, left, kHairLattice, {-1, 0, 0});
+    AddLatticeFrame(b, right, kHairLattice, {1, 0, 0});
+    AddLatticeFrame(b, back, kHairLattice, {0, 0, 1});
     // An Alice band: over the top from ear to ear, just behind the bangs.
     std::vector<std::pair<float, float>> alice;
     for (int i = 0; i <= 8; ++i) {
@@ -345,7 +347,7 @@ void SpikyHead(PartBuilder& b) {
         Vec3 lean{0, 0.9f, -0.6f};
         BuildSpike(b, s.th, s.y, thickness(s.th, s.y), lean, s.length, 0.034f, joint);
     }
-    AddLatticeFrame(b, fringe, kHairLattice, {0, 0, 1});
+    AddLatticeFrame(b, fringe, kHairLattice, {0, 0, -1});
     std::vector<std::pair<float, float>> bandana;
     for (int i = 0; i < kHeadPoints; ++i) {
         float th = HeadAngle(i);
