@@ -35,8 +35,11 @@ namespace {
 constexpr double kSettleSeconds = 5.0;   // start-up and the splash
 constexpr double kWatchSeconds = 10.0;
 constexpr const char* kGears = "/usr/libexec/xscreensaver/gears";
-// Updates closer together than this are parts of one frame.
-constexpr double kSameFrameSeconds = 0.005;
+// Updates closer together than this are parts of one frame. A frame the
+// server takes in several pieces further apart than this counts more than
+// once, so heavy frames on a busy machine read somewhat high; the run
+// probe's own frame count (SCUFFLER_EXIT_AFTER_SECONDS) is exact.
+constexpr double kSameFrameSeconds = 0.008;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 

@@ -232,13 +232,12 @@ void Pump() {
 
 // Mesa's software rasteriser starts one thread per core; for the few
 // full-screen passes of a frame their hand-offs cost more CPU than they
-// save. The count is fitted to the window before the GL driver loads: a
-// screensaver, which runs for hours, rasterises on its own thread alone;
-// the game keeps two helpers for its frame rate. A user's own
+// save. The count is fitted to the window before the GL driver loads: two
+// helpers keep a full-screen fight near the display's rate, and a preview's
+// thumbnail rasterises on the program's own thread. A user's own
 // LP_NUM_THREADS wins; other drivers ignore the variable.
 void FitSoftwareRasteriser(WindowStyle style) {
-    bool screensaver = style != WindowStyleGame && style != WindowStyleGameFullscreen;
-    setenv("LP_NUM_THREADS", screensaver ? "0" : "2", 0);
+    setenv("LP_NUM_THREADS", style == WindowStylePreview ? "0" : "2", 0);
 }
 
 bool TakeQueued(PlatformWindow* window, PlatformMessage* message) {
