@@ -17,6 +17,10 @@ constexpr int kLoop = int(kLoopSeconds * kSampleRate);
 constexpr int kCrossfade = kSampleRate / 2;
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+float SmoothStep01(float t) {
+    t = Clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
 
 // A slow wobble that turns `cycles` whole times per loop.
 float LoopWave(int i, int cycles, float offset = 0) {
@@ -138,8 +142,11 @@ std::vector<float> SurfBed(uint32_t seed) {
         int k = int(i % kLoop);
         float phase = std::fmod(float(k) * wavesPerLoop / kLoop, 1.0f);
         // Rise over 60 %, break, then drain.
-        float swell = phase < 0.6f ? std::pow(phase / 0.6f, 2.0f) : std::exp(-(phase - 0.6f) * 7);
-        float wash = phase > 0.55f ? std::exp(-(phase - 0.55f) * 4) * (phase - 0.55f) * 8 : 0.0f;
+        // The last tenth of a wave drains to nothing, so the next one (and
+        // the loop's start) begins from the quiet the last one ended in.
+        float ebb = phase > 0.9f ? SmoothStep01((1.0f - phase) / 0.1f) : 1.0f;
+        float swell = ebb * (phase < 0.6f ? std::pow(phase / 0.6f, 2.0f) : std::exp(-(phase - 0.6f) * 7));
+        float wash = ebb * (phase > 0.55f ? std::exp(-(phase - 0.55f) * 4) * (phase - 0.55f) * 8 : 0.0f);
         float white = noise.Next();
         roar.Step(white, 250 + 500 * swell, 0.8f);
         float h = hiss.Step(white, 3500 + 1500 * wash, 0.9f);
