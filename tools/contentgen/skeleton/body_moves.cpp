@@ -129,7 +129,7 @@ constexpr float kStride = 0.55f;  // root advance per step
 const Pose kLyingBack = Amend(kStance, {0, -1.65f, 0}, {
     {JPelvis, -90, 0, 0}, {JLegUpperR, -4, 0, 6}, {JLegLowerR, 6, 0, 0}, {JFootR, 30, 0, 0},
     {JLegUpperL, -2, 0, -10}, {JLegLowerL, 10, 0, 0}, {JFootL, 30, 0, 0},
-    {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, -15, 45, 0}, {JHead, -10, 30, 0},
+    {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, 0, 50, 0}, {JHead, 0, 38, 0},
     {JArmUpperR, 0, 0, -70}, {JArmLowerR, -20, 0, 0}, {JHandR, 0, 0, 0},
     {JArmUpperL, 0, 0, 40}, {JArmLowerL, -30, 0, 0}, {JHandL, 0, 0, 0},
 });
@@ -458,9 +458,9 @@ const Clip kDeathForward = {"death forward", {
 // Spun half round by the blow, falls on her right side.
 const Clip kDeathSpin = {"death spin", {
     {254, &kFlinchHigh, {}, {{JSpine2, 0, 8, 0}}},
-    {258, &kRecoilHigh, {0, 0, -0.1f}, {{JRoot, 0, -45, 0}, {JSpine2, 0, 25, 0}}},
-    {262, &kCrouch, {0, 0, -0.2f}, {{JRoot, 0, -100, 0}, {JPelvis, 0, -2, 15}, {JSpine2, 0, 10, 0}, {JSpine1, -6, 0, 0}, {JNeck, -14, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
-    {267, &kCrouch, {0, -0.5f, -0.25f}, {{JRoot, 0, -150, 0}, {JPelvis, 0, -5, 45}, {JSpine1, 0, 0, 0}, {JNeck, -10, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
+    {258, &kRecoilHigh, {0, 0, -0.1f}, {{JRoot, 0, -45, 0}, {JSpine2, 0, 15, 0}}},
+    {262, &kCrouch, {0, 0, -0.2f}, {{JRoot, 0, -100, 0}, {JPelvis, 0, -3, 25}, {JSpine2, 0, 10, 0}, {JSpine1, -6, 0, 0}, {JNeck, -14, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
+    {267, &kCrouch, {0, -0.5f, -0.25f}, {{JRoot, 0, -150, 0}, {JPelvis, 0, -5, 40}, {JSpine1, 0, 0, 0}, {JNeck, -10, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
     {274, &kLyingSide, {0, 0.05f, -0.3f}, {{JRoot, 0, -180, 0}}},
     {276, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
     {279, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
