@@ -221,11 +221,9 @@ void BobHead(PartBuilder& b) {
                  },
                  4, 0.92f};
     BuildCap(b, cap);
-    // The frames grow in over the head, not out over the shoulders, whose
-    // colliders would keep kicking their swinging layer.
-    AddLatticeFrame(b, left, kHairLattice, {-1, 0, 0});
-    AddLatticeFrame(b, right, kHairLattice, {1, 0, 0});
-    AddLatticeFrame(b, back, kHairLattice, {0, 0, 1});
+    AddLatticeFrame(b, left, kHairLattice, {1, 0, 0});
+    AddLatticeFrame(b, right, kHairLattice, {-1, 0, 0});
+    AddLatticeFrame(b, back, kHairLattice, {0, 0, -1});
     // An Alice band: over the top from ear to ear, just behind the bangs.
     std::vector<std::pair<float, float>> alice;
     for (int i = 0; i <= 8; ++i) {
