@@ -479,21 +479,22 @@ void BuildFoot(PartBuilder& b, int side, const Ring& ankleSeam) {
     // heel round behind the ankle, the sole flat on the ground.
     Vec3 c1{ankle.x, 0.15f, ankle.z + 0.02f}, c2{ankle.x, 0.06f, ankle.z + 0.07f};
     Ring r1 = AddRing(b, outline(c1, 0.066f, 0.10f, 0.085f, 0.16f, 0.165f), c1, foot);
-    Ring r2 = AddRing(b, outline(c2, 0.078f, 0.19f, 0.115f, 0.06f, 0.095f), c2, foot);
+    Ring r2 = AddRing(b, outline(c2, 0.078f, 0.19f, 0.115f, 0.06f, 0.112f), c2, foot);
     Ring seam = ankleSeam;
     Bridge(b, seam, r1, footUv, 0.0f, 0.45f);
     Bridge(b, r1, r2, footUv, 0.45f, 0.9f);
     Cap(b, r2, AddVertex(b, Vec3{c2.x, 0.0f, c2.z}, foot), footUv, 0.9f, 1.0f);
 
-    // Toes: a rounded wedge from under the ball of the foot to the tip.
-    Vec3 ball{ankle.x, 0.045f, 0.20f}, tip{ankle.x, 0.03f, 0.345f};
+    // Toes: a rounded wedge from under the ball of the foot to the tip, with
+    // the depth of a real forefoot seen from the side.
+    Vec3 ball{ankle.x, 0.056f, 0.20f}, tip{ankle.x, 0.034f, 0.345f};
     auto wedge = [&](const Vec3& c, float hw, float h) {
         return std::vector<Vec3>{c + Vec3{0, h, 0},         c + Vec3{hw * 0.8f, h * 0.7f, 0}, c + Vec3{hw, -h * 0.4f, 0},
                                  c + Vec3{0, -h * 0.6f, 0}, c + Vec3{-hw, -h * 0.4f, 0},      c + Vec3{-hw * 0.8f, h * 0.7f, 0}};
     };
-    Vec3 m{ankle.x, 0.035f, 0.29f};
-    Ring t0 = AddRing(b, wedge(ball, 0.075f, 0.045f), ball, toe);
-    Ring t1 = AddRing(b, wedge(m, 0.068f, 0.034f), m, toe);
+    Vec3 m{ankle.x, 0.041f, 0.29f};
+    Ring t0 = AddRing(b, wedge(ball, 0.075f, 0.06f), ball, toe);
+    Ring t1 = AddRing(b, wedge(m, 0.068f, 0.043f), m, toe);
     Bridge(b, t0, t1, toeUv, 0.0f, 0.6f);
     Cap(b, t1, AddVertex(b, tip, toe), toeUv, 0.6f, 1.0f);
     Cap(b, t0, AddVertex(b, ball - Vec3{0, 0, 0.03f}, toe), toeUv, 0.0f, 0.05f);

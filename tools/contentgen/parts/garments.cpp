@@ -58,12 +58,18 @@ struct Stack {
     std::vector<Cover> covers;      // one per band
 };
 
+//
+// Where a plate ends over cloth its edge stands off as a rolled lip, so the
+// plate reads in the silhouette and not only in the texture.
 float RingInflate(const Stack& s, size_t i) {
     float inflate = 0;
     bool skin = false;
-    if (i > 0) inflate = std::max(inflate, BandFor(s.covers[i - 1]).inflate), skin |= s.covers[i - 1] == Skin;
-    if (i < s.covers.size()) inflate = std::max(inflate, BandFor(s.covers[i]).inflate), skin |= s.covers[i] == Skin;
-    return skin ? 0 : inflate;
+    int metal = 0;
+    if (i > 0) inflate = std::max(inflate, BandFor(s.covers[i - 1]).inflate), skin |= s.covers[i - 1] == Skin, metal += s.covers[i - 1] == Metal;
+    if (i < s.covers.size()) inflate = std::max(inflate, BandFor(s.covers[i]).inflate), skin |= s.covers[i] == Skin, metal += s.covers[i] == Metal;
+    bool plateEdge = metal == 1 && i > 0 && i < s.covers.size();
+    if (skin) return 0;
+    return plateEdge ? inflate + 0.016f : inflate;
 }
 
 UvRect CoverUv(Cover c, const UvRect& cloth, const UvRect& metal, const UvRect& trim) {
@@ -160,7 +166,7 @@ void BuildPauldron(PartBuilder& b, int side, float size) {
         for (int k = 0; k < 8; ++k) {
             float a = 2 * kPi * k / 8;
             Vec3 d = axis * std::cos(p) + (u * std::cos(a) + v * std::sin(a)) * std::sin(p);
-            pts.push_back(c + d * (size * (r == 3 ? 1.08f : 1.0f)));
+            pts.push_back(c + d * (size * (r == 3 ? 1.16f : 1.0f)));  // a flared rim
         }
         rings.push_back(AddRing(b, pts, c, joint));
     }

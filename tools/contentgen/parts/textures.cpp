@@ -142,6 +142,14 @@ void PaintMetal(RgbImage& img, const Rect& r, const OutfitColourway& c, uint32_t
             int cx = ((x - r.x0) % 16) - 8;
             float dy = (v - 0.5f) * (r.y1 - r.y0);
             if (cx * cx + dy * dy < 5) col = Scale(c.metal, 1.35f);
+            // Leather straps at the sides hold the plates on, each with a buckle.
+            float u = float(x - r.x0) / (r.x1 - r.x0);
+            float strap = std::min(std::fabs(u - 0.25f), std::fabs(u - 0.75f));
+            if (strap < 0.022f) {
+                col = Scale(Mix(c.trim, Colour{70, 44, 28}, 0.6f), 0.9f + 0.2f * brushed);
+                if (strap > 0.016f) col = Scale(col, 0.7f);
+                if (std::fabs(v - 0.5f) < 0.14f && strap > 0.01f) col = Mix(c.metal, Colour{255, 240, 200}, 0.3f);
+            }
             Put(img, x, y, col);
         }
 }
