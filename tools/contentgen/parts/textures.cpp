@@ -55,10 +55,11 @@ Make MakeAt(Pattern p, Piece piece, float u, float v) {
             break;
         }
         case Quilted: {
-            // Padded cloth: stitched lozenges, each puffed towards its middle.
-            float a = std::fabs(std::fmod(u * 6.0f + 20, 1.0f) - 0.5f) + std::fabs(std::fmod(v * 4.0f + 20, 1.0f) - 0.5f);
-            m.shade = 0.94f + 0.08f * (0.5f - a);
-            m.stitch = std::max(m.stitch, a > 0.48f ? 0.5f : 0.0f);
+            // Padded cloth: channels stitched round the body, each puffed
+            // between its seams, as on a gambeson.
+            float channel = std::fmod(v * 9.0f, 1.0f);
+            m.shade = 0.86f + 0.16f * std::sin(channel * kPi);
+            m.stitch = std::max(m.stitch, channel < 0.07f ? 0.6f : 0.0f);
             break;
         }
         case Yoke: {
