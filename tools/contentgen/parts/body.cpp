@@ -19,7 +19,7 @@ const Profile kTorso[] = {
     {2.55f, 0.222f, 0.138f, 0.130f, 2.4f}, {2.70f, 0.245f, 0.145f, 0.135f, 2.5f},
     {2.80f, 0.258f, 0.150f, 0.140f, 2.5f}, {2.91f, 0.268f, 0.152f, 0.142f, 2.5f},
     {3.02f, 0.290f, 0.148f, 0.140f, 2.6f}, {3.12f, 0.345f, 0.135f, 0.132f, 2.8f},
-    {3.21f, 0.350f, 0.108f, 0.112f, 2.6f}, {3.27f, 0.235f, 0.104f, 0.112f, 2.3f},
+    {3.21f, 0.350f, 0.108f, 0.112f, 2.6f}, {3.285f, 0.225f, 0.104f, 0.114f, 2.3f},
     {3.30f, 0.114f, 0.098f, 0.110f, 2.0f},
 };
 
@@ -166,7 +166,9 @@ void BuildCup(PartBuilder& b, int side, const Ring* rings[3], float inflate, con
     }
     // The torso point in the middle of the four quads becomes the apex.
     int apex = rings[1]->points[size_t(kFrontPoint + int(m))];
-    b.vertices[size_t(apex)] = {Vec3{m * cx, cy, base + kCupDepth}, joint};
+    // The top of the dome is kept flat: under pale cloth a raised apex
+    // shades into a point.
+    b.vertices[size_t(apex)] = {Vec3{m * cx, cy, innerZ + (base + kCupDepth - innerZ) * 0.4f}, joint};
 
     auto st = [&](int v, float* out) {
         const Vec3& p = b.vertices[size_t(v)].position;

@@ -238,7 +238,7 @@ Ms3dFile BuildTop(const TopSpec& spec) {
     return FinishPart(b);
 }
 
-const std::vector<float> kTorsoHeights = {2.26f, 2.40f, 2.55f, 2.70f, 2.80f, 2.91f, 3.02f, 3.12f, 3.21f, 3.27f, 3.30f};
+const std::vector<float> kTorsoHeights = {2.26f, 2.40f, 2.55f, 2.70f, 2.80f, 2.91f, 3.02f, 3.12f, 3.21f, 3.285f, 3.30f};
 
 // A ring stack without the ring at `at`: where two bands of one cover meet
 // and the body is nearly straight, the ring between them costs triangles
