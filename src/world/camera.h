@@ -68,6 +68,11 @@ void ResetFightCamera(const Vec3& cameraStart);
 
 void UpdateFrontEndCamera(double realDelta);
 void UpdateFightCamera(const CameraFighter& fighter1, const CameraFighter& fighter2, const FightCameraFrame& frame);
+// The eye goal `eye` moved, when it must be, to where it sees the fight:
+// inside the arena with a margin, above the floor, and with none of the
+// current arena's model between it and the target, either fighter's neck
+// or feet, or against its lens.
+Vec3 ClearEyeGoal(const Vec3& eye, const Vec3& target, const CameraFighter& fighter1, const CameraFighter& fighter2);
 // The camera's part of a kill: time freezes and the camera circles once.
 void StartKillSpin();
 

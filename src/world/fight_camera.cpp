@@ -135,6 +135,9 @@ void UpdateFightCamera(const CameraFighter& f1, const CameraFighter& f2, const F
     default:  // fixed post and hold keep their eye goal
         break;
     }
+    // A drawn eye that would look at scenery instead of the fight is moved
+    // in; the eased step then carries the camera there without a jump.
+    eyeGoal = ClearEyeGoal(eyeGoal, targetGoal, f1, f2);
     // 5.
     EaseCamera(f);
     LoadCameraView();

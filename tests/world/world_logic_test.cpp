@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
 
 #include "math/random.h"
 #include "core/frame_clock.h"
@@ -208,6 +212,105 @@ TEST_F(FightCamera, OrbitBelowTheGroundKeepsTheEyeAbove) {
     UpdateFightCamera(StandingAt(-1, 0), StandingAt(1, 0), Frame(0.01));
     EXPECT_NEAR(eyeGoal.y, 3, 1e-5);
     EXPECT_NEAR(orbitPoint.y, -3, 1e-5);
+}
+
+// A square pillar standing inside the fighting area, as a palm trunk or a
+// torch does on the beach: x 4..6, z -1..1, ten units tall.
+struct PillarArena {
+    static constexpr float kLow[3] = {4, 0, -1};
+    static constexpr float kHigh[3] = {6, 10, 1};
+    SceneryInfo box = Arena(SceneryRectangular, Vec3(12, 0, 12), 1.0f);
+    Ms3dModel model;
+    ArenaScene scene;
+
+    PillarArena() {
+        model.vertexCount = 8;
+        model.vertices = new Ms3dVertex[8];
+        for (int i = 0; i < 8; ++i) {
+            float* p = model.vertices[i].position;
+            for (int axis = 0; axis < 3; ++axis) p[axis] = (i >> axis & 1) ? kHigh[axis] : kLow[axis];
+        }
+        const uint16_t faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+        model.triangleCount = 12;
+        model.triangles = new Ms3dTriangle[12];
+        for (int f = 0; f < 6; ++f) {
+            const uint16_t* q = faces[f];
+            const uint16_t halves[2][3] = {{q[0], q[1], q[2]}, {q[0], q[2], q[3]}};
+            for (int h = 0; h < 2; ++h)
+                for (int k = 0; k < 3; ++k) model.triangles[f * 2 + h].vertexIndices[k] = halves[h][k];
+        }
+        model.groupCount = 1;
+        model.groups = new Ms3dGroup[1];
+        model.groups[0].triangleCount = 12;
+        model.groups[0].triangleIndices = new uint16_t[12];
+        for (uint16_t t = 0; t < 12; ++t) model.groups[0].triangleIndices[t] = t;
+        scene.model = &model;
+        sceneries = &box;
+        sceneryCount = 1;
+        currentScenery = 0;
+        currentScene = &scene;
+    }
+    ~PillarArena() {
+        currentScene = nullptr;
+        sceneries = nullptr;
+        sceneryCount = 0;
+    }
+    // Whether the segment passes through the pillar grown by `pad`.
+    static bool Crosses(const Vec3& a, const Vec3& b, float pad) {
+        const float from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+        double enter = 0, leave = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double d = to[axis] - from[axis];
+            const double lo = kLow[axis] - pad, hi = kHigh[axis] + pad;
+            if (std::fabs(d) < 1e-12) {
+                if (from[axis] < lo || from[axis] > hi) return false;
+                continue;
+            }
+            double t0 = (lo - from[axis]) / d, t1 = (hi - from[axis]) / d;
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::fmax(enter, t0);
+            leave = std::fmin(leave, t1);
+        }
+        return enter <= leave;
+    }
+};
+
+TEST_F(FightCamera, FixedPostInsideOrBehindScenerySeesTheFightersFromClearGround) {
+    PillarArena arena;
+    const CameraFighter f1 = StandingAt(-1, 0), f2 = StandingAt(1, 0);
+    struct Case {
+        const char* what;
+        Vec3 post;
+    } cases[] = {
+        {"inside the pillar", Vec3(5, 3, 0)},
+        {"behind the pillar", Vec3(10, 3, 0.2f)},
+        {"outside the arena and at the floor", Vec3(-30, 0.25f, 30)},
+    };
+    for (const Case& c : cases) {
+        ResetFightCamera(Vec3(-5, 6, -8));
+        shotMode = ShotFixedPost;
+        shotTimer = 100;
+        eyeGoal = c.post;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45, 4.0 / 3.0, 0.5, 150);
+        glMatrixMode(GL_MODELVIEW);
+        for (int frame = 0; frame < 300; ++frame) {
+            glLoadIdentity();
+            UpdateFightCamera(f1, f2, Frame(0.05));
+        }
+        ExtractFrustum();
+        EXPECT_FALSE(PillarArena::Crosses(eyeGoal, eyeGoal, 0.5f)) << c.what;
+        EXPECT_FALSE(PillarArena::Crosses(cameraEye, cameraEye, 0.5f)) << c.what;
+        EXPECT_GE(eyeGoal.y, 1.0f) << c.what;
+        EXPECT_TRUE(IsInsideArena(eyeGoal.x, 0, eyeGoal.z)) << c.what;
+        for (const CameraFighter* f : {&f1, &f2}) {
+            EXPECT_FALSE(PillarArena::Crosses(cameraEye, f->neck, 0)) << c.what;
+            EXPECT_FALSE(PillarArena::Crosses(cameraEye, f->groundPoint + Vec3(0, 0.5f, 0), 0)) << c.what;
+            EXPECT_TRUE(SphereInFrustum(f->neck, 0)) << c.what;
+            EXPECT_TRUE(SphereInFrustum(f->groundPoint + Vec3(0, 1.2f, 0), 0)) << c.what;  // the hips
+        }
+    }
 }
 
 TEST(Frustum, SpheresTouchingAPlaneFromOutsideAreOutside) {
