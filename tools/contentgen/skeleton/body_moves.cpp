@@ -136,7 +136,7 @@ const Pose kLyingBack = Amend(kStance, {0, -1.65f, 0}, {
 const Pose kLyingFace = Amend(kStance, {0, -1.65f, 0}, {
     {JPelvis, 88, 0, 0}, {JLegUpperR, 2, 0, 8}, {JLegLowerR, 15, 0, 0}, {JFootR, 40, 0, 0},
     {JLegUpperL, 0, 0, -6}, {JLegLowerL, 5, 0, 0}, {JFootL, 45, 0, 0},
-    {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, -10, -60, 0}, {JHead, 0, -20, 0},
+    {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, -20, -60, 0}, {JHead, -5, -25, 0},
     {JArmUpperR, -150, 0, -20}, {JArmLowerR, -30, 0, 0}, {JHandR, 0, 0, 0},
     {JArmUpperL, 10, 0, 25}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
 });
@@ -333,7 +333,7 @@ const Clip kLungeThrust = {"lunge thrust", {
     {51, &kStance, {0, -0.08f, -0.05f}, {{JSpine2, 0, -6, 0}, {JSpine4, 0, -4, 0}, {JSpine1, 0, 0, 0}, /*blade -0.2 2.75 -0.65 > -0.1 2.85 1.25*/ {JArmUpperR, 87, 30, -11}, {JArmLowerR, -39, 90, 52}, {JHandR, 1, 5, 29}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -36, 26, 15}, {JArmLowerL, -60, -65, -57}, {JHandL, 0, 0, -0}}},
     {52, &kLunge, {0, 0.05f, 0.2f}, {{JSpine1, 4, 0, 0}, /*blade -0.12 2.8 0.5 > -0.05 2.85 2.4*/ {JArmUpperR, 42, 56, 20}, {JArmLowerR, -69, 78, 77}, {JHandR, -3, -18, 24}}},
     {53, &kLunge, {0, 0, 0.5f}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 4, 0}, /*blade -0.05 2.8 1.5 > 0.0 2.85 3.4*/ {JArmUpperR, -32, 45, 19}, {JArmLowerR, -92, 25, 75}, {JHandR, 12, -54, 27}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 58, 26, 33}, {JArmLowerL, 0, -5, -6}, {JHandL, -0, -0, 0}}},
-    {54, &kLunge, {0, 0, 0.7f}, {{JSpine1, 12, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.02 2.82 1.8 > 0.0 2.85 3.7*/ {JArmUpperR, -45, 43, 17}, {JArmLowerR, -89, 14, 69}, {JHandR, 12, -58, 25}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 53, 29, 28}, {JArmLowerL, 0, 11, 1}, {JHandL, -0, -0, 0}}},
+    {54, &kLunge, {0, 0, 0.67f}, {{JSpine1, 12, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.02 2.82 1.8 > 0.0 2.85 3.7*/ {JArmUpperR, -45, 43, 17}, {JArmLowerR, -89, 14, 69}, {JHandR, 12, -58, 25}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 53, 29, 28}, {JArmLowerL, 0, 11, 1}, {JHandL, -0, -0, 0}}},
     {56, &kLunge, {0, 0, 0.7f}, {{JSpine1, 12, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.02 2.82 1.8 > 0.0 2.85 3.7*/ {JArmUpperR, -47, 41, 15}, {JArmLowerR, -84, 14, 65}, {JHandR, 10, -60, 23}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 52, 28, 26}, {JArmLowerL, 0, 15, 2}, {JHandL, -0, -0, 0}}},
     {58, &kStance, {0, -0.05f, 0.7f}, {/*blade -0.2 2.5 1.2 > -0.05 3.3 2.9*/ {JArmUpperR, 5, 21, 10}, {JArmLowerR, -64, 33, 62}, {JHandR, 24, -34, 46}}},
     {61, &kStance, {0, 0, 0.7f}, {}},
@@ -459,8 +459,8 @@ const Clip kDeathForward = {"death forward", {
 const Clip kDeathSpin = {"death spin", {
     {254, &kFlinchHigh, {}, {{JSpine2, 0, 8, 0}}},
     {258, &kRecoilHigh, {0, 0, -0.1f}, {{JRoot, 0, -45, 0}, {JSpine2, 0, 15, 0}}},
-    {262, &kCrouch, {0, 0, -0.2f}, {{JRoot, 0, -100, 0}, {JPelvis, 0, -3, 25}, {JSpine2, 0, 10, 0}, {JSpine1, -6, 0, 0}, {JNeck, -14, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
-    {267, &kCrouch, {0, -0.5f, -0.25f}, {{JRoot, 0, -150, 0}, {JPelvis, 0, -5, 40}, {JSpine1, 0, 0, 0}, {JNeck, -10, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
+    {262, &kCrouch, {0, 0, -0.2f}, {{JRoot, 0, -90, 0}, {JPelvis, 0, -3, 25}, {JSpine2, 0, 10, 0}, {JSpine1, -6, 0, 0}, {JNeck, -14, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
+    {267, &kCrouch, {0, -0.5f, -0.25f}, {{JRoot, 0, -140, 0}, {JPelvis, 0, -5, 40}, {JSpine1, 0, 0, 0}, {JNeck, -10, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
     {274, &kLyingSide, {0, 0.05f, -0.3f}, {{JRoot, 0, -180, 0}}},
     {276, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
     {279, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
