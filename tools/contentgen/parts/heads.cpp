@@ -15,7 +15,7 @@ constexpr float kBobFlare = 0.095f, kBobEdgeY = 3.60f;
 // a fast move cannot fold it through itself, and under a quarter unit tall
 // (each swinging part is the end of its lock), so that it has two layers,
 // the stiffest lattice there is, and settles quickly.
-const Vec3 kHairLattice{0.4f, 0.24f, 0.4f};
+const Vec3 kHairLattice{0.4f, 0.249f, 0.4f};
 
 float Bump(float d, float width) { return std::exp(-(d * d) / (width * width)); }
 
@@ -345,7 +345,7 @@ void SpikyHead(PartBuilder& b) {
         Vec3 lean{0, 0.9f, -0.6f};
         BuildSpike(b, s.th, s.y, thickness(s.th, s.y), lean, s.length, 0.034f, joint);
     }
-    AddLatticeFrame(b, fringe, kHairLattice, {0, 0, 1});
+    AddLatticeFrame(b, fringe, kHairLattice, {0, 0, -1});
     std::vector<std::pair<float, float>> bandana;
     for (int i = 0; i < kHeadPoints; ++i) {
         float th = HeadAngle(i);

@@ -129,14 +129,14 @@ constexpr float kStride = 0.55f;  // root advance per step
 const Pose kLyingBack = Amend(kStance, {0, -1.65f, 0}, {
     {JPelvis, -90, 0, 0}, {JLegUpperR, -4, 0, 6}, {JLegLowerR, 6, 0, 0}, {JFootR, 30, 0, 0},
     {JLegUpperL, -2, 0, -10}, {JLegLowerL, 10, 0, 0}, {JFootL, 30, 0, 0},
-    {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, -15, 45, 0}, {JHead, -10, 30, 0},
+    {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, 0, 50, 0}, {JHead, 0, 38, 0},
     {JArmUpperR, 0, 0, -70}, {JArmLowerR, -20, 0, 0}, {JHandR, 0, 0, 0},
     {JArmUpperL, 0, 0, 40}, {JArmLowerL, -30, 0, 0}, {JHandL, 0, 0, 0},
 });
 const Pose kLyingFace = Amend(kStance, {0, -1.65f, 0}, {
     {JPelvis, 88, 0, 0}, {JLegUpperR, 2, 0, 8}, {JLegLowerR, 15, 0, 0}, {JFootR, 40, 0, 0},
     {JLegUpperL, 0, 0, -6}, {JLegLowerL, 5, 0, 0}, {JFootL, 45, 0, 0},
-    {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, -10, -60, 0}, {JHead, 0, -20, 0},
+    {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, -20, -60, 0}, {JHead, -5, -25, 0},
     {JArmUpperR, -150, 0, -20}, {JArmLowerR, -30, 0, 0}, {JHandR, 0, 0, 0},
     {JArmUpperL, 10, 0, 25}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
 });
@@ -221,14 +221,17 @@ const Pose kSpringCrouch = Amend(kCrouch, {0, 0.2f, 0}, {
 const Clip kJump = {"jump", {
     {440, &kStance, {}, {}},
     {443, &kSpringCrouch, {}, {}},
-    {446, &kStance, {0, 0.15f, 0.1f}, {{JLegUpperR, -5, 0, 0}, {JLegLowerR, 5, 0, 0}, {JFootR, 30, 0, 0},
+    {446, &kStance, {0, 0.12f, 0.1f}, {{JLegUpperR, -5, 0, 0}, {JLegLowerR, 5, 0, 0}, {JFootR, 30, 0, 0},
                                       {JLegUpperL, 5, 0, 0}, {JLegLowerL, 5, 0, 0}, {JFootL, 30, 0, 0},
-                                      {JSpine1, -4, 0, 0}, /*blade -0.5 3.3 0.3 > -0.6 4.9 1.3*/ {JArmUpperR, 24, -1, -53}, {JArmLowerR, -51, 86, 73}, {JHandR, -19, -7, 36}}},
-    {449, &kStance, {0, 0.5f, 0.25f}, {{JLegUpperR, -80, 0, 0}, {JLegLowerR, 120, 0, 0}, {JFootR, 10, 0, 0},
+                                      {JSpine1, 2, 0, 0}, /*blade -0.5 3.3 0.3 > -0.6 4.9 1.3*/ {JArmUpperR, 24, -1, -53}, {JArmLowerR, -51, 86, 73}, {JHandR, -19, -7, 36}}},
+    {449, &kStance, {0, 0.4f, 0.25f}, {{JLegUpperR, -80, 0, 0}, {JLegLowerR, 120, 0, 0}, {JFootR, 10, 0, 0},
                                        {JLegUpperL, -70, 0, 0}, {JLegLowerL, 125, 0, 0}, {JFootL, 10, 0, 0},
                                        {JSpine1, 12, 0, 0}, /*blade -0.5 3.3 0.3 > -0.6 4.9 1.3*/ {JArmUpperR, 9, -3, 28}, {JArmLowerR, 0, 14, 4}, {JHandR, -72, 6, -22}}},
-    {452, &kStance, {0, 0.3f, 0.35f}, {{JLegUpperR, -40, 0, 0}, {JLegLowerR, 60, 0, 0}, {JFootR, 10, 0, 0},
-                                       {JLegUpperL, -30, 0, 0}, {JLegLowerL, 55, 0, 0}, {JFootL, 10, 0, 0}}},
+    {450, &kStance, {0, 0.39f, 0.29f}, {{JLegUpperR, -75, 0, 0}, {JLegLowerR, 112, 0, 0}, {JFootR, 10, 0, 0},
+                                       {JLegUpperL, -65, 0, 0}, {JLegLowerL, 115, 0, 0}, {JFootL, 10, 0, 0},
+                                       {JSpine1, 10, 0, 0}, {JArmUpperR, 9, -3, 28}, {JArmLowerR, 0, 14, 4}, {JHandR, -72, 6, -22}}},
+    {452, &kStance, {0, 0.24f, 0.35f}, {{JLegUpperR, -40, 0, 0}, {JLegLowerR, 60, 0, 0}, {JFootR, 10, 0, 0},
+                                       {JLegUpperL, -30, 0, 0}, {JLegLowerL, 55, 0, 0}, {JFootL, 10, 0, 0}, {JSpine1, 8, 0, 0}}},
     {455, &kSpringCrouch, {0, 0, 0.4f}, {}},
     {459, &kStance, {0, 0, 0.4f}, {}},
 }};
@@ -326,11 +329,11 @@ const Clip kKick = {"kick", {
 // hold, then drive it along the centre line at chest height on a long lunge.
 const Clip kLungeThrust = {"lunge thrust", {
     {47, &kStance, {}, {}},
-    {49, &kStance, {0, -0.05f, 0}, {{JSpine2, 0, -12, 0}, {JSpine4, 0, -8, 0}, /*blade -0.2 2.75 -0.6 > -0.1 2.85 1.3*/ {JArmUpperR, 81, 17, -11}, {JArmLowerR, -29, 82, 42}, {JHandR, -9, 17, 26}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -37, 23, 15}, {JArmLowerL, -65, -82, -63}, {JHandL, 0, 0, 0}}},
-    {51, &kStance, {0, -0.08f, -0.05f}, {{JSpine2, 0, -15, 0}, {JSpine4, 0, -10, 0}, {JSpine1, -4, 0, 0}, /*blade -0.2 2.75 -0.65 > -0.1 2.85 1.25*/ {JArmUpperR, 87, 30, -11}, {JArmLowerR, -39, 90, 52}, {JHandR, 1, 5, 29}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -36, 26, 15}, {JArmLowerL, -60, -65, -57}, {JHandL, 0, 0, -0}}},
+    {49, &kStance, {0, -0.05f, 0}, {{JSpine2, 0, -8, 0}, {JSpine4, 0, -5, 0}, /*blade -0.2 2.75 -0.6 > -0.1 2.85 1.3*/ {JArmUpperR, 81, 17, -11}, {JArmLowerR, -29, 82, 42}, {JHandR, -9, 17, 26}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -37, 23, 15}, {JArmLowerL, -65, -82, -63}, {JHandL, 0, 0, 0}}},
+    {51, &kStance, {0, -0.08f, -0.05f}, {{JSpine2, 0, -6, 0}, {JSpine4, 0, -4, 0}, {JSpine1, 0, 0, 0}, /*blade -0.2 2.75 -0.65 > -0.1 2.85 1.25*/ {JArmUpperR, 87, 30, -11}, {JArmLowerR, -39, 90, 52}, {JHandR, 1, 5, 29}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -36, 26, 15}, {JArmLowerL, -60, -65, -57}, {JHandL, 0, 0, -0}}},
     {52, &kLunge, {0, 0.05f, 0.2f}, {{JSpine1, 4, 0, 0}, /*blade -0.12 2.8 0.5 > -0.05 2.85 2.4*/ {JArmUpperR, 42, 56, 20}, {JArmLowerR, -69, 78, 77}, {JHandR, -3, -18, 24}}},
     {53, &kLunge, {0, 0, 0.5f}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 4, 0}, /*blade -0.05 2.8 1.5 > 0.0 2.85 3.4*/ {JArmUpperR, -32, 45, 19}, {JArmLowerR, -92, 25, 75}, {JHandR, 12, -54, 27}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 58, 26, 33}, {JArmLowerL, 0, -5, -6}, {JHandL, -0, -0, 0}}},
-    {54, &kLunge, {0, 0, 0.7f}, {{JSpine1, 12, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.02 2.82 1.8 > 0.0 2.85 3.7*/ {JArmUpperR, -45, 43, 17}, {JArmLowerR, -89, 14, 69}, {JHandR, 12, -58, 25}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 53, 29, 28}, {JArmLowerL, 0, 11, 1}, {JHandL, -0, -0, 0}}},
+    {54, &kLunge, {0, 0, 0.67f}, {{JSpine1, 12, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.02 2.82 1.8 > 0.0 2.85 3.7*/ {JArmUpperR, -45, 43, 17}, {JArmLowerR, -89, 14, 69}, {JHandR, 12, -58, 25}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 53, 29, 28}, {JArmLowerL, 0, 11, 1}, {JHandL, -0, -0, 0}}},
     {56, &kLunge, {0, 0, 0.7f}, {{JSpine1, 12, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.02 2.82 1.8 > 0.0 2.85 3.7*/ {JArmUpperR, -47, 41, 15}, {JArmLowerR, -84, 14, 65}, {JHandR, 10, -60, 23}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 52, 28, 26}, {JArmLowerL, 0, 15, 2}, {JHandL, -0, -0, 0}}},
     {58, &kStance, {0, -0.05f, 0.7f}, {/*blade -0.2 2.5 1.2 > -0.05 3.3 2.9*/ {JArmUpperR, 5, 21, 10}, {JArmLowerR, -64, 33, 62}, {JHandR, 24, -34, 46}}},
     {61, &kStance, {0, 0, 0.7f}, {}},
@@ -340,13 +343,16 @@ const Clip kLungeThrust = {"lunge thrust", {
 // forehead into the opponent's face on a step in.
 const Clip kHeadButt = {"head butt", {
     {62, &kStance, {}, {}},
-    {64, &kStance, {0, -0.05f, -0.05f}, {{JSpine1, -6, 0, 0}, {JSpine3, -4, 0, 0}, {JNeck, -6, 0, 0}, /*blade -0.7 2.6 0.0 > -1.0 3.5 1.6*/ {JArmUpperR, 32, 13, -47}, {JArmLowerR, -37, 62, 73}, {JHandR, -16, -26, 19}, /*fist 0.7 2.6 0.0*/ {JArmUpperL, 24, 10, 28}, {JArmLowerL, -49, -64, -47}, {JHandL, -0, -0, 0}}},
-    {65, &kStance, {0, -0.05f, -0.08f}, {{JSpine1, -7, 0, 0}, {JSpine3, -5, 0, 0}, {JNeck, -7, 0, 0}, /*blade -0.7 2.6 0.0 > -1.0 3.5 1.6*/ {JArmUpperR, 27, 16, -46}, {JArmLowerR, -39, 57, 73}, {JHandR, -13, -29, 20}, /*fist 0.7 2.6 0.0*/ {JArmUpperL, 19, 9, 25}, {JArmLowerL, -48, -61, -45}, {JHandL, -0, -0, 0}}},
-    {68, &kLunge, {0, 0.1f, 0.5f}, {{JSpine1, 16, 0, 0}, {JSpine3, 10, 0, 0}, {JNeck, 8, 0, 0}, {JHead, 10, 0, 0},
+    {64, &kStance, {0, -0.05f, -0.05f}, {{JSpine1, -3, 0, 0}, {JSpine3, -2, 0, 0}, {JNeck, -3, 0, 0}, /*blade -0.7 2.6 0.0 > -1.0 3.5 1.6*/ {JArmUpperR, 32, 13, -47}, {JArmLowerR, -37, 62, 73}, {JHandR, -16, -26, 19}, /*fist 0.7 2.6 0.0*/ {JArmUpperL, 24, 10, 28}, {JArmLowerL, -49, -64, -47}, {JHandL, -0, -0, 0}}},
+    {65, &kStance, {0, -0.05f, -0.08f}, {{JSpine1, -3, 0, 0}, {JSpine3, -2, 0, 0}, {JNeck, -3, 0, 0}, /*blade -0.7 2.6 0.0 > -1.0 3.5 1.6*/ {JArmUpperR, 27, 16, -46}, {JArmLowerR, -39, 57, 73}, {JHandR, -13, -29, 20}, /*fist 0.7 2.6 0.0*/ {JArmUpperL, 19, 9, 25}, {JArmLowerL, -48, -61, -45}, {JHandL, -0, -0, 0}}},
+    {68, &kLunge, {0, 0.1f, 0.5f}, {{JSpine1, 14, 0, 0}, {JSpine3, 9, 0, 0}, {JNeck, 7, 0, 0}, {JHead, 8, 0, 0},
                                     /*blade -0.8 2.4 0.3 > -1.2 2.9 2.1*/ {JArmUpperR, 46, -13, -28}, {JArmLowerR, -16, 47, 44}, {JHandR, -47, -3, -11}, /*fist 0.8 2.4 0.5*/ {JArmUpperL, 34, 10, 24}, {JArmLowerL, -33, -50, -35}, {JHandL, -0, -0, -0}}},
-    {69, &kLunge, {0, 0.1f, 0.6f}, {{JSpine1, 18, 0, 0}, {JSpine3, 12, 0, 0}, {JNeck, 10, 0, 0}, {JHead, 12, 0, 0},
+    {69, &kLunge, {0, 0.1f, 0.6f}, {{JSpine1, 16, 0, 0}, {JSpine3, 10, 0, 0}, {JNeck, 8, 0, 0}, {JHead, 9, 0, 0},
                                     /*blade -0.8 2.4 0.3 > -1.2 2.9 2.1*/ {JArmUpperR, 42, -22, -20}, {JArmLowerR, -10, 36, 33}, {JHandR, -56, -3, -16}, /*fist 0.8 2.4 0.5*/ {JArmUpperL, 35, 10, 19}, {JArmLowerL, -27, -44, -30}, {JHandL, 0, -0, 0}}},
-    {70, &kStance, {0, 0, 0.55f}, {{JSpine1, -4, 0, 0}, {JNeck, -8, 0, 0}}},
+    // The recoil off the blow eases back over two frames: snapped back in
+    // one, the head would whip the hair off its lattice.
+    {70, &kStance, {0, 0.06f, 0.6f}, {{JSpine1, 11, 0, 0}, {JSpine3, 7, 0, 0}, {JNeck, 4, 0, 0}, {JHead, 5, 0, 0}}},
+    {71, &kStance, {0, 0.02f, 0.6f}, {{JSpine1, 6, 0, 0}, {JSpine3, 4, 0, 0}, {JNeck, 0, 0, 0}, {JHead, 1, 0, 0}}},
     {72, &kStance, {0, 0, 0.6f}, {}},
 }};
 
@@ -374,8 +380,8 @@ const Clip kHeavySwing = {"heavy swing", {
     {92, &kStance, {}, {}},
     {95, &kStance, {}, {{JSpine2, 0, -20, 0}, {JSpine4, 0, -15, 0}, /*blade -0.6 3.2 0.1 > -1.8 3.5 -1.3*/ {JArmUpperR, -28, -9, 26}, {JArmLowerR, -60, 83, 68}, {JHandR, -22, 3, 23}}},
     {98, &kStance, {}, {{JSpine2, 0, -28, 0}, {JSpine4, 0, -22, 0}, {JSpine1, -4, 0, 0}, /*blade -0.8 3.3 -0.1 > -2.3 3.35 -1.25*/ {JArmUpperR, -43, 4, 15}, {JArmLowerR, -65, 57, 75}, {JHandR, -25, -13, 21}}},
-    {100, &kStance, {0, 0, 0.05f}, {{JSpine2, 0, -30, 0}, {JSpine4, 0, -24, 0}, {JSpine1, -4, 0, 0}, /*blade -0.85 3.3 -0.15 > -2.4 3.35 -1.25*/ {JArmUpperR, -45, 0, 12}, {JArmLowerR, -68, 52, 79}, {JHandR, -25, -20, 24}}},
-    {101, &kLunge, {0, 0.05f, 0.35f}, {{JSpine2, 0, -15, 0}, {JSpine4, 0, -10, 0}, /*blade -0.7 3.3 1.15 > -1.65 3.3 2.8*/ {JArmUpperR, -72, 29, 10}, {JArmLowerR, -86, 7, 87}, {JHandR, -16, -57, 36}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 34, 61, -6}, {JArmLowerL, -55, 90, 44}, {JHandL, -0, -0, 0}}},
+    {100, &kStance, {0, 0, 0.17f}, {{JSpine2, 0, -30, 0}, {JSpine4, 0, -24, 0}, {JSpine1, -4, 0, 0}, /*blade -0.85 3.3 -0.15 > -2.4 3.35 -1.25*/ {JArmUpperR, -45, 0, 12}, {JArmLowerR, -68, 52, 79}, {JHandR, -25, -20, 24}}},
+    {101, &kLunge, {0, 0.05f, 0.32f}, {{JSpine2, 0, -15, 0}, {JSpine4, 0, -10, 0}, /*blade -0.7 3.3 1.15 > -1.65 3.3 2.8*/ {JArmUpperR, -72, 29, 10}, {JArmLowerR, -86, 7, 87}, {JHandR, -16, -57, 36}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 34, 61, -6}, {JArmLowerL, -55, 90, 44}, {JHandL, -0, -0, 0}}},
     {102, &kLunge, {0, 0.05f, 0.45f}, {{JSpine2, 0, 0, 0}, {JSpine4, 0, 0, 0}, /*blade -0.3 3.3 1.5 > 0.27 3.3 3.31*/ {JArmUpperR, -76, 35, 19}, {JArmLowerR, -90, -2, 90}, {JHandR, -17, -73, 34}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 32, 47, -3}, {JArmLowerL, -58, 77, 49}, {JHandL, -0, -0, 0}}},
     {103, &kLunge, {0, 0.05f, 0.5f}, {{JSpine2, 0, 15, 0}, {JSpine4, 0, 12, 0}, /*blade 0.2 3.3 1.45 > 1.85 3.3 2.4*/ {JArmUpperR, -71, 35, 21}, {JArmLowerR, -77, 5, 90}, {JHandR, -20, -86, 27}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 27, 28, -3}, {JArmLowerL, -65, 59, 58}, {JHandL, -0, -0, 0}}},
     {104, &kLunge, {0, 0.05f, 0.5f}, {{JSpine2, 0, 25, 0}, {JSpine4, 0, 20, 0}, /*blade 0.5 3.3 1.2 > 2.3 3.3 0.6*/ {JArmUpperR, -51, 58, 31}, {JArmLowerR, -95, 25, 90}, {JHandR, -28, -90, 14}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 22, 12, -0}, {JArmLowerL, -68, 46, 62}, {JHandL, -0, 0, 0}}},
@@ -432,10 +438,10 @@ const Clip kHitLow = {"hit low", {
 const Clip kDeathBack = {"death back", {
     {211, &kFlinchHigh, {}, {}},
     {214, &kRecoilHigh, {0, -0.05f, -0.25f}, {{JSpine1, -20, 0, 0}, {JNeck, -25, 0, 0}}},
-    {217, &kCrouch, {0, 0.0f, -0.35f}, {{JSpine1, -20, 0, 0}, {JSpine3, -10, 0, 0}, {JNeck, -25, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
+    {217, &kCrouch, {0, 0.0f, -0.35f}, {{JPelvis, -15, 0, 0}, {JSpine1, -20, 0, 0}, {JSpine3, -10, 0, 0}, {JNeck, -25, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
     {220, &kCrouch, {0, -0.45f, -0.4f}, {{JPelvis, -45, 0, 0}, {JSpine1, -10, 0, 0}, {JNeck, -10, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
-    {224, &kLyingBack, {0, 0.05f, -0.4f}, {{JLegUpperR, -30, 0, 0}, {JLegLowerR, 40, 0, 0}}},
-    {227, &kLyingBack, {0, 0, -0.4f}, {}},
+    {225, &kLyingBack, {0, 0.05f, -0.4f}, {{JLegUpperR, -30, 0, 0}, {JLegLowerR, 40, 0, 0}}},
+    {228, &kLyingBack, {0, 0, -0.4f}, {}},
     {233, &kLyingBack, {0, 0, -0.4f}, {}},
 }};
 
@@ -452,11 +458,11 @@ const Clip kDeathForward = {"death forward", {
 // Spun half round by the blow, falls on her right side.
 const Clip kDeathSpin = {"death spin", {
     {254, &kFlinchHigh, {}, {{JSpine2, 0, 8, 0}}},
-    {258, &kRecoilHigh, {0, 0, -0.1f}, {{JRoot, 0, -45, 0}, {JSpine2, 0, 25, 0}}},
-    {262, &kCrouch, {0, 0, -0.2f}, {{JRoot, 0, -100, 0}, {JSpine2, 0, 10, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
-    {267, &kCrouch, {0, -0.5f, -0.25f}, {{JRoot, 0, -150, 0}, {JPelvis, 0, -5, 45}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
-    {272, &kLyingSide, {0, 0.05f, -0.3f}, {{JRoot, 0, -180, 0}}},
-    {275, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
+    {258, &kRecoilHigh, {0, 0, -0.1f}, {{JRoot, 0, -45, 0}, {JSpine2, 0, 15, 0}}},
+    {262, &kCrouch, {0, 0, -0.2f}, {{JRoot, 0, -90, 0}, {JPelvis, 0, -3, 25}, {JSpine2, 0, 10, 0}, {JSpine1, -6, 0, 0}, {JNeck, -14, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
+    {267, &kCrouch, {0, -0.5f, -0.25f}, {{JRoot, 0, -140, 0}, {JPelvis, 0, -5, 40}, {JSpine1, 0, 0, 0}, {JNeck, -10, 0, 0}, {JArmUpperR, -20, 0, -40}, {JArmLowerR, -50, 0, 0}, {JHandR, 20, 0, 0}, {JArmUpperL, -20, 0, 40}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0}}},
+    {274, &kLyingSide, {0, 0.05f, -0.3f}, {{JRoot, 0, -180, 0}}},
+    {276, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
     {279, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
 }};
 
