@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -195,7 +196,38 @@ struct ArenaFigures {
     FrameCost cost[3];
     bool rain = false;
     long allocations = -1;  // per HIGH frame
+    double cameraOpenUs = 0, cameraWorstUs = 0;  // the eye's look past the scenery
 };
+
+double MicrosecondsPerCall(const Vec3& eye, const CameraFighter& a, const CameraFighter& b, int calls) {
+    const Vec3 target = (a.groundPoint + b.groundPoint) * 0.5 + Vec3(0, 2, 0);
+    const auto start = std::chrono::steady_clock::now();
+    Vec3 sink;
+    for (int i = 0; i < calls; ++i) sink = sink + ClearEyeGoal(eye, target, a, b);
+    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+    if (!(sink.x == sink.x)) std::printf(" ");
+    return spent.count() / calls;
+}
+
+// What the fight camera pays each frame to keep its eye clear of the
+// arena: for an open side view, and at worst for eye goals drawn low all
+// round the arena's edge, among the scenery.
+void MeasureCameraClearance(ArenaFigures& figures) {
+    CameraFighter f[2];
+    for (int i = 0; i < 2; ++i) {
+        const float x = i == 0 ? -1.5f : 1.5f;
+        f[i].groundPoint = Vec3(x, 0, 0);
+        f[i].neck = Vec3(x, 3.4f, 0);
+        f[i].head = Vec3(x, 3.6f, 0);
+    }
+    figures.cameraOpenUs = MicrosecondsPerCall(Vec3(0, 4, 8), f[0], f[1], 200);
+    const float reach = sceneries[currentScenery].boundary.x * 1.3f;
+    for (int k = 0; k < 24; ++k) {
+        const double a = k * 15 * kDegreesToRadians;
+        const Vec3 eye(static_cast<float>(reach * std::sin(a)), 1.5f, static_cast<float>(reach * std::cos(a)));
+        figures.cameraWorstUs = std::max(figures.cameraWorstUs, MicrosecondsPerCall(eye, f[0], f[1], 5));
+    }
+}
 
 void FightFrame(CharacterModel fighters[2], int detail) {
     UpdatePose(fighters[0], kFrameStep);
@@ -221,6 +253,7 @@ ArenaFigures MeasureArena(int arena) {
         }
         SettleStage(3.0);  // the rain is falling everywhere
         AimStageCamera(ShotSideView, fighters);
+        if (detail == 0) MeasureCameraClearance(figures);
         figures.cost[detail] = MeasureFrames([&] { FightFrame(fighters, detail); });
         if (detail == 2) {
             const long before = allocations.load();
@@ -351,6 +384,8 @@ int main(int argc, char** argv) {
                           f.rain ? " rain" : "");
             row(label, f.cost[detail], detail == 2 ? "   (goal 3 x)" : "");
         }
+        std::printf("  %-36s open view %.1f us, worst drawn eye %.1f us\n", "  fight camera clearance", f.cameraOpenUs,
+                    f.cameraWorstUs);
         if (f.allocations > worstAllocations) worstAllocations = f.allocations;
     }
     std::printf("  heap allocations per fight frame: %ld (goal 0)\n", worstAllocations);

@@ -57,12 +57,14 @@ void EnterArena() {
         delete currentScene;
         currentScene = nullptr;
     }
+    FreeCameraObstacles();
     currentScene = new (std::nothrow) ArenaScene();
     if (currentScene == nullptr) {
         ShowError("Unable to allocate memory!");
         return;
     }
     if (!LoadArenaScene(*currentScene, info, settings.dataPath)) return;
+    PrepareCameraObstacles(*currentScene);
     // 3. This visit's sky, day and rain.
     const ArenaEnvironment environment = DrawEnvironment(info.flags);
     hasSky = environment.hasSky;
@@ -84,6 +86,7 @@ void EnterArena() {
 }
 
 void LeaveArena() {
+    FreeCameraObstacles();
     if (isRaining) StopSound(kRainSoundSlot);
     isRaining = false;
     hasSky = false;

@@ -73,6 +73,11 @@ void UpdateFightCamera(const CameraFighter& fighter1, const CameraFighter& fight
 // current arena's model between it and the target, either fighter's neck
 // or feet, or against its lens.
 Vec3 ClearEyeGoal(const Vec3& eye, const Vec3& target, const CameraFighter& fighter1, const CameraFighter& fighter2);
+// The arena's triangles readied for those sight lines, once per visit,
+// and freed with the visit. Without them the model is read directly.
+struct ArenaScene;
+void PrepareCameraObstacles(const ArenaScene& scene);
+void FreeCameraObstacles();
 // The camera's part of a kill: time freezes and the camera circles once.
 void StartKillSpin();
 

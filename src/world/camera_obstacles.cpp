@@ -5,6 +5,7 @@
 // the underside of a hill is moved in towards the target, and the eased
 // step carries the camera there smoothly.
 #include <cmath>
+#include <new>
 
 #include "world/camera.h"
 #include "world/scenery.h"
@@ -56,23 +57,67 @@ bool SegmentNearSphere(const Vec3& from, const Vec3& to, const GroupBounds& boun
     return SquaredDistance(from + d * t, bounds.centre) <= r * r;
 }
 
+// The arena's triangles with their boxes, made once per visit: the sight
+// lines test a box before the triangle, so the ground and the far scenery
+// cost a few comparisons each. A moving triangle's box is the one it had
+// at the start, grown by as far as swaying parts move; the triangle itself
+// is then tested where it stands now.
+constexpr float kSwayReach = 1.5f;
+
+struct CachedTriangle {
+    float lo[3], hi[3];
+    Vec3 a, b, c;        // still triangles: the corners
+    uint16_t index = 0;  // moving triangles: the model's triangle
+    bool moves = false;
+};
+CachedTriangle* cachedTriangles = nullptr;
+int cachedCount = 0;
+const ArenaScene* cachedScene = nullptr;
+
+bool BoxesOverlap(const float lo[3], const float hi[3], const float segmentLo[3], const float segmentHi[3]) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (hi[axis] < segmentLo[axis] || lo[axis] > segmentHi[axis]) return false;
+    return true;
+}
+
+double GroupHit(const Ms3dModel& model, const Ms3dGroup& group, const Vec3& from, const Vec3& to) {
+    double last = -1;
+    for (int i = 0; i < group.triangleCount; ++i) {
+        const uint16_t index = group.triangleIndices[i];
+        if (index >= model.triangleCount) continue;
+        const uint16_t* corner = model.triangles[index].vertexIndices;
+        const double t = SegmentHitsTriangle(from, to, VertexAt(model, corner[0]), VertexAt(model, corner[1]),
+                                             VertexAt(model, corner[2]));
+        if (t > last) last = t;
+    }
+    return last;
+}
+
 // The farthest crossing from `from` of the segment with the scene's
 // triangles, as a fraction of the segment; -1 when nothing is in the way.
 double LastSceneryHit(const ArenaScene& scene, const Vec3& from, const Vec3& to) {
     const Ms3dModel& model = *scene.model;
     double last = -1;
-    for (int g = 0; g < model.groupCount; ++g) {
-        const Ms3dGroup& group = model.groups[g];
-        const bool still = IsStaticGroup(model, g);
-        if (still && scene.groupBounds != nullptr && !SegmentNearSphere(from, to, scene.groupBounds[g])) continue;
-        for (int i = 0; i < group.triangleCount; ++i) {
-            const uint16_t index = group.triangleIndices[i];
-            if (index >= model.triangleCount) continue;
-            const uint16_t* corner = model.triangles[index].vertexIndices;
-            const double t = SegmentHitsTriangle(from, to, VertexAt(model, corner[0]), VertexAt(model, corner[1]),
-                                                 VertexAt(model, corner[2]));
-            if (t > last) last = t;
+    if (cachedScene != &scene) {  // not readied: every group as it stands
+        for (int g = 0; g < model.groupCount; ++g) {
+            const bool still = IsStaticGroup(model, g);
+            if (still && scene.groupBounds != nullptr && !SegmentNearSphere(from, to, scene.groupBounds[g])) continue;
+            last = std::fmax(last, GroupHit(model, model.groups[g], from, to));
         }
+        return last;
+    }
+    const float segmentLo[3] = {std::fmin(from.x, to.x), std::fmin(from.y, to.y), std::fmin(from.z, to.z)};
+    const float segmentHi[3] = {std::fmax(from.x, to.x), std::fmax(from.y, to.y), std::fmax(from.z, to.z)};
+    for (int i = 0; i < cachedCount; ++i) {
+        const CachedTriangle& t = cachedTriangles[i];
+        if (!BoxesOverlap(t.lo, t.hi, segmentLo, segmentHi)) continue;
+        if (!t.moves) {
+            last = std::fmax(last, SegmentHitsTriangle(from, to, t.a, t.b, t.c));
+            continue;
+        }
+        const uint16_t* corner = model.triangles[t.index].vertexIndices;
+        last = std::fmax(last, SegmentHitsTriangle(from, to, VertexAt(model, corner[0]), VertexAt(model, corner[1]),
+                                                   VertexAt(model, corner[2])));
     }
     return last;
 }
@@ -194,4 +239,45 @@ Vec3 ClearEyeGoal(const Vec3& eye, const Vec3& target, const CameraFighter& f1, 
     if (goal.y < kLowestSaneEye) goal.y = kLowestSaneEye;
     if (!HasScenery()) return goal;
     return OutOfTheScenery(*currentScene, goal, SightOf(target, f1, f2));
+}
+
+void PrepareCameraObstacles(const ArenaScene& scene) {
+    FreeCameraObstacles();
+    if (scene.model == nullptr || scene.model->groups == nullptr) return;
+    const Ms3dModel& model = *scene.model;
+    int count = 0;
+    for (int g = 0; g < model.groupCount; ++g) count += model.groups[g].triangleCount;
+    cachedTriangles = new (std::nothrow) CachedTriangle[count > 0 ? count : 1];
+    if (cachedTriangles == nullptr) return;  // the sight lines read the model itself
+    for (int g = 0; g < model.groupCount; ++g) {
+        const Ms3dGroup& group = model.groups[g];
+        const bool moves = !IsStaticGroup(model, g);
+        const float grow = moves ? kSwayReach : 0;
+        for (int i = 0; i < group.triangleCount; ++i) {
+            const uint16_t index = group.triangleIndices[i];
+            if (index >= model.triangleCount) continue;
+            const uint16_t* corner = model.triangles[index].vertexIndices;
+            CachedTriangle& t = cachedTriangles[cachedCount++];
+            t.a = VertexAt(model, corner[0]);
+            t.b = VertexAt(model, corner[1]);
+            t.c = VertexAt(model, corner[2]);
+            t.index = index;
+            t.moves = moves;
+            const float xs[3] = {t.a.x, t.b.x, t.c.x}, ys[3] = {t.a.y, t.b.y, t.c.y}, zs[3] = {t.a.z, t.b.z, t.c.z};
+            const float* axes[3] = {xs, ys, zs};
+            for (int axis = 0; axis < 3; ++axis) {
+                const float* v = axes[axis];
+                t.lo[axis] = std::fmin(v[0], std::fmin(v[1], v[2])) - grow;
+                t.hi[axis] = std::fmax(v[0], std::fmax(v[1], v[2])) + grow;
+            }
+        }
+    }
+    cachedScene = &scene;
+}
+
+void FreeCameraObstacles() {
+    delete[] cachedTriangles;
+    cachedTriangles = nullptr;
+    cachedCount = 0;
+    cachedScene = nullptr;
 }
