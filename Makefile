@@ -26,9 +26,17 @@ run: build
 	@[ -f $(RUN_CONFIG)/Quernwick/Scuffler3D.reg ] || printf '"Fullscreen"=dword:00000000\n' > $(RUN_CONFIG)/Quernwick/Scuffler3D.reg
 	XDG_CONFIG_HOME=$(abspath $(RUN_CONFIG)) $(BUILD)/scuffler /R
 
+# Every sanitizer report fails its test; leaks are not checked, since the GL
+# driver is unloaded before the exit-time check and its memory would show up
+# from a module no suppression can name.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+# The tests run twice: in the plain build, and in the clang build under
+# AddressSanitizer and UndefinedBehaviorSanitizer, which also holds the fuzzers.
 test: build fuzz-build
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)
@@ -42,10 +50,12 @@ install: build
 deb: build
 	@tools/make-deb.sh $(BUILD)
 
+# The build-time tools run sanitized too; what they keep until exit is no
+# fault of the content, so leaks are not checked there.
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSCUFFLER_FUZZ=ON > /dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSCUFFLER_FUZZ=ON -DSCUFFLER_SANITIZE=ON > /dev/null
+	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 fuzz: fuzz-build
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) 120

@@ -1,6 +1,13 @@
 # scuffler_test(<name> SOURCES <files...> LIBS <libs...> [XVFB] [RESOURCES])
 # One GoogleTest executable per subsystem. GL tests run on SDL's offscreen
 # driver; XVFB wraps the run in a private X server for X11 features.
+
+# In the sanitizer build every report fails its test; leaks are not checked
+# (see SANITIZER_ENV in the Makefile, which sets the same for every test).
+if(SCUFFLER_SANITIZE)
+  set(SCUFFLER_SANITIZER_ENV "ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1"
+      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+endif()
 function(scuffler_test name)
   cmake_parse_arguments(T "XVFB;RESOURCES" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -14,6 +21,7 @@ function(scuffler_test name)
     SCUFFLER_BUILD_DIR="${CMAKE_BINARY_DIR}"
     SCUFFLER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set(env "SDL_VIDEODRIVER=offscreen;LP_NUM_THREADS=2;SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config-${name}")
+  list(APPEND env ${SCUFFLER_SANITIZER_ENV})
   if(T_XVFB)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
     list(REMOVE_ITEM env "SDL_VIDEODRIVER=offscreen")

@@ -127,14 +127,15 @@ INSTANTIATE_TEST_SUITE_P(Bitmaps, ReadsDepth, testing::ValuesIn(kReadCases),
 
 TEST(BitmapReader, IndexPastAShortPaletteReadsBlack) {
     BmpSpec spec = Spec(8, 1, 8);
-    spec.paletteCount = 4;  // indices 0..7 appear, only 0..3 have colours
+    spec.paletteCount = 3;  // indices 0, 3, 6, ... appear; only 0..2 have colours, 3 is the first past the end
     std::vector<uint8_t> bytes = BuildBmp(spec);
     DecodedBitmap bitmap;
     ASSERT_TRUE(DecodeBitmap(bytes.data(), uint32_t(bytes.size()), &bitmap));
-    EXPECT_EQ(bitmap.paletteCount, 4);
+    EXPECT_EQ(bitmap.paletteCount, 3);
+    ASSERT_EQ(PaletteIndex(spec, 1, 0), 3);
     for (int x = 0; x < 8; ++x) {
         uint8_t r, g, b, want[3] = {0, 0, 0};
-        if (PaletteIndex(spec, x, 0) < 4) PaletteColour(PaletteIndex(spec, x, 0), want);
+        if (PaletteIndex(spec, x, 0) < 3) PaletteColour(PaletteIndex(spec, x, 0), want);
         BitmapPixel(bitmap, x, 0, &r, &g, &b);
         EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{want[0], want[1], want[2]})) << x;
     }

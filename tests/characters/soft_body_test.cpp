@@ -137,9 +137,10 @@ TEST(SoftBodyStep, SubStepsNeverExceedSixMilliseconds) {
     for (const auto& [dt, steps] : cases) EXPECT_EQ(SoftBodySubSteps(dt), steps) << dt;
 
     // A lone free point falling under gravity shows the steps taken:
-    // explicit Euler over N steps of h drops it by g·h²·N(N - 1)/2.
+    // explicit Euler over N steps of h drops it by g·h²·N(N - 1)/2, whatever
+    // its mass (0.25 here, so a gravity force not scaled by it shows).
     PartMesh mesh = MakeBoxMesh({{60, Vec3(0, 5, 0), Vec3(0.1f, 5.1f, 0.1f)}}, 61);
-    SoftBody* body = CreateSoftBody(2, 2, 2, 1, Vec3(0, -10, 0), 0, 0, 0, 0, true, mesh, 60, -1, Vec3(0, 1, 0), 0,
+    SoftBody* body = CreateSoftBody(2, 2, 2, 0.25f, Vec3(0, -10, 0), 0, 0, 0, 0, true, mesh, 60, -1, Vec3(0, 1, 0), 0,
                                     {0, 0}, {0, 0}, {0, 0}, false, 0);
     const float start = body->current[0].position.y;
     StepSoftBodyBy(*body, 0.1);
@@ -148,6 +149,66 @@ TEST(SoftBodyStep, SubStepsNeverExceedSixMilliseconds) {
     EXPECT_NEAR(body->current[0].velocity.y, -10 * 0.1, 1e-5);
     FreeSoftBody(body);
     FreePartMesh(mesh);
+}
+
+// One spring between two free points of unequal mass, everything else of
+// the body switched off: over one short sub-step each point's velocity
+// changes by force · inverse mass · h, and the force must be Hooke's law
+// plus damping of the closing speed, along the spring, equal and opposite:
+//   F_a = -(k (|d| - L) + c (v_a - v_b)·d / |d|) d / |d|,  d = p_a - p_b,  F_b = -F_a.
+TEST(SoftBodyStep, ASpringPullsByItsStretchAndDampsTheClosingSpeed) {
+    struct Case {
+        const char* name;
+        Vec3 a, b, va, vb;
+        float restLength;
+    } cases[] = {
+        {"stretched", {1.5f, 5, 0}, {0, 5, 0}, {}, {}, 1},
+        {"compressed", {0.6f, 5, 0}, {0, 5, 0}, {}, {}, 1},
+        {"parting at rest length", {1, 5, 0}, {0, 5, 0}, {2, 0, 0}, {}, 1},
+        {"closing at rest length", {1, 5, 0}, {0, 5, 0}, {-1, 0, 0}, {1, 0, 0}, 1},
+        {"sliding past at rest length", {1, 5, 0}, {0, 5, 0}, {0, 3, 0}, {}, 1},
+        {"oblique", {0.3f, 5.4f, -0.2f}, {-0.1f, 5, 0.3f}, {0.5f, -0.2f, 0.1f}, {-0.3f, 0.4f, 0.2f}, 0.5f},
+    };
+    const float k = 90, c = 0.9f, inverseMassA = 0.5f, inverseMassB = 2;
+    const double h = 0.001;
+    ASSERT_EQ(SoftBodySubSteps(h), 1);
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        PartMesh mesh = TwoJointMesh(0.2f);
+        SoftBody* body = CreateSoftBody(2, 2, 2, 1, Vec3(), 0, 0, k, c, true, mesh, 51, -1, Vec3(0, 1, 0), 0,
+                                        {0, 0}, {0, 0}, {0, 0}, false, 0);
+        ASSERT_NE(body, nullptr);
+        for (int p = 0; p < body->pointCount; ++p) {  // the others rest far apart, joined to nothing
+            body->current[p].pinned = false;
+            body->current[p].position = Vec3(10.0f * p, 20, 0);
+            body->current[p].velocity = Vec3();
+        }
+        SoftPoint& a = body->current[0];
+        SoftPoint& b = body->current[1];
+        a.position = t.a, a.velocity = t.va, a.inverseMass = inverseMassA;
+        b.position = t.b, b.velocity = t.vb, b.inverseMass = inverseMassB;
+        const int springCount = body->springCount;
+        const Spring kept = body->springs[0];
+        body->springs[0] = Spring{0, 1, t.restLength, k, c};
+        body->springCount = 1;
+
+        const Vec3 d = t.a - t.b;
+        const double length = Length(d);
+        const double closing = Dot(t.va - t.vb, d) / length;
+        const double magnitude = -(k * (length - t.restLength) + c * closing);
+        StepSoftBodyBy(*body, h);
+        for (int axis = 0; axis < 3; ++axis) {
+            const double force = magnitude * (&d.x)[axis] / length;
+            const double dva = ((&body->current[0].velocity.x)[axis] - (&t.va.x)[axis]) / h;
+            const double dvb = ((&body->current[1].velocity.x)[axis] - (&t.vb.x)[axis]) / h;
+            EXPECT_NEAR(dva, force * inverseMassA, 1e-3 + 1e-4 * std::fabs(force)) << "axis " << axis;
+            EXPECT_NEAR(dvb, -force * inverseMassB, 1e-3 + 1e-4 * std::fabs(force)) << "axis " << axis;
+        }
+        body->springs[0] = kept;
+        body->springCount = springCount;
+        FreeSoftBody(body);
+        FreePartMesh(mesh);
+    }
 }
 
 TEST(SoftBodyStep, GroundBounceKeepsTangentialSpeedAndARestitutionOfTheNormalSpeed) {

@@ -3,6 +3,7 @@
 // the short-way slerp and the guarded composite operations).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "math/matrix4.h"
@@ -63,6 +64,56 @@ TEST(Quaternion, SlerpEndsAndShortWay) {
     Quaternion half = Slerp(a, minusA, 0.5);
     EXPECT_NEAR(half.x, a.x, 1e-12);
     EXPECT_NEAR(half.w, a.w, 1e-12);
+}
+
+// Slerp built another way: q1 turned on by the fraction t of the relative
+// rotation q1⁻¹·q2, taken the short way round, through its axis and angle.
+Quaternion Multiply(const Quaternion& a, const Quaternion& b) {
+    return Quaternion(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                      a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+}
+
+Quaternion FractionOfTheWay(const Quaternion& q1, const Quaternion& q2, double t) {
+    Quaternion r = Multiply(Quaternion(-q1.x, -q1.y, -q1.z, q1.w), q2);
+    if (r.w < 0) r = Quaternion(-r.x, -r.y, -r.z, -r.w);
+    const double sinHalf = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    if (sinHalf == 0) return q1;
+    const double half = std::atan2(sinHalf, r.w) * t;
+    const double k = std::sin(half) / sinHalf;
+    return Multiply(q1, Quaternion(r.x * k, r.y * k, r.z * k, std::cos(half)));
+}
+
+double Norm(const Quaternion& q) { return std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w); }
+
+// The rotation angle that takes one orientation to the other, in radians.
+double AngleBetween(const Quaternion& a, const Quaternion& b) {
+    const double dot = (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) / (Norm(a) * Norm(b));
+    return 2 * std::acos(std::min(1.0, std::fabs(dot)));
+}
+
+TEST(Quaternion, SlerpBetweenItsEndsFollowsTheGreatArc) {
+    struct Case {
+        Vec3 from, to;  // Euler degrees
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0.5f}},      // a hair's turn: the near-equal blend must still be exact enough
+        {{10, 20, 30}, {12, 21, 30}},   // small angles, where a linear blend looks almost right
+        {{10, 20, 30}, {25, 20, 30}},
+        {{0, 0, 0}, {0, 50, 0}},
+        {{10, 20, 30}, {-40, 5, 60}},
+        {{0, 0, 0}, {0, 0, 170}},
+        {{0, 0, 0}, {0, 0, 250}},       // the long way one way is the short way the other
+        {{30, -60, 90}, {-150, 20, -45}},
+    };
+    for (const Case& c : cases) {
+        const Quaternion q1 = QuaternionFromEuler(c.from.x, c.from.y, c.from.z);
+        const Quaternion q2 = QuaternionFromEuler(c.to.x, c.to.y, c.to.z);
+        for (double t : {0.1, 0.25, 0.5, 0.8}) {
+            SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y << "," << c.to.z << " t=" << t);
+            const Quaternion s = Slerp(q1, q2, t);
+            EXPECT_LT(AngleBetween(s, FractionOfTheWay(q1, q2, t)), 1e-6);
+            EXPECT_NEAR(Norm(s), 1.0, 1e-5) << "unit ends give a unit blend (the near-equal one nearly)";
+        }
+    }
 }
 
 TEST(Vec3, AxisAngleTowardsIsGuarded) {

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "assets/part_catalogue.h"
 #include "core/error_report.h"
@@ -103,6 +105,63 @@ TEST_F(Catalogue, LoadingAgainGivesTheSameCatalogue) {
     ASSERT_TRUE(LoadFrom("mixed"));
     EXPECT_EQ(headPackCount, 2);
     EXPECT_EQ(weaponPackCount, 1);
+}
+
+// What the rules test reads of one kind's catalogue, part or weapon alike.
+struct KeptPack {
+    std::string fileName;
+    int modelCount;
+    int firstModelId;
+    int flags;
+    int textureCounts[3];  // a weapon's one count, then zeros
+};
+
+template <typename Info>
+std::vector<KeptPack> Kept(const Info* records, int count) {
+    std::vector<KeptPack> kept;
+    for (int i = 0; i < count; ++i) {
+        const Info& r = records[i];
+        KeptPack k{r.fileName, r.modelCount, r.modelCount > 0 ? r.modelIds[0] : -1, r.flags, {0, 0, 0}};
+        if constexpr (std::is_same_v<Info, WeaponPackInfo>) {
+            k.textureCounts[0] = r.texCount;
+        } else {
+            for (int tone = 0; tone < 3; ++tone) k.textureCounts[tone] = r.TextureCount(tone);
+        }
+        kept.push_back(k);
+    }
+    return kept;
+}
+
+TEST_F(Catalogue, EveryKindDropsHiddenEmptyAndBrokenPacksAndKeepsTheRestInOrder) {
+    struct Kind {
+        const char* folder;
+        std::vector<KeptPack> (*kept)();
+        int extension;
+    } kinds[] = {
+        {"rules_heads", [] { return Kept(headPacks, headPackCount); }, 0},
+        {"rules_tops", [] { return Kept(topPacks, topPackCount); }, 1},
+        {"rules_bottoms", [] { return Kept(bottomPacks, bottomPackCount); }, 2},
+        {"rules_weapons", [] { return Kept(weaponPacks, weaponPackCount); }, 3},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.folder);
+        ASSERT_TRUE(LoadFrom(kind.folder)) << lastErrorText;
+        const std::vector<KeptPack> kept = kind.kept();
+        const std::string ext = ".pk" + std::to_string(kind.extension);
+        // Hidden first and last, empty, -1 models and the file that is no
+        // library are gone; the two usable packs keep their folder order.
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(kept[0].fileName, "b_good" + ext);
+        EXPECT_EQ(kept[0].modelCount, 2);
+        EXPECT_EQ(kept[0].firstModelId, 1000);
+        EXPECT_EQ(kept[0].flags, 0);
+        EXPECT_EQ(kept[1].fileName, "f_no_textures" + ext);
+        EXPECT_EQ(kept[1].modelCount, 1);
+        EXPECT_EQ(kept[1].firstModelId, 2000);
+        EXPECT_EQ(kept[1].flags, PackTrail) << "a bit other than Hidden keeps the pack";
+        for (int count : kept[1].textureCounts) EXPECT_EQ(count, 0) << "negative texture counts read as none";
+        FreePartPacks();
+    }
 }
 
 // A getter claiming billions of entries would have the catalogue reserve

@@ -69,7 +69,8 @@ TEST(Modules, WhatIsNotALoadablePackGivesNull) {
     ASSERT_NE(f, nullptr);
     std::fputs("\x7f" "ELF but not really, just text", f);
     std::fclose(f);
-    const char* paths[] = {notLibrary.c_str(), "/nonexistent/folder/pack.pk0", "", ::testing::TempDir().c_str()};
+    const std::string folder = ::testing::TempDir();
+    const char* paths[] = {notLibrary.c_str(), "/nonexistent/folder/pack.pk0", "", folder.c_str()};
     for (const char* path : paths) {
         SCOPED_TRACE(path);
         EXPECT_EQ(PlatformLoadModule(path), nullptr);

@@ -88,27 +88,47 @@ TEST_F(WindowTest, CreateIsSentWithTheCreationParameter) {
     EXPECT_FALSE(PlatformRegisterWindowClass("PlatformTestClass", RecordingProc));  // taken
 }
 
+// Every key the window reports, with the code Windows documents for it
+// (written out as numbers, not taken from the code under test). Runs of
+// keys are listed by their first key and length.
+struct KeyCase {
+    SDL_Keycode key;
+    uint32_t virtualKey;
+    int run = 1;
+};
+
+const KeyCase kDocumentedKeys[] = {
+    {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09}, {SDLK_RETURN, 0x0D}, {SDLK_KP_ENTER, 0x0D},
+    {SDLK_LSHIFT, 0x10}, {SDLK_RSHIFT, 0x10}, {SDLK_LCTRL, 0x11}, {SDLK_RCTRL, 0x11},
+    {SDLK_LALT, 0x12}, {SDLK_RALT, 0x12}, {SDLK_PAUSE, 0x13}, {SDLK_CAPSLOCK, 0x14},
+    {SDLK_ESCAPE, 0x1B}, {SDLK_SPACE, 0x20}, {SDLK_PAGEUP, 0x21}, {SDLK_PAGEDOWN, 0x22},
+    {SDLK_END, 0x23}, {SDLK_HOME, 0x24}, {SDLK_LEFT, 0x25}, {SDLK_UP, 0x26},
+    {SDLK_RIGHT, 0x27}, {SDLK_DOWN, 0x28}, {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D},
+    {SDLK_DELETE, 0x2E}, {SDLK_0, 0x30, 10}, {SDLK_a, 0x41, 26}, {SDLK_LGUI, 0x5B},
+    {SDLK_RGUI, 0x5C}, {SDLK_APPLICATION, 0x5D}, {SDLK_KP_0, 0x60}, {SDLK_KP_1, 0x61, 9},
+    {SDLK_KP_MULTIPLY, 0x6A}, {SDLK_KP_PLUS, 0x6B}, {SDLK_KP_MINUS, 0x6D}, {SDLK_KP_PERIOD, 0x6E},
+    {SDLK_KP_DIVIDE, 0x6F}, {SDLK_F1, 0x70, 12}, {SDLK_F13, 0x7C, 12}, {SDLK_NUMLOCKCLEAR, 0x90},
+    {SDLK_SCROLLLOCK, 0x91}, {SDLK_SEMICOLON, 0xBA}, {SDLK_EQUALS, 0xBB}, {SDLK_COMMA, 0xBC},
+    {SDLK_MINUS, 0xBD}, {SDLK_PERIOD, 0xBE}, {SDLK_SLASH, 0xBF}, {SDLK_BACKQUOTE, 0xC0},
+    {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC}, {SDLK_RIGHTBRACKET, 0xDD}, {SDLK_QUOTE, 0xDE},
+};
+
 TEST_F(WindowTest, KeysArriveAsVirtualKeyCodes) {
     struct Case {
         SDL_Keycode key;
         uint32_t virtualKey;
-    } cases[] = {
-        {SDLK_RETURN, VkReturn}, {SDLK_KP_ENTER, VkReturn}, {SDLK_ESCAPE, VkEscape}, {SDLK_SPACE, VkSpace},
-        {SDLK_LEFT, VkLeft},     {SDLK_UP, VkUp},           {SDLK_RIGHT, VkRight},   {SDLK_DOWN, VkDown},
-        {SDLK_0, '0'},           {SDLK_9, '9'},             {SDLK_a, 'A'},           {SDLK_m, 'M'},
-        {SDLK_z, 'Z'},           {SDLK_F1, VkF1},           {SDLK_F12, VkF1 + 11},   {SDLK_KP_0, VkNumpad0},
-        {SDLK_KP_9, VkNumpad0 + 9}, {SDLK_LSHIFT, VkShift}, {SDLK_RSHIFT, VkShift},  {SDLK_RCTRL, VkControl},
-        {SDLK_BACKSPACE, VkBack}, {SDLK_TAB, VkTab},        {SDLK_PAUSE, VkPause},   {SDLK_PAGEUP, VkPrior},
-        {SDLK_PAGEDOWN, VkNext}, {SDLK_HOME, VkHome},       {SDLK_END, VkEnd},       {SDLK_INSERT, VkInsert},
-        {SDLK_DELETE, VkDelete},
     };
+    std::vector<Case> cases;
+    for (const KeyCase& k : kDocumentedKeys)
+        for (int i = 0; i < k.run; ++i) cases.push_back({k.key + i, k.virtualKey + uint32_t(i)});
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.key));
         PushKey(SDL_KEYDOWN, c.key);
         PushKey(SDL_KEYUP, c.key);
         std::vector<PlatformMessage> m = Messages();
         ASSERT_EQ(m.size(), 2u);
-        EXPECT_EQ(m[0].message, uint32_t(MsgKeyDown));
+        const bool alt = c.virtualKey == 0x12;  // Alt on its own is a system key, as on Windows
+        EXPECT_EQ(m[0].message, uint32_t(alt ? MsgSysKeyDown : MsgKeyDown));
         EXPECT_EQ(m[0].wParam, c.virtualKey);
         EXPECT_EQ(m[0].window, window);
         EXPECT_EQ(m[1].message, uint32_t(MsgKeyUp));

@@ -84,6 +84,26 @@ TEST_F(X11RunTest, PreviewDrawsIntoItsHostWithoutTheSplash) {
     XCloseDisplay(display);
 }
 
+TEST_F(X11RunTest, APreviewWithoutAHostWindowEndsWithAFailingStatus) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 152, 112, 0, 0, 0);
+    XDestroyWindow(display, gone);  // a number that named a window once and names none now
+    XSync(display, False);
+    XCloseDisplay(display);
+
+    for (const std::string& arguments : {"/p " + std::to_string(gone), std::string("/p 0"), std::string("/p")}) {
+        const std::string command = Command(arguments, "SCUFFLER_EXIT_AFTER_SECONDS=5") + " > '" +
+                                    (work / "out.txt").string() + "' 2>&1";
+        int status = std::system(command.c_str());
+        std::ifstream out(work / "out.txt");
+        const std::string output((std::istreambuf_iterator<char>(out)), {});
+        ASSERT_TRUE(WIFEXITED(status)) << arguments << ": " << output;
+        EXPECT_EQ(WEXITSTATUS(status), 255) << arguments << ": the entry returns -1; " << output;
+        EXPECT_EQ(output.find("first-frame"), std::string::npos) << arguments << " must not draw: " << output;
+    }
+}
+
 TEST_F(X11RunTest, ASecondGameStartLeavesTheFirstRunning) {
     FILE* first = popen(Command("/R", "SCUFFLER_EXIT_AFTER_SECONDS=6").c_str(), "r");
     ASSERT_NE(first, nullptr);
