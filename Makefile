@@ -33,10 +33,12 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 UBSA
 
 # The tests run twice: in the plain build, and in the clang build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, which also holds the fuzzers.
+# The review picture sheets are build output and run in the plain build only
+# (sanitized, they take minutes on a small machine).
 test: build fuzz-build
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) -E '_sheets$$'
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)

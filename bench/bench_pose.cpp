@@ -11,6 +11,7 @@
 #include "allocation_counter.h"
 #include "assets/part_catalogue.h"
 #include "characters/character.h"
+#include "characters/character_draw.h"
 #include "characters/pose.h"
 #include "characters/soft_body.h"
 #include "platform/platform.h"
@@ -83,6 +84,41 @@ void BM_UpdatePose(benchmark::State& state) {
 }
 // physics: 0 off, 1 on, 2 on with the heavy fighter.
 BENCHMARK(BM_UpdatePose)->Arg(1)->Arg(2)->Arg(0)->ArgName("physics")->Unit(benchmark::kMicrosecond);
+
+// A whole frame of one fighter: the pose update and her drawing, finished
+// by the driver. The allocations are those of this thread, the driver's
+// calls made from it among them.
+void BM_FighterFrame(benchmark::State& state) {
+    if (!PrepareWorld()) {
+        state.SkipWithError("no GL context or no content in " SCUFFLER_DATA_DIR);
+        return;
+    }
+    CharacterModel fighter;
+    if (!SetUpFighter(fighter, true, false)) {
+        FreeCharacter(fighter);
+        state.SkipWithError("the fighter could not be built");
+        return;
+    }
+    auto frame = [&] {
+        UpdatePose(fighter, 1.0 / 60);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        glTranslatef(0, -1, -4);
+        DrawCharacter(fighter);
+        glFinish();
+    };
+    for (int i = 0; i < 10; ++i) frame();  // the driver's first-use work, once
+    long frames = 0;
+    StartCountingAllocations(CountedThreads::ThisThread);
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    const long allocations = StopCountingAllocations();
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0;
+    FreeCharacter(fighter);
+}
+BENCHMARK(BM_FighterFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
