@@ -2,19 +2,13 @@
 // lagoon; day or night and rain at random, with clouds. The getters return
 // constants; the arena's model, textures and ambient loop are the pack's
 // resources.
-#include <cstring>
-
 #include "assets/pack_contract.h"
 
 namespace {
 constexpr char kName[] = "LOVELY BUNCH OF COCONUTS";
 }  // namespace
 
-PACK_EXPORT int32_t GetName(char* destination) {
-    if (destination == nullptr) return 0;
-    std::memcpy(destination, kName, sizeof kName);
-    return sizeof kName;
-}
+PACK_EXPORT int32_t GetName(char* destination) { return PackCopyName(destination, kName); }
 PACK_EXPORT int32_t GetModelIDR() { return 103; }
 PACK_EXPORT int32_t GetTexIDR() { return 105; }  // five materials: bitmaps 105 to 109
 PACK_EXPORT float GetScale() { return 0.5f; }

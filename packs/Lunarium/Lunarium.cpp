@@ -2,19 +2,13 @@
 // its own great moon; always night, no clouds. The getters return
 // constants; the arena's model, textures, moon and ambient loop are the
 // pack's resources.
-#include <cstring>
-
 #include "assets/pack_contract.h"
 
 namespace {
 constexpr char kName[] = "GIRL IN THE MOON";
 }  // namespace
 
-PACK_EXPORT int32_t GetName(char* destination) {
-    if (destination == nullptr) return 0;
-    std::memcpy(destination, kName, sizeof kName);
-    return sizeof kName;
-}
+PACK_EXPORT int32_t GetName(char* destination) { return PackCopyName(destination, kName); }
 PACK_EXPORT int32_t GetModelIDR() { return 103; }
 PACK_EXPORT int32_t GetTexIDR() { return 104; }  // nine materials: bitmaps 104 to 112
 PACK_EXPORT float GetScale() { return 0.9f; }

@@ -41,6 +41,17 @@ inline void PackFillPartInfo(int32_t** textureLists, int32_t* modelIds, const in
     PackCopyIds(modelIds, models);
 }
 
+// For pack authors: GetName of a scenery pack, from its fixed name (at
+// most 59 characters and the NUL, which the static_assert keeps). Writes
+// nothing to a null destination; returns the bytes written.
+template <int N>
+inline int32_t PackCopyName(char* destination, const char (&name)[N]) {
+    static_assert(N <= 60, "a scenery name is at most 59 characters");
+    if (destination == nullptr) return 0;
+    for (int i = 0; i < N; ++i) destination[i] = name[i];
+    return N;
+}
+
 // For pack authors: the length of a fixed id list, as a getter returns it.
 template <int N>
 constexpr int32_t PackCount(const int32_t (&)[N]) {
