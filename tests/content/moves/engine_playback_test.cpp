@@ -1,6 +1,7 @@
 // The generated models as the program's own loader reads them: the body
 // skeleton plays the same poses through the engine's key playback as
-// through the fight test's player, and the weapons meet the pack rules.
+// through the fight test's player, both players put a known pose where
+// plain trigonometry says it is, and the weapons meet the pack rules.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "assets/ms3d_model.h"
+#include "formats/ms3d_writer.h"
 #include "move_table.h"
 #include "rig/rig.h"
 #include "skeleton_player.h"
@@ -50,6 +52,61 @@ TEST(EnginePlayback, MatchesTheFightTestsPlayer) {
                     << "move " << m << " frame " << frame << " joint " << kRig[j].name;
             }
         }
+    }
+}
+
+// A three-joint arm, 1 unit per bone along +x from the root: the middle
+// joint turns about +y from 0 to 90 degrees over one second of keys.
+std::vector<uint8_t> TurningArm() {
+    Ms3dFile file;
+    file.framesPerSecond = 24;
+    file.totalFrames = 25;
+    const char* names[] = {"root", "elbow", "hand"};
+    for (int j = 0; j < 3; ++j) {
+        Ms3dFileJoint joint;
+        joint.name = names[j];
+        joint.parent = j > 0 ? names[j - 1] : "";
+        joint.position[0] = j > 0 ? 1.0f : 0.0f;
+        if (j == 1) joint.rotationKeys = {{0.0f, {0, 0, 0}}, {1.0f, {0, 1.5707963f, 0}}};
+        file.joints.push_back(joint);
+    }
+    return EncodeMs3d(file);
+}
+
+// Where the hand is when the elbow has turned `degrees` about +y: a right
+// turn about y takes +x towards -z.
+Vec3 ExpectedHand(double degrees) {
+    double a = degrees * 3.14159265358979 / 180.0;
+    return Vec3(float(1 + std::cos(a)), 0, float(-std::sin(a)));
+}
+
+TEST(Playback, AKnownPoseLandsWhereTrigonometryPutsIt) {
+    const std::vector<uint8_t> bytes = TurningArm();
+    SkeletonFile file;
+    ASSERT_TRUE(ReadSkeletonFile(bytes, 1.0f, file));
+    // A quarter of the way the turn is 22.5 degrees: slerp, not a straight
+    // blend of the two rotations, which would land about a degree off.
+    struct Case {
+        double seconds, degrees;
+    };
+    const Case cases[] = {{0.0, 0}, {0.25, 22.5}, {0.5, 45}, {1.0, 90}};
+    for (const Case& c : cases) {
+        Ms3dModel model;
+        ASSERT_TRUE(LoadModel(model, bytes));
+        model.PrepareSkeleton();
+        model.SetClip(0, 24, 1000, false);
+        SkeletonPlayer player(file);
+        player.SetClip(0, 24, 1000, false);
+        // Advance in steps, as a frame loop would.
+        for (int step = 0; step < 4; ++step) {
+            model.AdvanceAnimation(c.seconds / 4);
+            player.Advance(c.seconds / 4);
+        }
+        model.UpdateJointMatrices();
+        const Vec3 expected = ExpectedHand(c.degrees);
+        const Vec3 engine = MatrixTranslation(model.jointStates[2].absolute);
+        EXPECT_LT(std::sqrt(SquaredDistance(engine, expected)), 2e-3) << "engine at " << c.seconds << " s";
+        EXPECT_LT(std::sqrt(SquaredDistance(player.Joint(2), expected)), 2e-3) << "player at " << c.seconds << " s";
     }
 }
 
