@@ -6,6 +6,9 @@
 // bitmaps ("BITMAP") and sounds ("WAVE"). The kind of a pack is its file
 // extension: .pk0 heads, .pk1 tops, .pk2 bottoms, .pk3 weapons, .pk4 scenery.
 // This header is shared by the program and every pack.
+//
+// Needs: nothing; the assets subsystem (models, textures, catalogues) reads
+// packs through it with the platform's module loading and core's errors.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,9 @@
 // Audio problems never stop the program: they show a red message for ten
 // seconds and switch all audio off for the rest of the run (the OPTIONS
 // page may switch it on again).
+//
+// Needs: assets (resource bytes, weapon packs), core (settings, errors)
+// and the audio back end in the data folder, bound at run time.
 #pragma once
 
 #include <cstdint>

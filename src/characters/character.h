@@ -6,6 +6,9 @@
 // (LoadCharacterResources); a character is then built from a CharacterSpec,
 // animated and skinned every frame (pose.h), its hair and chest swung by
 // soft bodies (soft_body.h) and drawn (character_draw.h).
+//
+// Needs: assets (models, textures, the part catalogues), core (errors,
+// settings, the frame clock) and math; GL for drawing.
 #pragma once
 
 #include <cstdint>

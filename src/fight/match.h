@@ -7,6 +7,10 @@
 // The match reads no window and draws nothing. What it needs from the rest
 // of the program (banners, the high-score table, arenas, the pause menu)
 // it asks through `matchHost`; an empty entry does nothing.
+//
+// Needs: characters (the fighters), world (arena bounds, cameras,
+// particles, shadows), audio (fight sounds), core and math; never the
+// shell or the front end (the match host answers for them).
 #pragma once
 
 #include <cstdint>

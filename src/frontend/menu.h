@@ -2,6 +2,10 @@
 // solid letters around the turning camera with the fighter being dressed
 // in the middle, and over a paused match as a flat list. A key acts once
 // per press; the page's handler does what the item means (menu_pages.cpp).
+//
+// The front end needs: fight (starting matches, the fighters the HUD
+// reads), characters (the preview), world (the camera, shadows, the
+// scenery names), audio (menu sounds), assets and core.
 #pragma once
 
 #include <cstdint>

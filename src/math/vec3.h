@@ -1,6 +1,8 @@
 // Vec3: three floats, the position and direction type of the whole program.
 // All arithmetic runs in double precision; results are rounded to float
 // when stored. Angles at every interface are in degrees.
+//
+// Needs: nothing but the standard library; every subsystem builds on it.
 #pragma once
 
 struct Matrix4;

@@ -1,6 +1,9 @@
 // Application states: the deferred state change through Transition, whose
 // enter list runs one routine per frame while the loading screen shows, the
 // start-up loading steps, and the logo splash.
+//
+// The shell needs every subsystem: it owns the window and the state
+// machine and is the only folder that may include the others all at once.
 #pragma once
 
 #include "shell/app_globals.h"

@@ -1,6 +1,9 @@
 // The world around the fighters: the one light, the fog and sky colour, the
 // sun's place, the arena bounds test and the per-frame world drawing (sky,
 // arena with its animated parts, particles and splats).
+//
+// Needs: assets (the scenery packs' models and textures), characters (the
+// fighters' meshes for their shadows), core and math; GL for drawing.
 #pragma once
 
 #include <cstdint>
