@@ -19,7 +19,6 @@
 
 #include <malloc.h>
 
-#include <atomic>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,53 +26,9 @@
 
 #include "assets/part_catalogue.h"
 #include "audio/sound.h"
+#include "allocation_counter.h"
 #include "core/settings.h"
 #include "math/random.h"
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-}
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-thread_local bool onMainThread = false;
-
-void Count() {
-    if (onMainThread && counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-}  // namespace
-
-extern "C" void* malloc(size_t size) {
-    Count();
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t n, size_t size) {
-    Count();
-    return __libc_calloc(n, size);
-}
-extern "C" void* realloc(void* p, size_t size) {
-    Count();
-    return __libc_realloc(p, size);
-}
-extern "C" void* memalign(size_t alignment, size_t size) {
-    Count();
-    return __libc_memalign(alignment, size);
-}
-extern "C" void* aligned_alloc(size_t alignment, size_t size) {
-    Count();
-    return __libc_memalign(alignment, size);
-}
-extern "C" int posix_memalign(void** out, size_t alignment, size_t size) {
-    Count();
-    *out = __libc_memalign(alignment, size);
-    return *out != nullptr ? 0 : 12;  // ENOMEM
-}
 
 namespace {
 
@@ -122,7 +77,6 @@ void UseSilentDevice() {
         setenv("ALSOFT_CONF", conf.c_str(), 1);
         written = true;
     }
-    onMainThread = true;
     std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", SCUFFLER_DATA_DIR);
 }
 
@@ -170,19 +124,20 @@ void BM_FightSoundFrame(benchmark::State& state) {
         Sleep(kFrameSeconds);
     }
 
-    long frames = 0;
-    allocations = 0;
+    long frames = 0, allocations = 0;
     for (auto _ : state) {
-        counting = true;
+        // The main thread's allocations only: the back end's streaming
+        // thread may allocate as it likes.
+        StartCountingAllocations(CountedThreads::ThisThread);
         double start = Now();
         FightFrame(frames);
         double spent = Now() - start;
-        counting = false;
+        allocations += StopCountingAllocations();
         state.SetIterationTime(spent);
         ++frames;
         Sleep(kFrameSeconds - spent);
     }
-    state.counters["allocs_per_frame"] = frames ? double(allocations.load()) / double(frames) : 0;
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
     state.counters["effect_starts_per_s"] = 60.0 / kFramesPerEffect;
     FreePartPacks();
     FreeSoundEffects();
