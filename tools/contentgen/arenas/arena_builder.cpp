@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "formats/ms3d_mesh.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -249,44 +251,13 @@ Ms3dFile FinishArena(const ArenaBuilder& b) {
 
     // Smooth normals, area-weighted, over vertices that share an index;
     // separate pieces and hard edges use separate vertices.
-    std::vector<Vec3> normals(b.vertices.size());
-    for (const ArenaTriangle& t : b.triangles) {
-        Vec3 n = Cross(b.vertices[t.v[1]].position - b.vertices[t.v[0]].position,
-                       b.vertices[t.v[2]].position - b.vertices[t.v[0]].position);
-        for (int c = 0; c < 3; ++c) normals[t.v[c]] = normals[t.v[c]] + n;
-    }
+    std::vector<Vec3> normals = SummedFaceNormals(b.vertices, b.triangles);
     for (size_t i = 0; i < b.vertices.size(); ++i) {
         const ArenaVertex& v = b.vertices[i];
-        if (v.fixedNormal) {
-            normals[i] = v.normal;
-        } else {
-            double len = Length(normals[i]);
-            normals[i] = len > 0 ? normals[i] * (1.0 / len) : Vec3(0, 1, 0);
-        }
-        Ms3dFileVertex fv;
-        fv.position[0] = v.position.x * toModel;
-        fv.position[1] = v.position.y * toModel;
-        fv.position[2] = v.position.z * toModel;
-        fv.joint = int8_t(v.joint);
-        f.vertices.push_back(fv);
+        if (v.fixedNormal) normals[i] = v.normal;
+        else if (Length(normals[i]) <= 0) normals[i] = Vec3(0, 1, 0);
     }
-    for (const ArenaTriangle& t : b.triangles) {
-        Ms3dFileTriangle ft;
-        for (int c = 0; c < 3; ++c) {
-            ft.vertices[c] = uint16_t(t.v[c]);
-            const Vec3& n = normals[t.v[c]];
-            ft.normals[c][0] = n.x, ft.normals[c][1] = n.y, ft.normals[c][2] = n.z;
-            ft.s[c] = t.s[c], ft.t[c] = t.t[c];
-        }
-        f.triangles.push_back(ft);
-    }
-    for (const ArenaGroup& g : b.groups) {
-        Ms3dFileGroup fg;
-        fg.name = g.name;
-        fg.material = int8_t(g.material);
-        f.groups.push_back(fg);
-    }
-    for (size_t i = 0; i < b.triangles.size(); ++i) f.groups[b.triangles[i].group].triangles.push_back(uint16_t(i));
+    AppendMeshRecords(f, b.vertices, b.triangles, b.groups, normals, toModel);
     f.materials = b.materials;
 
     // Joints: bind positions relative to the parent, keys over the clip

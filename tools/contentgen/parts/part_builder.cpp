@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "formats/ms3d_mesh.h"
 #include "rig/rig.h"
 
 void UseGroup(PartBuilder& b, const std::string& name, int material) {
@@ -128,42 +129,9 @@ Ms3dFile FinishPart(const PartBuilder& b) {
     Ms3dFile f;
     constexpr float kToModel = 1.0f / kBuildScale;
 
-    // Smooth normals: area-weighted face normals summed per vertex position,
-    // so that vertices duplicated at texture seams still shade as one.
-    std::vector<Vec3> normals(b.vertices.size());
-    for (const PartTriangle& t : b.triangles) {
-        Vec3 n = Cross(b.vertices[t.v[1]].position - b.vertices[t.v[0]].position,
-                       b.vertices[t.v[2]].position - b.vertices[t.v[0]].position);
-        for (int c = 0; c < 3; ++c) normals[t.v[c]] = normals[t.v[c]] + n;
-    }
-
-    for (const PartVertex& v : b.vertices) {
-        Ms3dFileVertex fv;
-        fv.position[0] = v.position.x * kToModel;
-        fv.position[1] = v.position.y * kToModel;
-        fv.position[2] = v.position.z * kToModel;
-        fv.joint = int8_t(v.joint);
-        f.vertices.push_back(fv);
-    }
-    for (const PartTriangle& t : b.triangles) {
-        Ms3dFileTriangle ft;
-        for (int c = 0; c < 3; ++c) {
-            ft.vertices[c] = uint16_t(t.v[c]);
-            Vec3 n = normals[t.v[c]];
-            double len = Length(n);
-            if (len > 0) n = n * (1.0 / len);
-            ft.normals[c][0] = n.x, ft.normals[c][1] = n.y, ft.normals[c][2] = n.z;
-            ft.s[c] = t.s[c], ft.t[c] = t.t[c];
-        }
-        f.triangles.push_back(ft);
-    }
-    for (const PartGroup& g : b.groups) {
-        Ms3dFileGroup fg;
-        fg.name = g.name;
-        fg.material = int8_t(g.material);
-        f.groups.push_back(fg);
-    }
-    for (size_t i = 0; i < b.triangles.size(); ++i) f.groups[b.triangles[i].group].triangles.push_back(uint16_t(i));
+    // Smooth normals: area-weighted face normals summed per vertex.
+    std::vector<Vec3> normals = SummedFaceNormals(b.vertices, b.triangles);
+    AppendMeshRecords(f, b.vertices, b.triangles, b.groups, normals, kToModel);
 
     // The engine never draws the last group: a tiny triangle hidden inside the pelvis.
     {
