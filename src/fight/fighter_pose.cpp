@@ -22,7 +22,9 @@ void StepDyingEyelids(Fighter* f, double dt) {
 // The character's pose update, step by step, so that the blink can give
 // way to the fallen fighter's eyelids.
 void UpdateCharacterPose(Fighter* f, double dt) {
-    PartMesh* bodyParts[3] = {f->bottom, f->top, f->head};
+    // A severed head keeps the shape it had when it was cut, in its own
+    // frame: it is neither skinned nor swung with the body any more.
+    PartMesh* bodyParts[3] = {f->bottom, f->top, f->headSevered ? nullptr : f->head};
     for (PartMesh* mesh : bodyParts)
         if (mesh) UnskinMesh(*mesh, f->poses);
     ChestSoftBodiesToJointSpace(*f);

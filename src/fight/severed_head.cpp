@@ -1,8 +1,88 @@
 // The severed head: cut off by the heavy swing with gore on, it flies,
 // tumbles and bounces as a body of its own while the fallen body spurts
-// blood. Until the head is drawn apart from the body, it stays on.
+// blood from the neck in pulses. The head mesh is moved to its own middle
+// when it is cut and is no longer skinned with the body; it is drawn and
+// shadowed at headPosition in the frame of headMatrix.
+#include "characters/part_mesh.h"
+#include "core/frame_clock.h"
 #include "fight/fighter.h"
+#include "fight/move_table.h"
+#include "math/random.h"
+#include "world/particles.h"
+#include "world/world.h"
 
-void SeverHead(Fighter*) {}
-void UpdateSeveredHead(Fighter*) {}
-void UpdateBloodSpurts(Fighter*) {}
+namespace {
+
+constexpr float kLaunchSpeed = 5;        // units per second, straight up
+constexpr float kGravity = 10;           // units per second squared
+constexpr float kRestHeight = 0.2f;      // the head's middle when it lies on the ground
+constexpr float kTumbleHeight = 0.21f;   // below this it no longer turns
+constexpr float kBounce = 0.25f;         // of the vertical speed kept at a bounce
+constexpr float kStopSpeed = 0.5f;       // a bounce slower than this stops it dead
+constexpr float kEdgeBounce = -0.5f;     // of the horizontal speed kept off the arena's edge
+constexpr float kSpurtPause = 0.5f;      // seconds between the pulses of blood
+constexpr float kSpurtLength = 0.2f;
+constexpr float kSpurtSpeed = 20;
+
+float RandomDegrees(int range) { return float(Rand() % range - range / 2); }
+
+}  // namespace
+
+void SeverHead(Fighter* f) {
+    if (f == nullptr || f->head == nullptr || f->head->vertexCount == 0) return;
+    PartMesh& head = *f->head;
+    // The head's middle in model space, as it is posed now.
+    Vec3 middle;
+    for (int v = 0; v < head.vertexCount; ++v) {
+        const float* p = head.vertices[v].position;
+        middle = middle + Vec3(p[0], p[1], p[2]);
+    }
+    middle = middle * (1.0 / head.vertexCount);
+    for (int v = 0; v < head.vertexCount; ++v) {
+        float* p = head.vertices[v].position;
+        p[0] -= middle.x, p[1] -= middle.y, p[2] -= middle.z;
+    }
+    f->headPosition = RotateVector(f->orientation, middle) + f->position;
+    f->headMatrix = f->orientation;
+    f->headVelocity = Vec3(float(Rand() % 50 - 25) * 0.1f, kLaunchSpeed, float(Rand() % 50 - 25) * 0.1f);
+    const float sx = RandomDegrees(80), sy = RandomDegrees(80), sz = RandomDegrees(80);
+    f->headSpin = Vec3(sx, sy, sz);
+}
+
+void UpdateSeveredHead(Fighter* f) {
+    if (f == nullptr || !f->headSevered) return;
+    const float dt = float(scaledDelta);
+    f->headPosition = f->headPosition + f->headVelocity * dt;
+    // Off the arena's edge it comes back with half its speed across.
+    if (!IsInsideArena(f->headPosition.x, f->headPosition.y, f->headPosition.z)) {
+        f->headVelocity.x *= kEdgeBounce;
+        f->headVelocity.z *= kEdgeBounce;
+    }
+    f->headVelocity.y -= dt * kGravity;
+    if (f->headPosition.y < kRestHeight) {
+        f->headVelocity.y = -kBounce * f->headVelocity.y;
+        f->headPosition.y = kRestHeight;
+        if (f->headVelocity.y < kStopSpeed && f->headVelocity.y > -kStopSpeed) f->headVelocity = Vec3();
+        // Each touch of the ground sets it spinning anew.
+        f->headSpin.z = RandomDegrees(180);
+        f->headSpin.y = RandomDegrees(180);
+        f->headSpin.x = RandomDegrees(180);
+        if (f->headVelocity.y < kStopSpeed) f->headVelocity.y = 0;
+    }
+    if (f->headPosition.y > kTumbleHeight)
+        f->headMatrix = Multiply(f->headMatrix, MatrixFromEuler(dt * f->headSpin.x, dt * f->headSpin.y, dt * f->headSpin.z));
+}
+
+void UpdateBloodSpurts(Fighter* f) {
+    if (f == nullptr || !f->headSevered || !IsDying(f->move) || f->jointPositions == nullptr) return;
+    f->spurtTimer -= float(scaledDelta);
+    if (f->spurtTimer < -kSpurtLength) {
+        f->spurtTimer = kSpurtPause;
+        return;
+    }
+    if (f->spurtTimer >= 0 || gameTimeScale <= 0) return;
+    // From the stump on the body, along the neck.
+    const Vec3 stump = f->jointPositions[JointHead];
+    const Vec3 along = (stump - f->jointPositions[JointNeck]) * kSpurtSpeed;
+    SpawnParticles(stump.x, stump.y, stump.z, along.x, along.y, along.z, Rand() % 4 + 2, ParticleBlood);
+}

@@ -4,6 +4,7 @@
 // nonsense.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -232,6 +233,43 @@ TEST_F(FightMatch, TheSameSeedFightsTheSameBout) {
     }
     EXPECT_EQ(ends[0], ends[1]);
     EXPECT_EQ(scores[0], scores[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// The cut head starts where it was on the body, flies, bounces, comes to
+// rest on the ground inside the arena and stops turning; the body bleeds
+// only while time runs.
+TEST_F(FightMatch, ASeveredHeadFliesBouncesAndRestsWhereItWasCut) {
+    ASSERT_TRUE(StartMatch(nullptr, true, nullptr, true));
+    ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+    Fighter* victim = fighter2;
+    const Vec3 neckBefore = victim->jointPositions[JointHead];
+    victim->headSevered = true;
+    SeverHead(victim);
+    victim->health = -1;
+    SetMove(victim, MoveFirstDeath);
+    // The mesh is centred on its own middle, drawn where the head was.
+    EXPECT_LT(std::sqrt(SquaredDistance(victim->headPosition, neckBefore)), 0.6);
+    EXPECT_GT(victim->headVelocity.y, 4.9f);
+
+    float highest = victim->headPosition.y;
+    for (int frame = 0; frame < 60 * 8 && fighter2 == victim; ++frame) {
+        headless::StepFrame();
+        highest = std::max(highest, victim->headPosition.y);
+        ASSERT_TRUE(Finite(victim->headPosition));
+    }
+    ASSERT_EQ(fighter2, victim) << "the bout moved on before the head came to rest";
+    EXPECT_GT(highest, neckBefore.y + 0.5f) << "the head flies up first";
+    EXPECT_NEAR(victim->headPosition.y, 0.2f, 1e-4f);
+    EXPECT_EQ(victim->headVelocity.x, 0.0f);
+    EXPECT_EQ(victim->headVelocity.z, 0.0f);
+    EXPECT_TRUE(IsInsideArena(victim->headPosition.x, 0, victim->headPosition.z));
+    const Matrix4 resting = victim->headMatrix;
+    headless::StepFrame();
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(victim->headMatrix.m[i], resting.m[i]) << "a resting head does not turn";
 }
 
 }  // namespace
