@@ -38,6 +38,7 @@
 #include "scene_stage.h"
 #include "world/camera.h"
 #include "shell/overlay.h"
+#include "fight/match.h"
 #include "frontend/fonts.h"
 #include "frontend/front_end.h"
 #include "frontend/menu.h"
@@ -303,6 +304,54 @@ FrontEndFigures MeasureFrontEnd() {
     return figures;
 }
 
+// A whole frame of a real match as the screensaver draws it, HIGH shadows
+// (MEDIUM without stencil), gore on, in an arena that rains, raining: the
+// match step (moves, combat, poses with physics, particles), the camera,
+// the world and the fighters. The bout is let run until the fight is on.
+struct MatchFigures {
+    FrameCost cost;
+    long allocations = -1;  // per frame
+    int arena = -1;
+};
+
+MatchFigures MeasureMatchFrame() {
+    MatchFigures figures;
+    for (int a = 0; a < sceneryCount && figures.arena < 0; ++a)
+        if (sceneries[a].flags & PackRandomRain) figures.arena = a;
+    if (figures.arena < 0) return figures;
+    settings.gore = true;
+    settings.shadowDetail = stencil ? ShadowHigh : ShadowMedium;
+    currentScenery = figures.arena;
+    InitArena();
+    isRaining = true;
+    if (!StartMatch(nullptr, true, nullptr, true)) {
+        ShutdownArena();
+        figures.arena = -1;
+        return figures;
+    }
+    appState = ScreensaverDemo;
+    double now = 100;  // on from the front end's clock
+    auto frame = [&] {
+        now += kFrameStep;
+        AdvanceFrameClock(now);
+        UpdateState();
+        glViewport(0, 0, kWidth, kHeight);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, double(kWidth) / kHeight, 0.5, 150.0);
+        glMatrixMode(GL_MODELVIEW);
+        Draw();
+    };
+    for (int i = 0; i < 5 * 60; ++i) frame();  // past the countdown, the rain falling everywhere
+    figures.cost = MeasureFrames(frame);
+    const long before = allocations.load();
+    for (int i = 0; i < 10; ++i) frame();
+    figures.allocations = (allocations.load() - before) / 10;
+    FreeFighters();
+    ShutdownArena();
+    return figures;
+}
+
 double BareWindowResidentMb(const char* self) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return 0;
@@ -389,17 +438,31 @@ int main(int argc, char** argv) {
         if (f.allocations > worstAllocations) worstAllocations = f.allocations;
     }
     std::printf("  heap allocations per fight frame: %ld (goal 0)\n", worstAllocations);
-    CloseStage();
+    // The arenas' figure of memory is taken before the menus and the match
+    // below bring in their own GL state.
+    const double arenasPeak = PeakResidentMb();
+    LeaveStage();
     const FrontEndFigures frontEnd = MeasureFrontEnd();
+    const MatchFigures match = MeasureMatchFrame();
     const FrameCost lastReference = ReferencePass();
     reference.wallMs = std::min(reference.wallMs, lastReference.wallMs);
     reference.cpuMs = std::min(reference.cpuMs, lastReference.cpuMs);
     row("front-end frame", frontEnd.cost, "   (goal 2 x)");
     std::printf("  heap allocations per front-end frame: %ld (goal 0)\n", frontEnd.allocations);
+    if (match.arena >= 0) {
+        char label[128];
+        std::snprintf(label, sizeof label, "fight frame %s %s gore rain", sceneries[match.arena].name,
+                      stencil ? "high" : "medium");
+        row(label, match.cost, "");
+        std::printf("  heap allocations per fight frame of a match: %ld (goal 0)\n", match.allocations);
+    }
+    CloseStage();
     const double bare = BareWindowResidentMb(argv[0]);
-    const double peak = PeakResidentMb();
-    std::printf("  peak resident memory: %.1f MB, bare GL window %.1f MB, difference %.1f MB (goal 40 MB)\n", peak,
-                bare, peak - bare);
+    const double peak = arenasPeak;
+    const double wholeRunPeak = PeakResidentMb();
+    std::printf("  peak resident memory through the arenas: %.1f MB, bare GL window %.1f MB, difference %.1f MB (goal 40 MB)\n",
+                peak, bare, peak - bare);
+    std::printf("  peak resident memory of the whole run, menus and a match included: %.1f MB\n", wholeRunPeak);
     std::printf("  resident along the way: window %.1f MB, with part packs, characters and sky pictures %.1f MB",
                 windowMb, resourcesMb);
     for (int a = 0; a < arenas; ++a) std::printf(", peak after arena %d %.1f MB", a + 1, arenaMb[a]);
