@@ -266,6 +266,20 @@ ArenaFigures MeasureArena(int arena) {
     return figures;
 }
 
+// One frame of the program's own loop at the bench's size: the clock, the
+// state's update and the state's drawing with the overlay.
+void ProgramFrame(double& now) {
+    now += kFrameStep;
+    AdvanceFrameClock(now);
+    UpdateState();
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, double(kWidth) / kHeight, 0.5, 150.0);
+    glMatrixMode(GL_MODELVIEW);
+    Draw();
+}
+
 struct FrontEndFigures {
     FrameCost cost;
     long allocations = -1;  // per frame
@@ -284,17 +298,7 @@ FrontEndFigures MeasureFrontEnd() {
     appState = FrontEnd;
     OpenMenu(PageCustomizeOnePlayer, false);  // the fighter turns with the ring
     double now = 0;
-    auto frame = [&] {
-        now += kFrameStep;
-        AdvanceFrameClock(now);
-        UpdateState();
-        glViewport(0, 0, kWidth, kHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, double(kWidth) / kHeight, 0.5, 150.0);
-        glMatrixMode(GL_MODELVIEW);
-        Draw();
-    };
+    auto frame = [&] { ProgramFrame(now); };
     figures.cost = MeasureFrames(frame);
     const long before = allocations.load();
     for (int i = 0; i < 10; ++i) frame();
@@ -331,17 +335,7 @@ MatchFigures MeasureMatchFrame() {
     }
     appState = ScreensaverDemo;
     double now = 100;  // on from the front end's clock
-    auto frame = [&] {
-        now += kFrameStep;
-        AdvanceFrameClock(now);
-        UpdateState();
-        glViewport(0, 0, kWidth, kHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(45.0, double(kWidth) / kHeight, 0.5, 150.0);
-        glMatrixMode(GL_MODELVIEW);
-        Draw();
-    };
+    auto frame = [&] { ProgramFrame(now); };
     for (int i = 0; i < 5 * 60; ++i) frame();  // past the countdown, the rain falling everywhere
     figures.cost = MeasureFrames(frame);
     const long before = allocations.load();

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "assets/part_catalogue.h"
-#include "characters/character_spec.h"
+#include "characters/part_choice.h"
 #include "characters/pose.h"
 #include "characters/soft_body.h"
 #include "fight/fighter.h"

@@ -132,7 +132,7 @@ std::string SpecText(const CharacterSpec& spec) {
     return text;
 }
 
-// A fighter of the spec standing settled in the stance.
+// A fighter dressed by the CharacterSpec given, standing settled in the stance.
 bool BuildStanding(CharacterModel& model, const CharacterSpec& spec) {
     if (!BuildViewerCharacter(model, spec, 0, true)) return false;
     PlayClipFor(model, kViewerClips[0], kSettleSeconds);

@@ -1,4 +1,4 @@
-#include "characters/character_spec.h"
+#include "characters/part_choice.h"
 
 #include "assets/part_catalogue.h"
 #include "math/random.h"
