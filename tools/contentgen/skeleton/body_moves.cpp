@@ -160,6 +160,7 @@ const Pose kLyingSideL = Amend(kStance, {0, -1.60f, 0}, {
 // hard stop.
 constexpr float kSteadyMove = 1.5f;
 constexpr float kSteadyFall = 2.5f;
+constexpr float kSteadyStrike = 1.0f;  // the chop, whose blade must still meet the high guard in time
 
 // --- Stance and movement ----------------------------------------------------
 
@@ -291,7 +292,7 @@ const Clip kChop = {"chop", {
     {11, &kStance, {0, -0.1f, 0.1f}, {{JSpine1, 16, 0, 0}, {JSpine3, 8, 0, 0}, /*blade -0.03 2.8 0.9 > 0.0 1.75 2.45*/ {JArmUpperR, -61, 24, -71}, {JArmLowerR, -67, 63, 90}, {JHandR, -33, -90, -7}, /*fist 0.1 3.0 0.6*/ {JArmUpperL, -33, -64, -24}, {JArmLowerL, -57, -90, -59}, {JHandL, -0, 0, 0}}},
     {13, &kStance, {0, -0.06f, 0.05f}, {{JSpine1, 12, 0, 0}, /*blade 0.0 2.3 0.7 > 0.1 0.55 1.35*/ {JArmUpperR, -59, 62, -65}, {JArmLowerR, -71, 10, 80}, {JHandR, -10, -89, 13}}},
     {16, &kStance, {}, {}},
-}};
+}, kSteadyStrike};
 
 // Attack and forward: the diagonal cut from over the right shoulder down to
 // the left hip, in a plane that crosses the centre line at neck height.
@@ -377,7 +378,7 @@ const Clip kFlurry = {"flurry", {
     {87, &kStance, {}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.03 2.9 1.2 > 0.0 2.95 3.1*/ {JArmUpperR, -85, 20, 49}, {JArmLowerR, -37, -65, 56}, {JHandR, 37, -48, 39}, /*fist 0.6 2.8 -0.2*/ {JArmUpperL, 58, -24, 33}, {JArmLowerL, -44, -90, -42}, {JHandL, -0, 0, 0}}},
     {89, &kFlurryCocked, {}, {}},
     {92, &kStance, {}, {}},
-}};
+}, kSteadyMove, {81, 89}};
 
 // Attack and back: the heavy swing. Turn away with the sword cocked behind
 // the right shoulder, hold, then step in and swing it level at neck height
