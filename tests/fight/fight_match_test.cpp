@@ -289,12 +289,15 @@ TEST_F(FightMatch, ASeveredHeadStaysInsideTheArenaEdge) {
     for (float speed : {2.0f, 9.0f, 25.0f}) {
         victim->headPosition = Vec3(edge - 0.02f, 1.0f, 0);
         victim->headVelocity = Vec3(speed, 2.0f, 0);
-        for (int frame = 0; frame < 60 * 4; ++frame) {
+        bool resting = false;
+        for (int frame = 0; frame < 60 * 2 && !resting; ++frame) {
             headless::StepFrame();
+            ASSERT_EQ(fighter2, victim) << "the bout moved on before the head came to rest";
             ASSERT_TRUE(IsInsideArena(victim->headPosition.x, 0, victim->headPosition.z))
                 << "at " << speed << " units a second the head is past the edge at x " << victim->headPosition.x;
+            resting = victim->headVelocity.x == 0 && victim->headVelocity.y == 0 && victim->headVelocity.z == 0;
         }
-        EXPECT_EQ(victim->headVelocity.x, 0.0f) << "at " << speed << " units a second the head has not come to rest";
+        EXPECT_TRUE(resting) << "at " << speed << " units a second the head has not come to rest";
     }
 }
 
