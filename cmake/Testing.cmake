@@ -23,7 +23,9 @@ function(scuffler_test name)
   set(env "SDL_VIDEODRIVER=offscreen;LP_NUM_THREADS=2;SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config-${name}")
   list(APPEND env ${SCUFFLER_SANITIZER_ENV})
   if(T_XVFB)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+    # -noreset: between two cases every client may have left, and a server
+    # that resets then refuses the next case's connection for a moment.
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" $<TARGET_FILE:${name}>)
     list(REMOVE_ITEM env "SDL_VIDEODRIVER=offscreen")
   else()
     add_test(NAME ${name} COMMAND ${name})

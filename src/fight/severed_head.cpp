@@ -52,9 +52,14 @@ void SeverHead(Fighter* f) {
 void UpdateSeveredHead(Fighter* f) {
     if (f == nullptr || !f->headSevered) return;
     const float dt = float(scaledDelta);
+    const Vec3 before = f->headPosition;
     f->headPosition = f->headPosition + f->headVelocity * dt;
-    // Off the arena's edge it comes back with half its speed across.
+    // Off the arena's edge it comes back with half its speed across, from
+    // where it met the edge: left outside, it would turn back and forth
+    // there every frame and could come to rest beyond the edge.
     if (!IsInsideArena(f->headPosition.x, f->headPosition.y, f->headPosition.z)) {
+        f->headPosition.x = before.x;
+        f->headPosition.z = before.z;
         f->headVelocity.x *= kEdgeBounce;
         f->headVelocity.z *= kEdgeBounce;
     }

@@ -272,4 +272,33 @@ TEST_F(FightMatch, ASeveredHeadFliesBouncesAndRestsWhereItWasCut) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(victim->headMatrix.m[i], resting.m[i]) << "a resting head does not turn";
 }
 
+
+// A head flung at the arena's edge bounces back off it and never rests
+// beyond it, however fast it meets the edge.
+TEST_F(FightMatch, ASeveredHeadStaysInsideTheArenaEdge) {
+    ASSERT_TRUE(StartMatch(nullptr, true, nullptr, true));
+    ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+    Fighter* victim = fighter2;
+    victim->headSevered = true;
+    SeverHead(victim);
+    victim->health = -1;
+    SetMove(victim, MoveFirstDeath);
+    float edge = 0;
+    while (IsInsideArena(edge + 0.05f, 0, 0) && edge < 100) edge += 0.05f;
+    ASSERT_LT(edge, 100) << "the arena has no edge along x";
+    for (float speed : {2.0f, 9.0f, 25.0f}) {
+        victim->headPosition = Vec3(edge - 0.02f, 1.0f, 0);
+        victim->headVelocity = Vec3(speed, 2.0f, 0);
+        bool resting = false;
+        for (int frame = 0; frame < 60 * 2 && !resting; ++frame) {
+            headless::StepFrame();
+            ASSERT_EQ(fighter2, victim) << "the bout moved on before the head came to rest";
+            ASSERT_TRUE(IsInsideArena(victim->headPosition.x, 0, victim->headPosition.z))
+                << "at " << speed << " units a second the head is past the edge at x " << victim->headPosition.x;
+            resting = victim->headVelocity.x == 0 && victim->headVelocity.y == 0 && victim->headVelocity.z == 0;
+        }
+        EXPECT_TRUE(resting) << "at " << speed << " units a second the head has not come to rest";
+    }
+}
+
 }  // namespace

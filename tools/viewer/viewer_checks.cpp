@@ -1,12 +1,15 @@
 // Automatic checks of the content: every clip of both skeletons with every
-// head, top and bottom, entered and left the way the fight plays them.
-// Looks for exploding hair (springs torn to twice their length, or
-// coordinates that are not finite), inverted
-// normals, limbs through the body in the stance, and hair that has not
-// settled a second after the fighter stands still. Findings go to standard
-// output and to check_report.txt; any finding makes the run fail.
+// head, top and bottom, entered and left the way the fight plays them, each
+// clip on a freshly built fighter. Looks for exploding hair (springs torn to
+// twice their length, or coordinates that are not finite), hair folded
+// through itself (lattice cells turned inside out, the fins that stand up
+// off the head), inverted normals, limbs through the body in the stance,
+// and hair that has not settled a second after the fighter stands still.
+// Findings go to standard output and to check_report.txt; any finding makes
+// the run fail.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -198,6 +201,31 @@ double WorstStretch(CharacterModel& model, PartKind kind) {
     return worst;
 }
 
+// Lattice cells turned inside out: the corner's three edges span a volume
+// of the opposite sign to the one they spanned at rest. A lattice folded
+// through its pinned layer keeps every spring at its rest length, so only
+// this shows hair standing up off the head.
+int InsideOutCells(const SoftBody& body) {
+    int count = 0;
+    for (int k = 0; k + 1 < body.nz; ++k)
+        for (int j = 0; j + 1 < body.ny; ++j)
+            for (int i = 0; i + 1 < body.nx; ++i) {
+                const int o = LatticeIndex(body, i, j, k), x = LatticeIndex(body, i + 1, j, k),
+                          y = LatticeIndex(body, i, j + 1, k), z = LatticeIndex(body, i, j, k + 1);
+                auto volume = [&](auto at) { return Dot(Cross(at(x) - at(o), at(y) - at(o)), at(z) - at(o)); };
+                const double now = volume([&](int p) { return body.current[p].position; });
+                const double rest = volume([&](int p) { return body.current[p].rest; });
+                if (now * rest <= 0) ++count;
+            }
+    return count;
+}
+
+int InsideOutCells(CharacterModel& model, PartKind kind) {
+    int count = 0;
+    ForEachBody(model, kind, [&](const SoftBody* body, const char*) { count += InsideOutCells(*body); });
+    return count;
+}
+
 void CheckClip(CharacterModel& model, PartKind kind, int c, const char* part) {
     const ViewerClip& clip = kViewerClips[c];
     StandInStance(model, clip);
@@ -205,13 +233,16 @@ void CheckClip(CharacterModel& model, PartKind kind, int c, const char* part) {
     SetAnimation(model, clip.firstFrame, clip.lastFrame, clip.rate, false, BlendsIn(c));
     scaledDelta = 1.0 / 60;
     double swing = 0, stretch = 0;
+    int insideOut = 0;
     const double length = ClipSeconds(clip) + (BlendsIn(c) ? 1.0 / 6 : 0);
     PartMesh* mesh = kind == PartHead ? model.head : kind == PartTop ? model.top : model.bottom;
     for (double t = 0; t <= length; t += scaledDelta) {
         UpdatePose(model);
         swing = std::fmax(swing, HairSwing(*mesh, model.poses));
         stretch = std::fmax(stretch, WorstStretch(model, kind));
+        insideOut = std::max(insideOut, InsideOutCells(model, kind));
     }
+    if (insideOut) Finding("%s, clip %s: %d lattice cells of the soft bodies turn inside out", part, clip.name, insideOut);
     if (!std::isfinite(swing) || !(stretch <= kTornStretch))
         Finding("%s, clip %s: a soft body stretches to %.2f times its rest length (vertices up to %.2f units from "
                 "their joint)",
@@ -225,6 +256,8 @@ void CheckClip(CharacterModel& model, PartKind kind, int c, const char* part) {
     if (settle > kSettleSeconds)
         Finding("%s, after clip %s: the soft bodies settle only %s%.2f s after standing still", part, clip.name,
                 settle >= kSettleLimit ? "after more than " : "", settle);
+    if (const int folded = InsideOutCells(model, kind))
+        Finding("%s, after clip %s: %d lattice cells stay inside out standing still", part, clip.name, folded);
 }
 
 }  // namespace
@@ -258,8 +291,18 @@ int RunChecks(const std::string& folder) {
                         CheckStance(model, "stance");
                     }
                 }
-                for (int c = 0; c < kViewerClipCount; ++c)
-                    if (kViewerClips[c].skeleton == skeleton) CheckClip(model, PartKind(kind), c, name);
+                // Every clip starts from a freshly built fighter, so that each
+                // finding belongs to the clip that causes it.
+                for (int c = 0; c < kViewerClipCount; ++c) {
+                    if (kViewerClips[c].skeleton != skeleton) continue;
+                    FreeCharacter(model);
+                    model = CharacterModel();
+                    if (!BuildViewerCharacter(model, spec, skeleton, true)) {
+                        Finding("%s: the fighter cannot be built again for clip %s", name, kViewerClips[c].name);
+                        break;
+                    }
+                    CheckClip(model, PartKind(kind), c, name);
+                }
                 FreeCharacter(model);
             }
             ++parts;

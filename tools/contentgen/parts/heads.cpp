@@ -296,9 +296,11 @@ void LongHairHead(PartBuilder& b) {
     Vec3 tipCentre = loops.back().centre - Vec3{0, 0.03f, 0};
     Cap(b, loops.back(), AddVertex(b, tipCentre, joints[1]), kHairUv, 0.95f, 1.0f);
     Cap(b, loops.front(), AddVertex(b, loops.front().centre + Vec3{0, 0.02f, 0}, JHead), kHairUv, 0.0f, 0.02f);
-    AddLatticeFrame(b, joints[0], kHairLattice, {1, 0, -1});
+    // The side lattices widen inwards, so that lying on her side the one
+    // underneath ends where the hair does instead of in the floor.
+    AddLatticeFrame(b, joints[0], kHairLattice, {-1, 0, -1});
     AddLatticeFrame(b, joints[1], kHairLattice, {0, 0, -1});
-    AddLatticeFrame(b, joints[2], kHairLattice, {-1, 0, -1});
+    AddLatticeFrame(b, joints[2], kHairLattice, {1, 0, -1});
 
     std::vector<std::pair<float, float>> circlet;
     for (int i = 0; i < kHeadPoints; ++i) {

@@ -155,6 +155,13 @@ const Pose kLyingSideL = Amend(kStance, {0, -1.60f, 0}, {
     {JArmUpperL, -100, 0, 10}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
 });
 
+// Frames of smoothing on the joints that carry the head (see Clip): every
+// move that plays once, and more for the falls, which end in the floor's
+// hard stop.
+constexpr float kSteadyMove = 1.5f;
+constexpr float kSteadyFall = 2.5f;
+constexpr float kSteadyStrike = 1.0f;  // the chop, whose blade must still meet the high guard in time
+
 // --- Stance and movement ----------------------------------------------------
 
 const Clip kStanceClip = {"stance", {
@@ -200,7 +207,7 @@ const Clip kEvadeBack = {"evade back", {
                                          {JLegLowerL, 75, 0, 0}, /*blade -0.3 2.6 0.3 > 0.0 3.9 1.5*/ {JArmUpperR, 0, 23, -44}, {JArmLowerR, -70, 86, 72}, {JHandR, 16, 1, 9}}},
     {189, &kCrouch, {0, 0.05f, -0.75f}, {/*blade -0.3 2.2 0.4 > 0.1 3.4 1.8*/ {JArmUpperR, -38, 21, -50}, {JArmLowerR, -78, 40, 67}, {JHandR, 24, -10, -3}}},
     {191, &kStance, {0, 0, -0.8f}, {}},
-}};
+}, kSteadyMove};
 
 // Duck under and dart forward.
 const Clip kEvadeForward = {"evade forward", {
@@ -209,7 +216,7 @@ const Clip kEvadeForward = {"evade forward", {
     {196, &kCrouch, {0, -0.05f, 0.4f}, {{JSpine1, 35, 0, 0}, /*blade -0.4 1.9 0.6 > -0.4 2.2 2.5*/ {JArmUpperR, 31, 5, -17}, {JArmLowerR, -18, 76, 54}, {JHandR, -30, 18, 24}}},
     {198, &kCrouch, {0, 0.1f, 0.7f}, {/*blade -0.3 2.1 0.5 > -0.1 2.9 2.2*/ {JArmUpperR, 40, -2, 2}, {JArmLowerR, -0, 68, 39}, {JHandR, -34, 38, 15}}},
     {200, &kStance, {0, 0, 0.8f}, {}},
-}};
+}, kSteadyMove};
 
 // Crouch, spring up with the knees tucked, land a little forward. A shallow,
 // upright crouch and a hop of half a unit, the feet tucked well above a low sweep,
@@ -234,7 +241,7 @@ const Clip kJump = {"jump", {
                                        {JLegUpperL, -30, 0, 0}, {JLegLowerL, 55, 0, 0}, {JFootL, 10, 0, 0}, {JSpine1, 8, 0, 0}}},
     {455, &kSpringCrouch, {0, 0, 0.4f}, {}},
     {459, &kStance, {0, 0, 0.4f}, {}},
-}};
+}, kSteadyMove};
 
 // --- Guards -----------------------------------------------------------------
 
@@ -285,7 +292,7 @@ const Clip kChop = {"chop", {
     {11, &kStance, {0, -0.1f, 0.1f}, {{JSpine1, 16, 0, 0}, {JSpine3, 8, 0, 0}, /*blade -0.03 2.8 0.9 > 0.0 1.75 2.45*/ {JArmUpperR, -61, 24, -71}, {JArmLowerR, -67, 63, 90}, {JHandR, -33, -90, -7}, /*fist 0.1 3.0 0.6*/ {JArmUpperL, -33, -64, -24}, {JArmLowerL, -57, -90, -59}, {JHandL, -0, 0, 0}}},
     {13, &kStance, {0, -0.06f, 0.05f}, {{JSpine1, 12, 0, 0}, /*blade 0.0 2.3 0.7 > 0.1 0.55 1.35*/ {JArmUpperR, -59, 62, -65}, {JArmLowerR, -71, 10, 80}, {JHandR, -10, -89, 13}}},
     {16, &kStance, {}, {}},
-}};
+}, kSteadyStrike};
 
 // Attack and forward: the diagonal cut from over the right shoulder down to
 // the left hip, in a plane that crosses the centre line at neck height.
@@ -300,7 +307,7 @@ const Clip kDiagonal = {"diagonal cut", {
     {26, &kStance, {0, -0.06f, 0.1f}, {{JSpine2, 0, 12, 0}, {JSpine4, 0, 12, 0}, {JSpine1, 12, 0, 0}, /*blade 0.0 3.3 0.8 > 1.34 1.96 0.8*/ {JArmUpperR, -91, 56, -52}, {JArmLowerR, -99, 84, 88}, {JHandR, -54, -90, -29}}},
     {28, &kStance, {0, -0.05f, 0.05f}, {{JSpine2, 0, 14, 0}, {JSpine4, 0, 10, 0}, {JSpine1, 12, 0, 0}, /*blade 0.3 2.4 0.55 > 1.1 0.8 1.0*/ {JArmUpperR, -58, 76, -65}, {JArmLowerR, -85, 25, 75}, {JHandR, -13, -81, 10}}},
     {31, &kStance, {}, {}},
-}};
+}, kSteadyMove};
 
 // Attack, forward and down: chamber the right knee, snap the foot into the
 // opponent's belly with a step in, re-chamber, step down.
@@ -323,7 +330,7 @@ const Clip kKick = {"kick", {
                                   {JSpine1, -8, 0, 0}, /*blade -0.5 2.9 0.2 > -0.7 4.2 1.4*/ {JArmUpperR, 99, 6, -57}, {JArmLowerR, -45, 90, 57}, {JHandR, -27, 34, 13}, /*fist 0.5 3.0 0.3*/ {JArmUpperL, 8, 93, -15}, {JArmLowerL, -74, -90, -67}, {JHandL, 0, -0, -0}}},
     {43, &kStance, {0, -0.05f, 0.5f}, {}},
     {46, &kStance, {0, 0, 0.5f}, {}},
-}};
+}, kSteadyMove};
 
 // Attack, back and up: the lunging thrust. Draw the sword back to the hip,
 // hold, then drive it along the centre line at chest height on a long lunge.
@@ -337,7 +344,7 @@ const Clip kLungeThrust = {"lunge thrust", {
     {56, &kLunge, {0, 0, 0.7f}, {{JSpine1, 12, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.02 2.82 1.8 > 0.0 2.85 3.7*/ {JArmUpperR, -47, 41, 15}, {JArmLowerR, -84, 14, 65}, {JHandR, 10, -60, 23}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 52, 28, 26}, {JArmLowerL, 0, 15, 2}, {JHandL, -0, -0, 0}}},
     {58, &kStance, {0, -0.05f, 0.7f}, {/*blade -0.2 2.5 1.2 > -0.05 3.3 2.9*/ {JArmUpperR, 5, 21, 10}, {JArmLowerR, -64, 33, 62}, {JHandR, 24, -34, 46}}},
     {61, &kStance, {0, 0, 0.7f}, {}},
-}};
+}, kSteadyMove};
 
 // Attack and forward and up: the head butt. Rear back, then throw the
 // forehead into the opponent's face on a step in.
@@ -354,7 +361,7 @@ const Clip kHeadButt = {"head butt", {
     {70, &kStance, {0, 0.06f, 0.6f}, {{JSpine1, 11, 0, 0}, {JSpine3, 7, 0, 0}, {JNeck, 4, 0, 0}, {JHead, 5, 0, 0}}},
     {71, &kStance, {0, 0.02f, 0.6f}, {{JSpine1, 6, 0, 0}, {JSpine3, 4, 0, 0}, {JNeck, 0, 0, 0}, {JHead, 1, 0, 0}}},
     {72, &kStance, {0, 0, 0.6f}, {}},
-}};
+}, kSteadyMove};
 
 // Attack, back and down: the flurry, short stabs along the centre line for
 // as long as the key is held (frames 81 to 89 loop).
@@ -371,7 +378,7 @@ const Clip kFlurry = {"flurry", {
     {87, &kStance, {}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.03 2.9 1.2 > 0.0 2.95 3.1*/ {JArmUpperR, -85, 20, 49}, {JArmLowerR, -37, -65, 56}, {JHandR, 37, -48, 39}, /*fist 0.6 2.8 -0.2*/ {JArmUpperL, 58, -24, 33}, {JArmLowerL, -44, -90, -42}, {JHandL, -0, 0, 0}}},
     {89, &kFlurryCocked, {}, {}},
     {92, &kStance, {}, {}},
-}};
+}, kSteadyMove, {81, 89}};
 
 // Attack and back: the heavy swing. Turn away with the sword cocked behind
 // the right shoulder, hold, then step in and swing it level at neck height
@@ -388,7 +395,7 @@ const Clip kHeavySwing = {"heavy swing", {
     {107, &kLunge, {0, 0.05f, 0.5f}, {{JSpine2, 0, 30, 0}, {JSpine4, 0, 22, 0}, /*blade 0.6 3.1 0.9 > 2.2 2.9 -0.1*/ {JArmUpperR, -29, 66, 25}, {JArmLowerR, -94, 29, 90}, {JHandR, -19, -90, 19}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 19, 5, 2}, {JArmLowerL, -68, 39, 63}, {JHandL, -0, -0, 0}}},
     {110, &kStance, {0, -0.03f, 0.5f}, {{JSpine2, 0, 10, 0}, /*blade 0.0 2.6 1.0 > 0.5 3.2 2.7*/ {JArmUpperR, 0, 39, -2}, {JArmLowerR, -63, 51, 53}, {JHandR, -4, -35, 23}}},
     {114, &kStance, {0, 0, 0.5f}, {}},
-}};
+}, kSteadyMove};
 
 // Attack and down: the low sweep. Drop into a crouch with the sword drawn
 // back low on the right, then sweep it level across at knee height.
@@ -402,7 +409,7 @@ const Clip kLowSweep = {"low sweep", {
     {125, &kCrouch, {0, 0, 0.05f}, {{JSpine2, 0, 22, 0}, {JSpine4, 0, 12, 0}, /*blade 0.5 1.4 0.6 > 2.2 1.2 0.0*/ {JArmUpperR, -34, 86, -3}, {JArmLowerR, 0, 1, -4}, {JHandR, 46, -19, -2}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 13, 1, -1}, {JArmLowerL, -27, -31, -7}, {JHandL, -0, 0, 0}}},
     {127, &kStance, {0, -0.2f, 0}, {/*blade -0.1 2.2 0.7 > 0.1 2.6 2.5*/ {JArmUpperR, -14, 44, -0}, {JArmLowerR, -52, 27, 31}, {JHandR, 21, -44, -17}}},
     {129, &kStance, {}, {}},
-}};
+}, kSteadyMove};
 
 // --- Hits and deaths --------------------------------------------------------
 
@@ -426,13 +433,13 @@ const Clip kHitHigh = {"hit high", {
     {201, &kFlinchHigh, {}, {}},
     {203, &kRecoilHigh, {0, 0, 0.05f}, {{JSpine1, -6, 0, 0}, {JNeck, -8, 0, 0}}},
     {205, &kStance, {}, {}},
-}};
+}, kSteadyMove};
 
 const Clip kHitLow = {"hit low", {
     {206, &kFlinchLow, {}, {}},
     {208, &kRecoilLow, {0, 0.15f, 0}, {{JSpine1, 18, 0, 0}}},
     {210, &kStance, {}, {}},
-}};
+}, kSteadyMove};
 
 // Falls backwards: reels, the knees go, lands flat on her back.
 const Clip kDeathBack = {"death back", {
@@ -443,7 +450,7 @@ const Clip kDeathBack = {"death back", {
     {225, &kLyingBack, {0, 0.05f, -0.4f}, {{JLegUpperR, -30, 0, 0}, {JLegLowerR, 40, 0, 0}}},
     {228, &kLyingBack, {0, 0, -0.4f}, {}},
     {233, &kLyingBack, {0, 0, -0.4f}, {}},
-}};
+}, kSteadyFall};
 
 // Doubles over, sinks to her knees, topples forward onto her face.
 const Clip kDeathForward = {"death forward", {
@@ -453,7 +460,7 @@ const Clip kDeathForward = {"death forward", {
     {245, &kKneel, {0, -0.2f, 0.3f}, {{JPelvis, 45, 0, 0}, {JSpine1, 10, 0, 0}, {JArmUpperR, -40, 0, 15}, {JArmLowerR, -60, 30, 40}, {JHandR, 10, -20, 20}, {JArmUpperL, -50, 0, -20}, {JArmLowerL, -70, -40, -40}, {JHandL, 0, 0, 0}}},
     {249, &kLyingFace, {0, 0.05f, 0.4f}, {}},
     {253, &kLyingFace, {0, 0, 0.4f}, {}},
-}};
+}, kSteadyFall};
 
 // Spun half round by the blow, falls on her right side.
 const Clip kDeathSpin = {"death spin", {
@@ -464,7 +471,7 @@ const Clip kDeathSpin = {"death spin", {
     {274, &kLyingSide, {0, 0.05f, -0.3f}, {{JRoot, 0, -180, 0}}},
     {276, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
     {279, &kLyingSide, {0, 0, -0.3f}, {{JRoot, 0, -180, 0}}},
-}};
+}, kSteadyFall};
 
 // Staggers back two steps, drops to her knees, keels over to the left.
 const Clip kDeathStagger = {"death stagger", {
@@ -476,7 +483,7 @@ const Clip kDeathStagger = {"death stagger", {
     {301, &kKneel, {0, -0.35f, -0.6f}, {{JPelvis, 0, 5, -55}, {JSpine1, 10, 0, 0}, {JArmUpperR, -10, 0, 10}, {JArmLowerR, -20, 0, 0}, {JHandR, 30, 0, 0}, {JArmUpperL, -5, 0, -10}, {JArmLowerL, -15, 0, 0}, {JHandL, 0, 0, 0}}},
     {305, &kLyingSideL, {0, 0.05f, -0.6f}, {}},
     {310, &kLyingSideL, {0, 0, -0.6f}, {}},
-}};
+}, kSteadyFall};
 
 // --- Victory dances (the opponent is down) ---------------------------------
 

@@ -1,6 +1,7 @@
 // Key poses to file keys.
 #include "skeleton/key_pose.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -84,6 +85,44 @@ void AddInBetweens(const Clip& clip, std::map<int, PoseValues>& timeline) {
         }
 }
 
+// The joints that carry the head, and with it the hair: the root, the
+// pelvis, the spine, the neck and the head itself.
+bool CarriesHead(int joint) { return joint == JRoot || joint == JPelvis || (joint >= JSpine1 && joint <= JHead); }
+
+// Low-passes the frames inside a clip for the joints that carry the head,
+// with a Gaussian of `sigma` frames. The clip's first and last frames, which
+// it shares with the stance, and its held frames stay as keyed, and no frame
+// is smoothed across one, so a loop still meets itself at its seam.
+void SteadyHead(const Clip& clip, float sigma, std::map<int, PoseValues>& timeline) {
+    std::vector<int> bounds = clip.heldFrames;
+    bounds.push_back(clip.keys.front().frame);
+    bounds.push_back(clip.keys.back().frame);
+    std::sort(bounds.begin(), bounds.end());
+    const int reach = int(std::ceil(3 * sigma));
+    std::map<int, PoseValues> smoothed;
+    for (size_t s = 0; s + 1 < bounds.size(); ++s) {
+        const int first = bounds[s], last = bounds[s + 1];
+        for (int f = first + 1; f < last; ++f) {
+            PoseValues pose = timeline[f];
+            Vec3 root, turn[kRigJointCount];
+            double total = 0;
+            for (int d = -reach; d <= reach; ++d) {
+                const PoseValues& at = timeline[std::clamp(f + d, first, last)];
+                const double w = std::exp(-0.5 * d * d / (sigma * sigma));
+                total += w;
+                root = root + at.root * w;
+                for (int j = 0; j < kRigJointCount; ++j)
+                    if (CarriesHead(j)) turn[j] = turn[j] + at.turn[j] * w;
+            }
+            pose.root = root * (1.0 / total);
+            for (int j = 0; j < kRigJointCount; ++j)
+                if (CarriesHead(j)) pose.turn[j] = turn[j] * (1.0 / total);
+            smoothed[f] = pose;
+        }
+    }
+    for (const auto& [f, pose] : smoothed) timeline[f] = pose;
+}
+
 }  // namespace
 
 PoseValues Resolve(const KeyPose& key) {
@@ -143,6 +182,8 @@ bool BuildJointKeys(const std::vector<const Clip*>& clips, std::vector<Ms3dFileJ
     }
 
     for (const Clip* clip : clips) AddInBetweens(*clip, timeline);
+    for (const Clip* clip : clips)
+        if (clip->steadyHead > 0) SteadyHead(*clip, clip->steadyHead, timeline);
 
     joints.assign(kRigJointCount, Ms3dFileJoint());
     if (timeline.empty()) {

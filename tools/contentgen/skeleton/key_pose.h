@@ -44,6 +44,12 @@ struct KeyPose {
 struct Clip {
     const char* name;
     std::vector<KeyPose> keys;  // in frame order; the first and last keys bound the clip
+    // Frames of smoothing for the joints that carry the head (root, pelvis,
+    // spine, neck, head): a soft body follows a change of speed spread over
+    // a sixth of a second or more, but is flung off its lattice by a sharper
+    // one. 0 keeps the eased curve through every key.
+    float steadyHead = 0;
+    std::vector<int> heldFrames;  // frames inside the clip kept as keyed: a loop's seam
 };
 
 // The resolved pose of one key: a turn per rig joint and the root offset.
