@@ -422,11 +422,13 @@ TEST(PartModels, AFighterStaysWithinTheTriangleBudget) {
         << "head " << most[Head] << " top " << most[Top] << " bottom " << most[Bottom] << " weapon " << weapon;
 }
 
-// A leg must never show through the long split skirt in any move. For
-// every leg vertex the skirt covers at rest (a ray out from the bone through
-// it meets a panel), the segment from the bone to the vertex must stay clear
-// of the posed panels in every frame of every clip: if it crosses one, the
-// vertex is outside the skirt there.
+// Neither a leg nor the seat may show through the long split skirt in any
+// clip. For every vertex of the legs or of the hips below the waistband
+// that the skirt covers at rest (a ray out from the bone through it meets a
+// panel; the hips' bone is the line between the hip joints), the segment
+// from the bone to the vertex must stay clear of the posed panels in every
+// frame of every clip: if it crosses one, the vertex is outside the skirt
+// there.
 bool SegmentCrossesTriangle(const Vec3& from, const Vec3& to, const Vec3& a, const Vec3& b, const Vec3& c, float reach) {
     Vec3 d = to - from, e1 = b - a, e2 = c - a;
     Vec3 p = Cross(d, e2);
@@ -442,34 +444,42 @@ bool SegmentCrossesTriangle(const Vec3& from, const Vec3& to, const Vec3& a, con
     return t > 1e-4f && t < reach;
 }
 
-// Still failing on a few frames: the knees of the tucked jump (evade up)
-// and the kick's chambered knee push through the rigid panels between the
-// thigh and shin rows (at most 6 of 55 covered vertices, 6 frames in all).
-// Enable once the panels bend with the knee.
-TEST(PartModels, DISABLED_LegsStayInsideTheSplitSkirtInEveryClip) {
+// The fight's moves play on the fighters' skeleton, the menus' preview
+// clips on their own.
+struct ClipFrames { std::string skeleton; std::vector<std::pair<int, int>> ranges; };
+
+std::vector<ClipFrames> EveryClipFrame() {
+    ClipFrames fight{"model_101.ms3d", {}};
+    for (const MoveRow& row : kMoves) fight.ranges.push_back({row.first, row.last});
+    ClipFrames preview{"model_132.ms3d", {{2, 26}, {28, 40}, {42, 60}}};
+    return {fight, preview};
+}
+
+TEST(PartModels, LegsAndSeatStayInsideTheSplitSkirtInEveryClip) {
     Model m;
     ASSERT_TRUE(LoadModel(ModelPath("Lowers3", 102), m));
-    std::vector<uint8_t> bytes = ReadWholeFile(kContent + "/program/model_101.ms3d");
-    SkeletonFile skeleton;
-    ASSERT_TRUE(ReadSkeletonFile(bytes, kBuildScale, skeleton));
     auto rest = [&](int v) { return Vec3{m.vertices[v].p[0], m.vertices[v].p[1], m.vertices[v].p[2]} * kBuildScale; };
     std::vector<int> panel;
     for (const auto& g : m.groups)
         if (g.name == "skirt") panel.assign(g.triangles.begin(), g.triangles.end());
     ASSERT_FALSE(panel.empty());
-    // The bone point behind each leg vertex: nearest on its bone, at rest.
+    // The bone behind a vertex: hip to knee, knee to ankle, or hip to hip.
     auto boneOf = [](int j) -> std::pair<Vec3, Vec3> {
-        return {kRig[j].position, kRig[j + 2].position};  // hip to knee, knee to ankle
+        if (j == JPelvis) return {kRig[JLegUpperR].position, kRig[JLegUpperL].position};
+        return {kRig[j].position, kRig[j + 2].position};
     };
     struct Covered { int vertex; Vec3 bone; };
     std::vector<bool> ofPanel(m.vertices.size(), false);
     for (int tri : panel)
         for (uint16_t v : m.triangles[tri].v) ofPanel[v] = true;
+    constexpr float kWaistbandBottom = 2.1f;  // its hoop sits over the skirt's top edge
     std::vector<Covered> covered;
+    int seat = 0;
     for (int v = 0; v < int(m.vertices.size()); ++v) {
         int j = m.vertices[v].joint;
         if (ofPanel[size_t(v)]) continue;
-        if (j != JLegUpperL && j != JLegUpperR && j != JLegLowerL && j != JLegLowerR) continue;
+        bool hips = j == JPelvis && rest(v).y < kWaistbandBottom;
+        if (!hips && j != JLegUpperL && j != JLegUpperR && j != JLegLowerL && j != JLegLowerR) continue;
         auto [a, b] = boneOf(j);
         Vec3 ab = b - a;
         float t = std::clamp(float(Dot(rest(v) - a, ab) / Dot(ab, ab)), 0.0f, 1.0f);
@@ -481,36 +491,41 @@ TEST(PartModels, DISABLED_LegsStayInsideTheSplitSkirtInEveryClip) {
             inside = inside && !SegmentCrossesTriangle(bone, rest(v), A, B, C, 1.0f);
             under = under || SegmentCrossesTriangle(bone, rest(v), A, B, C, 4.0f);
         }
-        if (inside && under) covered.push_back({v, bone});
+        if (inside && under) covered.push_back({v, bone}), seat += hips;
     }
-    ASSERT_GT(covered.size(), 20u) << "the skirt covers no leg at rest";
+    ASSERT_GT(covered.size() - size_t(seat), 20u) << "the skirt covers no leg at rest";
+    ASSERT_GT(seat, 10) << "the skirt covers no seat at rest";
     auto posed = [&](const SkeletonPlayer& p, int v, const Vec3& at) {
         int j = m.vertices[v].joint;
         return TransformPoint(p.Absolute(j), at - kRig[j].position);
     };
     int worst = 0;
     std::string where;
-    for (const MoveRow& row : kMoves)
-        for (int frame = row.first; frame <= row.last; ++frame) {
-            SkeletonPlayer p(skeleton);
-            p.SetClip(frame, frame + 1, 1000, false);
-            p.Advance(1e-9);
-            std::vector<Vec3> skinned(m.vertices.size());
-            for (int v = 0; v < int(m.vertices.size()); ++v) skinned[v] = posed(p, v, rest(v));
-            int through = 0;
-            for (const Covered& c : covered) {
-                Vec3 bone = posed(p, c.vertex, c.bone);
-                for (int tri : panel) {
-                    const auto& tr = m.triangles[tri];
-                    if (SegmentCrossesTriangle(bone, skinned[c.vertex], skinned[tr.v[0]], skinned[tr.v[1]], skinned[tr.v[2]], 1.0f)) {
-                        ++through;
-                        break;
+    for (const ClipFrames& clips : EveryClipFrame()) {
+        SkeletonFile skeleton;
+        ASSERT_TRUE(ReadSkeletonFile(ReadWholeFile(kContent + "/program/" + clips.skeleton), kBuildScale, skeleton));
+        for (auto [first, last] : clips.ranges)
+            for (int frame = first; frame <= last; ++frame) {
+                SkeletonPlayer p(skeleton);
+                p.SetClip(frame, frame + 1, 1000, false);
+                p.Advance(1e-9);
+                std::vector<Vec3> skinned(m.vertices.size());
+                for (int v = 0; v < int(m.vertices.size()); ++v) skinned[v] = posed(p, v, rest(v));
+                int through = 0;
+                for (const Covered& c : covered) {
+                    Vec3 bone = posed(p, c.vertex, c.bone);
+                    for (int tri : panel) {
+                        const auto& tr = m.triangles[tri];
+                        if (SegmentCrossesTriangle(bone, skinned[c.vertex], skinned[tr.v[0]], skinned[tr.v[1]], skinned[tr.v[2]], 1.0f)) {
+                            ++through;
+                            break;
+                        }
                     }
                 }
+                if (through > worst) worst = through, where = clips.skeleton + " frame " + std::to_string(frame);
             }
-            if (through > worst) worst = through, where = "frame " + std::to_string(frame);
-        }
-    EXPECT_EQ(worst, 0) << worst << " of " << covered.size() << " covered leg vertices outside the skirt at " << where;
+    }
+    EXPECT_EQ(worst, 0) << worst << " of " << covered.size() << " covered vertices outside the skirt at " << where;
 }
 
 // --- Faces and hands --------------------------------------------------------

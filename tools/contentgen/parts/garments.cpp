@@ -346,71 +346,154 @@ void BuildHipsAndLegs(PartBuilder& b, const BottomSpec& spec, std::vector<Ring>&
     }
 }
 
-// A skirt from the hips: rings of the hip shape flaring out; the lower
-// rings follow the legs (front and back by side).
-//
-// The pleated skirt is short: its upper rings ride on the pelvis, the rest
-// on the thighs. The long split skirt parts at both sides and between the
-// legs into four panels; each hangs from the pelvis, lies along its thigh
-// below the hip and follows the shin below the knee, so in a high kick the
-// panel bends with the leg instead of standing out from the hip like a
-// board.
-void BuildSkirt(PartBuilder& b, float length, float flare, const UvRect& uv, int material, bool split) {
-    UseGroup(b, material == 3 ? "skirt" : "cloth", material);
-    const std::vector<float> kPleated = {0, 0.33f, 0.67f, 1};
-    const std::vector<float> kPanels = {0, 0.22f, 0.44f, 0.66f, 0.81f, 1};
-    const std::vector<float>& rows = split ? kPanels : kPleated;
+// The pleated skirt: rings of the hip shape flaring out from the hips, its
+// upper rings on the pelvis and the rest on the thighs (front and back by
+// side).
+void BuildSkirt(PartBuilder& b, float length, float flare) {
+    UseGroup(b, "cloth", 2);
+    const float rows[] = {0, 0.33f, 0.67f, 1};
     std::vector<Ring> rings;
-    for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t r = 0; r < std::size(rows); ++r) {
         float u = rows[r];
         float y = 2.16f - length * u;
-        float yProfile = std::max(y, kHipSplitY);
-        float ease = split ? 0.035f + 0.07f * u : 0.012f + 0.02f * u;  // room for the thighs to swing
-        std::vector<Vec3> pts = HipRing(yProfile, ease + flare * u * u);
+        float ease = 0.012f + 0.02f * u;  // room for the thighs to swing
+        std::vector<Vec3> pts = HipRing(std::max(y, kHipSplitY), ease + flare * u * u);
         Ring ring;
         ring.centre = Vec3{0, y, 0};
         for (Vec3 p : pts) {
             p.y = y;
-            // Side splits: the panels part at the hips' sides.
-            if (split && u > 0.2f) p.x *= 1.0f + 0.15f * u;
-            int side = p.x >= 0 ? 0 : 1;
-            int joint = JPelvis;
-            // The split panels follow the thighs from just below the waistband.
-            if (r >= (split ? 1u : 2u)) joint = LegJoint(side, split ? y : kHipSplitY);
+            int joint = r >= 2 ? LegJoint(p.x >= 0 ? 0 : 1, kHipSplitY) : JPelvis;
             ring.points.push_back(AddVertex(b, p, joint));
         }
         rings.push_back(ring);
     }
-    for (size_t r = 0; r + 1 < rings.size(); ++r) {
-        float t0 = rows[r], t1 = rows[r + 1];
-        if (!split) {
-            Bridge(b, rings[r], rings[r + 1], uv, t0, t1);
-            continue;
+    for (size_t r = 0; r + 1 < rings.size(); ++r) Bridge(b, rings[r], rings[r + 1], kBottomSkirtUv, rows[r], rows[r + 1]);
+}
+
+// The long split skirt: a whole band from the waistband over the seat,
+// then four straight panels, front and back on each leg, parted at both
+// sides and between the legs. Seen from outside the points run round the
+// hip ring from the front centre (0) over her left side (4) and the back
+// centre (8) to her right side (12) and the front centre again (16); the
+// centre points exist once for each leg, so a leg that lifts opens the
+// split between the legs instead of dragging the other leg's panel.
+//
+// Every row of points rides rigidly on one bone, so the panels are hinged
+// where the body bends:
+// - In front the band ends on the thighs just below the hip joints, and
+//   a kick lifts the front panel with the thigh. Two rows close above and
+//   below the knee fold round the kneecap like a bent sleeve.
+// - At the back the band stays on the pelvis down under the seat and
+//   stands off it, so neither a thigh raised to the chest nor one swung
+//   back in a lunge shows the seat or the back of the thigh. The thigh's
+//   last row is well above the knee, clear of the calf when the knee folds,
+//   and the next row is the hem on the lower shin: a shin-bound row near
+//   the knee would swing up through the thigh in a tucked jump, a hem far
+//   down the shin swings up behind it. Below the seat the back panels hang
+//   straight instead of flaring, which keeps that hem close behind the leg.
+struct SkirtRow {
+    float y;
+    enum Bone { Pelvis, Thigh, Shin } bone;
+};
+
+constexpr float kSkirtTop = 2.16f;
+constexpr int kSkirtPoints = kTorsoPoints;
+constexpr float kSeatEase = 0.15f;  // how far the band stands off the seat
+
+bool BackPanelPoint(int k) { return k > kSkirtPoints / 4 && k < 3 * kSkirtPoints / 4; }
+bool SidePoint(int k) { return k % (kSkirtPoints / 2) == kSkirtPoints / 4; }
+
+// The band's lower row at point k.
+SkirtRow BandEnd(int k) {
+    if (SidePoint(k)) return {1.80f, SkirtRow::Pelvis};
+    return BackPanelPoint(k) ? SkirtRow{1.75f, SkirtRow::Pelvis} : SkirtRow{1.856f, SkirtRow::Thigh};
+}
+
+int SkirtJoint(SkirtRow::Bone bone, int side) {
+    if (bone == SkirtRow::Pelvis) return JPelvis;
+    return LegJoint(side, bone == SkirtRow::Thigh ? kHipSplitY : 0.0f);
+}
+
+// Point k (0..16) of the skirt at height y on the given side: the hip's
+// shape, eased out to clear the legs, wider and (in front) deeper towards
+// the hem.
+Vec3 SplitSkirtPoint(int k, float y, int side, float length, float flare) {
+    float u = (kSkirtTop - y) / length;
+    float profileY = std::max(y, kHipSplitY);
+    float split = BandEnd(k).y, hem = kSkirtTop - length;
+    float depth = 0.035f + (0.07f + flare) * u;
+    if (BackPanelPoint(k)) depth = 0.035f + (kSeatEase - 0.035f) * std::min(1.0f, (kSkirtTop - y) / (kSkirtTop - split));
+    Vec3 wide = HipRing(profileY, 0.035f + (0.16f + flare) * u)[size_t(k % kSkirtPoints)];
+    Vec3 deep = HipRing(profileY, depth)[size_t(k % kSkirtPoints)];
+    Vec3 p{wide.x, y, deep.z};
+    // Between the legs the panels part towards the hem, so a leg swinging
+    // in under the other leg's panel finds a gap there and not the panel.
+    if (k % (kSkirtPoints / 2) == 0 && y < split) p.x = (side == 0 ? 1.0f : -1.0f) * 0.1f * (split - y) / (split - hem);
+    return p;
+}
+
+// Points first..last of one row, on the bone of the given side; a row of
+// the band's end takes each point's own height and bone.
+Ring SkirtRowPoints(PartBuilder& b, int first, int last, int side, const SkirtRow* row, float length, float flare) {
+    Ring r;
+    r.centre = Vec3{0, row ? row->y : BandEnd(first).y, 0};
+    for (int k = first; k <= last; ++k) {
+        SkirtRow at = row ? *row : BandEnd(k);
+        r.points.push_back(AddVertex(b, SplitSkirtPoint(k, at.y, side, length, flare), SkirtJoint(at.bone, side)));
+    }
+    return r;
+}
+
+// An open strip of quads between two rows of points (first..last of the
+// ring), textured with the ring's share of the image.
+void BridgeSkirtStrip(PartBuilder& b, const Ring& upper, const Ring& lower, int first, float t0, float t1) {
+    int n = int(upper.points.size());
+    UvRect uv{float(first) / kSkirtPoints, 0, float(first + n) / kSkirtPoints, 1};
+    Bridge(b, upper, lower, uv, t0, t1, n - 1, 1);
+}
+
+void BuildSplitSkirt(PartBuilder& b, float length, float flare) {
+    UseGroup(b, "skirt", 3);
+    const float hem = kSkirtTop - length;
+    const SkirtRow waist{kSkirtTop, SkirtRow::Pelvis};
+    const SkirtRow front[] = {{1.06f, SkirtRow::Thigh}, {1.0f, SkirtRow::Shin}, {hem, SkirtRow::Shin}};
+    const SkirtRow back[] = {{1.43f, SkirtRow::Thigh}, {hem, SkirtRow::Shin}};
+    auto t = [&](float y) { return (kSkirtTop - y) / length; };
+    const int quarter = kSkirtPoints / 4, half = kSkirtPoints / 2;
+    // The image runs down the skirt; the band's lower edge takes one row of
+    // it all round.
+    const float bandT = t(BandEnd(0).y);
+
+    // The band: one ring at the waist, its lower row in two halves, one for
+    // each leg.
+    Ring top = SkirtRowPoints(b, 0, kSkirtPoints - 1, 0, &waist, length, flare);
+    top.points.push_back(top.points.front());
+    Ring bandEnd[2] = {SkirtRowPoints(b, 0, half, 0, nullptr, length, flare),
+                       SkirtRowPoints(b, half, kSkirtPoints, 1, nullptr, length, flare)};
+    for (int side = 0; side < 2; ++side) {
+        Ring upper;
+        upper.centre = top.centre;
+        upper.points.assign(top.points.begin() + side * half, top.points.begin() + side * half + half + 1);
+        BridgeSkirtStrip(b, upper, bandEnd[side], side * half, 0, bandT);
+    }
+
+    // The panels: three quads each, the side splits two quads wide.
+    struct Panel { int first, side; bool back; };
+    const Panel panels[] = {{0, 0, false}, {quarter + 1, 0, true}, {half, 1, true}, {3 * quarter + 1, 1, false}};
+    for (const Panel& p : panels) {
+        const SkirtRow* rows = p.back ? back : front;
+        size_t count = p.back ? std::size(back) : std::size(front);
+        Ring upper;
+        upper.centre = Vec3{0, BandEnd(p.first).y, 0};
+        int from = p.first - p.side * half;
+        upper.points.assign(bandEnd[p.side].points.begin() + from, bandEnd[p.side].points.begin() + from + 4);
+        float tAbove = bandT;
+        for (size_t r = 0; r < count; ++r) {
+            Ring lower = SkirtRowPoints(b, p.first, p.first + 3, p.side, &rows[r], length, flare);
+            BridgeSkirtStrip(b, upper, lower, p.first, tAbove, t(rows[r].y));
+            upper = lower;
+            tAbove = t(rows[r].y);
         }
-        // Leave out the quads at the sides below the hips, and every quad
-        // joining the two legs' panels between the legs: whole quads, so the
-        // splits have straight edges. Bridge adds each quad as two triangles.
-        size_t before = b.triangles.size();
-        Bridge(b, rings[r], rings[r + 1], uv, t0, t1);
-        auto opened = [&](const PartTriangle& t) {
-            Vec3 centroid = (b.vertices[t.v[0]].position + b.vertices[t.v[1]].position + b.vertices[t.v[2]].position) * (1.0 / 3);
-            float angle = std::fabs(std::atan2(centroid.x, centroid.z));
-            bool atSide = r >= 1 && std::fabs(angle - kPi / 2) < 0.35f;
-            bool left = false, right = false;
-            for (int v : t.v) {
-                int j = b.vertices[v].joint;
-                left |= j == JLegUpperL || j == JLegLowerL;
-                right |= j == JLegUpperR || j == JLegLowerR;
-            }
-            // Under the waistband the front and back stay whole.
-            return atSide || (left && right && r >= 1);
-        };
-        std::vector<PartTriangle> kept;
-        for (size_t i = before; i + 1 < b.triangles.size(); i += 2)
-            if (!opened(b.triangles[i]) && !opened(b.triangles[i + 1]))
-                kept.insert(kept.end(), {b.triangles[i], b.triangles[i + 1]});
-        b.triangles.resize(before);
-        b.triangles.insert(b.triangles.end(), kept.begin(), kept.end());
     }
 }
 
@@ -476,8 +559,8 @@ Ms3dFile BuildBottom(const BottomSpec& spec) {
         Cap(b, ankle, AddVertex(b, sole, LegJoint(side, 0.12f)), UvRect{0.1f, 0.1f, 0.4f, 0.4f}, 0.0f, 1.0f);
         BuildBoot(b, side, 0.92f);
     }
-    if (spec.skirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare, kBottomSkirtUv, 2, false);
-    if (spec.splitSkirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare, UvRect{0, 0, 1, 1}, 3, true);
+    if (spec.skirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare);
+    if (spec.splitSkirt) BuildSplitSkirt(b, spec.skirtLength, spec.skirtFlare);
     if (spec.waistband) {
         std::vector<Vec3> lower = HipRing(2.12f, 0.02f), upper = HipRing(2.25f, 0.018f);
         for (Vec3& p : upper) p.y = 2.25f;
@@ -519,7 +602,7 @@ BottomSpec BottomSpecFor(BottomStyle style) {
             s.hips.assign(4, Cloth);
             s.leg.covers = {Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Cloth, Skin};
             s.splitSkirt = true;
-            s.skirtLength = 1.38f;  // to mid-calf
+            s.skirtLength = 1.6f;  // to the lower calf
             s.skirtFlare = 0.07f;
             s.waistband = true;
             break;
