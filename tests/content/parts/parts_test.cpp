@@ -528,6 +528,153 @@ TEST(PartModels, LegsAndSeatStayInsideTheSplitSkirtInEveryClip) {
     EXPECT_EQ(worst, 0) << worst << " of " << covered.size() << " covered vertices outside the skirt at " << where;
 }
 
+// --- Faces and hands --------------------------------------------------------
+
+Vec3 RestPosition(const Model& m, int v) {
+    return Vec3{m.vertices[size_t(v)].p[0], m.vertices[size_t(v)].p[1], m.vertices[size_t(v)].p[2]} * kBuildScale;
+}
+
+// Each head sets its eyes apart and shapes its lids in its own way, while
+// the blink still turns the lids about the rig's eye joints: the upper lid
+// down by 45 degrees, the lower one (hanging from it) up by as much. Open,
+// the lids leave the middle of the eye clear; shut, they cover the front of
+// the eyeball seen from ahead, from either side and from above or below.
+TEST(PartModels, LidsClearTheOpenEyeAndCoverTheShutOne) {
+    constexpr float kShut = 45;
+    const Matrix4 upper = MatrixFromEuler(-kShut, 0, 0);
+    const Matrix4 lower = Multiply(upper, MatrixFromEuler(2 * kShut, 0, 0));
+    const Vec3 looks[] = {{0, 0, 1}, {0.4f, 0.15f, 1}, {-0.4f, 0.15f, 1}, {0, 0.35f, 1}, {0, -0.3f, 1}};
+    for (const Loaded& l : AllModels()) {
+        if (l.pack->kind != Head) continue;
+        const Model& m = l.model;
+        for (int eye : {JEyeL, JEyeR}) {
+            SCOPED_TRACE(Name(l) + (eye == JEyeL ? ", left eye" : ", right eye"));
+            const Vec3 pivot = kRig[eye].position;
+            std::vector<int> ball;
+            for (int v = 0; v < int(m.vertices.size()); ++v)
+                if (m.vertices[size_t(v)].joint == eye) ball.push_back(v);
+            ASSERT_FALSE(ball.empty());
+            // The eyeball is a front half: its rim is the widest ring at the back.
+            Vec3 lo = RestPosition(m, ball[0]), hi = lo;
+            for (int v : ball) {
+                Vec3 p = RestPosition(m, v);
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            }
+            const Vec3 centre{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, lo.z};
+            const float radius = hi.z - lo.z;
+            for (bool shut : {false, true}) {
+                std::vector<std::array<Vec3, 3>> lids;
+                for (const auto& t : m.triangles) {
+                    std::array<Vec3, 3> corners;
+                    bool onLid = true;
+                    for (int c = 0; c < 3; ++c) {
+                        const int j = m.vertices[t.v[c]].joint;
+                        onLid = onLid && (j == eye + 1 || j == eye + 2);
+                        Vec3 p = RestPosition(m, t.v[c]);
+                        if (shut) p = pivot + RotateVector(j == eye + 1 ? upper : lower, p - pivot);
+                        corners[size_t(c)] = p;
+                    }
+                    if (onLid) lids.push_back(corners);
+                }
+                auto covered = [&](const Vec3& from, const Vec3& look) {
+                    for (const auto& t : lids)
+                        if (SegmentCrossesTriangle(from, from + Normalise(look) * 0.2, t[0], t[1], t[2], 1.0f)) return true;
+                    return false;
+                };
+                if (!shut) {
+                    EXPECT_FALSE(covered(Vec3{centre.x, centre.y, centre.z + radius}, looks[0])) << "open lids over the pupil";
+                    continue;
+                }
+                // From the middle of every facet of the eyeball's front.
+                int bare = 0;
+                for (const auto& t : m.triangles) {
+                    if (m.vertices[t.v[0]].joint != eye) continue;
+                    const Vec3 p = (RestPosition(m, t.v[0]) + RestPosition(m, t.v[1]) + RestPosition(m, t.v[2])) * (1.0 / 3);
+                    if (p.z - centre.z < 0.5f * radius) continue;  // the sides stay under the skin
+                    for (const Vec3& look : looks) bare += covered(p, look) ? 0 : 1;
+                }
+                EXPECT_EQ(bare, 0) << "views of the eyeball the shut lids leave bare";
+            }
+        }
+    }
+}
+
+// The free hand is a fist in every pose: the thumb folds across the outside
+// of the curled fingers, its end over their middle segments, instead of
+// standing off the hand. Checked in the fight stance, on every top.
+TEST(PartModels, TheFreeFistFoldsItsThumbAcrossTheFingers) {
+    SkeletonFile skeleton;
+    ASSERT_TRUE(ReadSkeletonFile(ReadWholeFile(kContent + "/program/model_101.ms3d"), kBuildScale, skeleton));
+    SkeletonPlayer player(skeleton);
+    player.SetClip(kMoves[0].first, kMoves[0].last, kMoves[0].rate, true);
+    player.Advance(1e-9);
+    // The thumb's strip of the hand image, between the palm's and the fingers'.
+    constexpr float kThumbStripS0 = 0.5f, kThumbStripS1 = 0.75f;
+    for (const Loaded& l : AllModels()) {
+        if (l.pack->kind != Top) continue;
+        SCOPED_TRACE(Name(l));
+        const Model& m = l.model;
+        auto posed = [&](int v) {
+            const int j = m.vertices[size_t(v)].joint;
+            return TransformPoint(player.Absolute(j), RestPosition(m, v) - kRig[j].position);
+        };
+        std::vector<bool> thumb(m.vertices.size(), false);
+        for (const auto& t : m.triangles) {
+            bool onThumb = true;
+            for (int c = 0; c < 3; ++c) {
+                const int j = m.vertices[t.v[c]].joint;
+                onThumb = onThumb && (j == JHandL || j == JFingersL || j == JFingersL + 1) && t.s[c] > kThumbStripS0 &&
+                          t.s[c] < kThumbStripS1;
+            }
+            if (onThumb)
+                for (uint16_t v : t.v) thumb[v] = true;
+        }
+        // The middle segments of the index and middle fingers: from the
+        // middle knuckle to the farthest point on the joint beyond it.
+        std::vector<std::pair<Vec3, Vec3>> middleSegments;
+        for (int knuckle : {JFingersL + 3, JFingersL + 5}) {
+            const Vec3 from = player.Joint(knuckle);
+            Vec3 to = from;
+            for (int v = 0; v < int(m.vertices.size()); ++v)
+                if (m.vertices[size_t(v)].joint == knuckle && Length(posed(v) - from) > Length(to - from)) to = posed(v);
+            middleSegments.push_back({from, to});
+        }
+        std::vector<Vec3> fist, thumbPoints;  // the fist: the palm and the fingers
+        for (int v = 0; v < int(m.vertices.size()); ++v) {
+            const int j = m.vertices[size_t(v)].joint;
+            if (thumb[size_t(v)])
+                thumbPoints.push_back(posed(v));
+            else if (j == JHandL || (j >= JFingersL + 2 && j <= JFingersL + 9))
+                fist.push_back(posed(v));
+        }
+        ASSERT_GE(thumbPoints.size(), 8u);
+        auto nearest = [](const Vec3& p, const std::vector<Vec3>& to) {
+            double best = 1e9;
+            for (const Vec3& q : to) best = std::min(best, Length(q - p));
+            return best;
+        };
+        auto offSegments = [&](const Vec3& p) {
+            double best = 1e9;
+            for (auto [a, b] : middleSegments) {
+                const Vec3 ab = b - a;
+                const double u = std::clamp(Dot(p - a, ab) / Dot(ab, ab), 0.0, 1.0);
+                best = std::min(best, Length(a + ab * u - p));
+            }
+            return best;
+        };
+        const Vec3 wrist = player.Joint(JHandL);
+        Vec3 end = thumbPoints[0];
+        for (const Vec3& p : thumbPoints)
+            if (Length(p - wrist) > Length(end - wrist)) end = p;
+        // Within a finger's and the thumb's half thickness of a segment.
+        EXPECT_LT(offSegments(end), 0.04) << "the thumb's end is off the fingers' middle segments";
+        double farthest = 0;
+        for (const Vec3& p : thumbPoints) farthest = std::max(farthest, nearest(p, fist));
+        EXPECT_LT(farthest, 0.08) << "the thumb stands off the fist";
+    }
+}
+
 TEST(PartBitmaps, EveryListedTextureIdIsAPowerOfTwoBitmap) {
     for (const PartCase& p : kPacks)
         for (const auto& list : p.texIds)

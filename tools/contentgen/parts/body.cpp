@@ -1,9 +1,13 @@
 #include "parts/body.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "math/matrix4.h"
+#include "math/quaternion.h"
 #include "rig/rig.h"
+#include "skeleton/grip.h"
 
 namespace {
 
@@ -19,8 +23,8 @@ const Profile kTorso[] = {
     {2.55f, 0.222f, 0.138f, 0.130f, 2.4f}, {2.70f, 0.245f, 0.145f, 0.135f, 2.5f},
     {2.80f, 0.258f, 0.150f, 0.140f, 2.5f}, {2.91f, 0.268f, 0.152f, 0.142f, 2.5f},
     {3.02f, 0.290f, 0.148f, 0.140f, 2.6f}, {3.12f, 0.345f, 0.135f, 0.132f, 2.8f},
-    {3.21f, 0.350f, 0.108f, 0.112f, 2.6f}, {3.285f, 0.225f, 0.104f, 0.114f, 2.3f},
-    {3.30f, 0.114f, 0.098f, 0.110f, 2.0f},
+    {3.21f, 0.350f, 0.108f, 0.112f, 2.6f}, {3.285f, 0.225f, 0.106f, 0.118f, 2.3f},
+    {3.30f, 0.126f, 0.104f, 0.118f, 2.1f},
 };
 
 // Hips from the waist seam down to where the legs split, with the glutes
@@ -355,11 +359,16 @@ void BuildDigit(PartBuilder& b, const HandFrame& f, int joint1, float halfWidth,
 // of the fingers from the index side to the pinky side and back across the
 // undersides, every point on its own finger's line and joints, so the block
 // curls as the fingers do and the tips stay staggered.
-void BuildFingerBlock(PartBuilder& b, const HandFrame& f, int fingers, const UvRect& uv) {
-    struct Line { Vec3 base, mid, tip, dir, across, up; int joint1; };
-    Line lines[4];
+struct FingerLine {
+    Vec3 base, mid, tip, dir, across, up;
+    int joint1;
+};
+using FingerLines = std::array<FingerLine, 4>;
+
+FingerLines MakeFingerLines(const HandFrame& f, int fingers) {
+    FingerLines lines;
     for (int i = 0; i < 4; ++i) {
-        Line& l = lines[i];
+        FingerLine& l = lines[size_t(i)];
         l.joint1 = fingers + 2 + 2 * i;
         l.base = kRig[l.joint1].position, l.mid = kRig[l.joint1 + 1].position;
         l.dir = Normalise(l.mid - l.base);
@@ -368,36 +377,49 @@ void BuildFingerBlock(PartBuilder& b, const HandFrame& f, int fingers, const UvR
         l.up = Cross(l.dir, l.across);
         if (Dot(l.up, f.normal) < 0) l.up = l.up * -1.0;  // the back of the hand
     }
-    // Stations along each finger: inside the palm, the middle knuckle, near
-    // the tip; half thickness and the edges' half width taper to the tips.
-    struct Station { float t; float halfThick, halfWidth; bool distal; };
-    const Station stations[3] = {{-0.35f, 0.016f, 0.012f, false}, {1.0f, 0.013f, 0.011f, false}, {1.8f, 0.0105f, 0.009f, true}};
-    auto onLine = [](const Line& l, float t) {
-        if (t <= 1) return l.base + (l.mid - l.base) * t;
-        float u = (t - 1) / 0.8f;
-        return l.mid + (l.tip - l.mid) * u - l.dir * (0.008 * u);
-    };
-    // The rig spreads the fingers wider than the palm; held together they
-    // close up towards the middle of the hand.
+    return lines;
+}
+
+// Stations along each finger: inside the palm, the middle knuckle, near
+// the tip; half thickness and the edges' half width taper to the tips.
+struct Station {
+    float t;
+    float halfThick, halfWidth;
+    bool distal;  // on the finger's second joint
+};
+const Station kStations[3] = {{-0.35f, 0.016f, 0.012f, false}, {1.0f, 0.013f, 0.011f, false}, {1.8f, 0.0105f, 0.009f, true}};
+
+Vec3 OnLine(const FingerLine& l, float t) {
+    if (t <= 1) return l.base + (l.mid - l.base) * t;
+    float u = (t - 1) / 0.8f;
+    return l.mid + (l.tip - l.mid) * u - l.dir * (0.008 * u);
+}
+
+// Finger i's line at t as the block has it: the rig spreads the fingers
+// wider than the palm; held together they close up towards the middle of
+// the hand.
+Vec3 BlockLine(const FingerLines& lines, const HandFrame& f, int i, float t) {
     constexpr double kTogether = 0.65;
-    auto at = [&](const Line& l, float t) {
-        Vec3 centre;
-        for (const Line& other : lines) centre = centre + onLine(other, t) * 0.25;
-        Vec3 p = onLine(l, t);
-        return p - f.across * ((1 - kTogether) * Dot(p - centre, f.across));
-    };
+    Vec3 centre;
+    for (const FingerLine& other : lines) centre = centre + OnLine(other, t) * 0.25;
+    Vec3 p = OnLine(lines[size_t(i)], t);
+    return p - f.across * ((1 - kTogether) * Dot(p - centre, f.across));
+}
+
+void BuildFingerBlock(PartBuilder& b, const HandFrame& f, int fingers, const UvRect& uv) {
+    const FingerLines lines = MakeFingerLines(f, fingers);
     std::vector<Ring> rings;
-    for (const Station& s : stations) {
+    for (const Station& s : kStations) {
         std::vector<Vec3> points;
         std::vector<int> joints;
         auto add = [&](const Vec3& p, int i) {
             points.push_back(p);
-            joints.push_back(lines[i].joint1 + (s.distal ? 1 : 0));
+            joints.push_back(lines[size_t(i)].joint1 + (s.distal ? 1 : 0));
         };
-        add(at(lines[0], s.t) + lines[0].across * s.halfWidth, 0);
-        for (int i = 0; i < 4; ++i) add(at(lines[i], s.t) + lines[i].up * s.halfThick, i);
-        add(at(lines[3], s.t) - lines[3].across * s.halfWidth, 3);
-        for (int i = 3; i >= 0; --i) add(at(lines[i], s.t) - lines[i].up * s.halfThick, i);
+        add(BlockLine(lines, f, 0, s.t) + lines[0].across * s.halfWidth, 0);
+        for (int i = 0; i < 4; ++i) add(BlockLine(lines, f, i, s.t) + lines[size_t(i)].up * s.halfThick, i);
+        add(BlockLine(lines, f, 3, s.t) - lines[3].across * s.halfWidth, 3);
+        for (int i = 3; i >= 0; --i) add(BlockLine(lines, f, i, s.t) - lines[size_t(i)].up * s.halfThick, i);
         Ring r;
         Vec3 centre;
         for (size_t k = 0; k < points.size(); ++k) {
@@ -413,6 +435,72 @@ void BuildFingerBlock(PartBuilder& b, const HandFrame& f, int fingers, const UvR
     Cap(b, rings[2], AddVertex(b, apex, lines[1].joint1 + 1), uv, 0.92f, 1.0f);
 }
 
+// Where a point bound to one of the free hand's finger joints lies once the
+// fingers close into the fist that every pose holds, relative to the hand
+// joint in the hand's own frame: the turns of the joints from the hand out
+// to that joint, applied as the program applies its rotation keys.
+Vec3 InFist(int joint, const Vec3& p) {
+    std::vector<int> chain;
+    for (int j = joint; j != JHandL && j >= 0; j = kRig[j].parent) chain.push_back(j);
+    Matrix4 m;
+    for (auto j = chain.rbegin(); j != chain.rend(); ++j) {
+        Vec3 turn;
+        for (const JointTurn& t : GripHands())
+            if (t.joint == *j) turn = Vec3{t.x, t.y, t.z};
+        Matrix4 local = MatrixFromQuaternion(QuaternionFromEuler(turn.x, turn.y, turn.z));
+        const Vec3 offset = RigLocalOffset(*j);
+        SetTranslation(local, offset.x, offset.y, offset.z);
+        m = Multiply(m, local);
+    }
+    return TransformPoint(m, p - kRig[joint].position);
+}
+
+// The free hand's thumb, folded over the fist: from its root on the index
+// side of the palm down past the index knuckle and across the outside of
+// the curled middle segments of the index and middle fingers, just past
+// their middle knuckles. It is shaped where the fist puts those fingers and
+// rides on the hand joint, so it lies there in every pose whatever the
+// thumb's own joints do.
+void BuildFoldedThumb(PartBuilder& b, const HandFrame& f, int fingers, const UvRect& uv) {
+    constexpr float kHalfWidth = 0.0145f, kHalfThick = 0.012f;
+    const FingerLines lines = MakeFingerLines(f, fingers);
+    // Finger i's middle segment in the fist, a share u along it from the
+    // middle knuckle, on its outside with room for the thumb.
+    auto onMiddleSegment = [&](int i, float u) {
+        const FingerLine& l = lines[size_t(i)];
+        const float tipT = kStations[2].t;
+        Vec3 knuckle = InFist(l.joint1, BlockLine(lines, f, i, 1.0f));
+        Vec3 end = InFist(l.joint1 + 1, BlockLine(lines, f, i, tipT));
+        Vec3 outside = Normalise(InFist(l.joint1 + 1, BlockLine(lines, f, i, tipT) + l.up) - end);
+        float thick = kStations[1].halfThick + (kStations[2].halfThick - kStations[1].halfThick) * u;
+        return knuckle + (end - knuckle) * u + outside * (thick + kHalfThick);
+    };
+    const Vec3 hand = kRig[JHandL].position;
+    const Vec3 root = kRig[fingers].position - hand - f.normal * 0.025;
+    const Vec3 bend = onMiddleSegment(0, 0.4f);
+    const Vec3 tip = onMiddleSegment(1, 0.4f) - f.across * 0.008;
+    // The knuckle of the thumb stands out beyond the index finger's side.
+    const Vec3 knuckle = (root + bend) * 0.5 + f.across * 0.02 - f.normal * 0.01;
+    const Vec3 middle = (root + tip) * 0.5;
+    auto ring = [&](const Vec3& c, const Vec3& along, float s) {
+        Vec3 out = c - middle;
+        // Turning the same way round as the other digits' rings, so the
+        // bridges face out.
+        Vec3 side = Normalise(Cross(out, along));
+        out = Cross(along, side);
+        std::vector<Vec3> points = {c + out * (kHalfThick * s), c + side * (kHalfWidth * s), c - out * (kHalfThick * s),
+                                    c - side * (kHalfWidth * s)};
+        for (Vec3& p : points) p = p + hand;
+        return points;
+    };
+    Ring r0 = AddRing(b, ring(root, Normalise(knuckle - root), 1.1f), hand + root, JHandL);
+    Ring r1 = AddRing(b, ring(knuckle, Normalise(bend - root), 1.05f), hand + knuckle, JHandL);
+    Ring r2 = AddRing(b, ring(bend, Normalise(tip - knuckle), 0.95f), hand + bend, JHandL);
+    Bridge(b, r0, r1, uv, 0.0f, 0.45f);
+    Bridge(b, r1, r2, uv, 0.45f, 0.8f);
+    Cap(b, r2, AddVertex(b, hand + tip, JHandL), uv, 0.8f, 1.0f);
+}
+
 }  // namespace
 
 void BuildHand(PartBuilder& b, int side, const Ring& wristSeam) {
@@ -424,28 +512,35 @@ void BuildHand(PartBuilder& b, int side, const Ring& wristSeam) {
     const UvRect thumbUv{0.52f, 0.02f, 0.74f, 0.98f};
     const UvRect fingersUv{0.76f, 0.02f, 0.98f, 0.98f};
 
-    // Palm rings take the wrist seam's directions, flattened into the palm.
-    auto palm = [&](const Vec3& c, float halfWidth, float halfThick) {
+    // Palm rings take the wrist seam's directions, flattened into the palm;
+    // the fist's palm is fuller on the inside, filling the hollow of the
+    // curled fingers so that the fist reads as one mass.
+    const bool fist = side == 0;
+    auto palm = [&](const Vec3& c, float halfWidth, float halfThick, float fistPad) {
         std::vector<Vec3> ring;
         for (int id : wristSeam.points) {
             Vec3 d = b.vertices[id].position - wristSeam.centre;
             double lenA = Dot(d, f.across), lenN = Dot(d, f.normal);
             double len = std::sqrt(lenA * lenA + lenN * lenN);
             if (len == 0) len = 1;
-            ring.push_back(c + f.across * (halfWidth * lenA / len) + f.normal * (halfThick * lenN / len));
+            float thick = halfThick + (fist && lenN < 0 ? fistPad : 0.0f);
+            ring.push_back(c + f.across * (halfWidth * lenA / len) + f.normal * (thick * lenN / len));
         }
         return ring;
     };
     Vec3 c1 = wrist + f.along * 0.03, c2 = wrist + (knuckles - wrist) * 0.75;
     (void)c1;
-    Ring r2 = AddRing(b, palm(c2, 0.054f, 0.024f), c2, hand);
-    Ring r3 = AddRing(b, palm(knuckles, 0.052f, 0.018f), knuckles, hand);
+    Ring r2 = AddRing(b, palm(c2, 0.054f, 0.024f, 0.058f), c2, hand);
+    Ring r3 = AddRing(b, palm(knuckles, 0.052f, 0.018f, 0.048f), knuckles, hand);
     Ring seam = wristSeam;
     Bridge(b, seam, r2, palmUv, 0.0f, 0.7f);
     Bridge(b, r2, r3, palmUv, 0.7f, 0.95f);
     Cap(b, r3, AddVertex(b, knuckles + f.along * 0.012, hand), palmUv, 0.95f, 1.0f);
 
-    BuildDigit(b, f, fingers + 0, 0.0145f, 0.013f, thumbUv);
+    if (side == 0)
+        BuildFoldedThumb(b, f, fingers, thumbUv);
+    else
+        BuildDigit(b, f, fingers + 0, 0.0145f, 0.013f, thumbUv);  // along the grip, as its joints turn it
     BuildFingerBlock(b, f, fingers, fingersUv);
 }
 

@@ -19,7 +19,7 @@ constexpr float kPi = 3.14159265f;
 FaceStyle gStyle;
 
 const Profile kSlices[] = {
-    {3.460f, 0.099f, 0.104f, 0.099f, 2.0f}, {3.478f, 0.118f, 0.148f, 0.110f, 1.7f},
+    {3.435f, 0.107f, 0.120f, 0.110f, 2.0f}, {3.468f, 0.127f, 0.152f, 0.115f, 1.8f},
     {3.505f, 0.126f, 0.170f, 0.122f, 1.9f}, {3.545f, 0.140f, 0.178f, 0.145f, 2.1f},
     {3.580f, 0.148f, 0.183f, 0.165f, 2.3f}, {3.625f, 0.155f, 0.186f, 0.178f, 2.5f},
     {3.660f, 0.161f, 0.188f, 0.186f, 2.6f}, {3.695f, 0.164f, 0.187f, 0.192f, 2.7f},
@@ -28,14 +28,47 @@ const Profile kSlices[] = {
     {3.935f, 0.118f, 0.122f, 0.150f, 2.1f}, {3.975f, 0.070f, 0.072f, 0.095f, 2.0f},
 };
 
+// The lowest slice rides on the neck; above this height the chin and the
+// lower lip go with the jaw and the rest with the head.
+constexpr float kJawBottomY = 3.46f;
+
 float SignedPow(float v, float e) { return v < 0 ? -std::pow(-v, e) : std::pow(v, e); }
 float Bump(float d, float width) { return std::exp(-(d * d) / (width * width)); }
+
+// How much wider (or narrower) than the slice table this head is at height y.
+float WidthScale(float y) {
+    float scale = 1.0f;
+    if (y < 3.62f) scale = 1.0f + (gStyle.jaw - 1.0f) * std::min(1.0f, (3.62f - y) / 0.1f);
+    // The chin widens (or narrows) the lowest slices most, squaring the jaw line.
+    if (y < 3.57f) scale *= 1.0f + (gStyle.chin - 1.0f) * std::min(1.0f, (3.57f - y) / 0.09f);
+    if (std::fabs(y - 3.68f) < 0.06f) scale *= 1.0f + (gStyle.cheeks - 1.0f) * Bump(y - 3.68f, 0.03f);
+    return scale;
+}
+
+// The front of the head at (x, y) before the features are carved into it.
+float PlainFrontZ(float x, float y) {
+    Profile s = ProfileAt(kSlices, y);
+    float across = std::min(1.0f, std::fabs(x) / (s.halfWidth * WidthScale(y)));
+    return kHeadCentre.z + s.front * std::pow(1.0f - std::pow(across, s.exponent), 1.0f / s.exponent);
+}
+
+// The centre of an eyeball (side 0 her left, at +x). The lids turn about the
+// x axis through the rig's eye joint, so an eye may move sideways freely;
+// it keeps its depth under the skin, which moves it back a little from the
+// joint as the face curves away, too little for the lids to part from it.
+Vec3 EyeCentre(int side) {
+    const Vec3 joint = kRig[JEyeL].position;
+    float x = joint.x + gStyle.eyeSpread;
+    float back = PlainFrontZ(x, joint.y) - PlainFrontZ(joint.x, joint.y);
+    return Vec3{side == 0 ? x : -x, joint.y, joint.z + back};
+}
 
 
 // Face features as offsets along z (front) of the plain slice.
 float FaceRelief(float x, float y) {
     float ax = std::fabs(x);
-    float eyeX = kRig[JEyeL].position.x, eyeY = kRig[JEyeL].position.y;
+    const Vec3 eye = EyeCentre(0);
+    float eyeX = eye.x, eyeY = eye.y;
     float relief = 0;
     // Eye sockets, deep enough for the eyeballs to show.
     relief -= 0.026f * gStyle.eyeSize * Bump(ax - eyeX, 0.034f) * Bump(y - eyeY, 0.028f);
@@ -73,11 +106,7 @@ float HeadAngle(int k) {
 
 Vec3 HeadPoint(float theta, float y) {
     Profile s = ProfileAt(kSlices, y);
-    float widthScale = 1.0f;
-    if (y < 3.62f) widthScale = 1.0f + (gStyle.jaw - 1.0f) * std::min(1.0f, (3.62f - y) / 0.1f);
-    // The chin widens (or narrows) the lowest slices most, squaring the jaw line.
-    if (y < 3.57f) widthScale *= 1.0f + (gStyle.chin - 1.0f) * std::min(1.0f, (3.57f - y) / 0.09f);
-    if (std::fabs(y - 3.68f) < 0.06f) widthScale *= 1.0f + (gStyle.cheeks - 1.0f) * Bump(y - 3.68f, 0.03f);
+    float widthScale = WidthScale(y);
     float sx = SignedPow(std::sin(theta), 2 / s.exponent), sz = SignedPow(std::cos(theta), 2 / s.exponent);
     float x = s.halfWidth * widthScale * sx;
     float z = kHeadCentre.z + (sz >= 0 ? s.front * sz : s.back * sz);
@@ -92,7 +121,23 @@ Vec3 HeadOutward(float theta, float y) {
     return Normalise(d);
 }
 
-float FaceMapU(float x) { return std::clamp(0.5f + x / 0.36f, 0.0f, 1.0f); }
+float FaceMapU(float x) {
+    // The face image is painted for eyes on the rig's eye joints. This
+    // head's eyes sit their own distance out, so the band from the nose to
+    // the eyes is stretched (or squeezed) onto the painted one and the cheeks
+    // beyond give the difference back by the edge of the image: the make-up
+    // stays round the eyes.
+    const float painted = kRig[JEyeL].position.x, eye = EyeCentre(0).x, shift = painted - eye;
+    constexpr float kHeld = 0.05f, kEdge = 0.18f;
+    float ax = std::fabs(x), mapped;
+    if (ax <= eye)
+        mapped = ax * painted / eye;
+    else if (ax <= eye + kHeld)
+        mapped = ax + shift;
+    else
+        mapped = ax + shift * std::max(0.0f, (kEdge - ax) / (kEdge - eye - kHeld));
+    return std::clamp(0.5f + std::copysign(mapped, x) / (2 * kEdge), 0.0f, 1.0f);
+}
 float FaceMapV(float y) { return std::clamp((3.88f - y) / 0.44f, 0.0f, 1.0f); }
 
 float HairlineClearOfEars(float theta, float hairline) {
@@ -113,7 +158,7 @@ namespace {
 
 int FaceJoint(const Vec3& p) {
     // The chin and lower lip move with the jaw.
-    if (p.y < 3.565f && p.z > 0.06f && p.y > 3.47f) return JJaw;
+    if (p.y < 3.565f && p.z > 0.06f && p.y > kJawBottomY) return JJaw;
     return JHead;
 }
 
@@ -125,9 +170,11 @@ void BuildSkull(PartBuilder& b) {
     Vec3 c0{0, kNeckSeamY, -0.005f};
     Ring n0 = AddRing(b, seam, c0, JSpine5);
     std::vector<Vec3> mid;
-    // The neck narrows a little from the trapezius to under the jaw.
-    for (const Vec3& p : seam) mid.push_back(Vec3{p.x * 0.92f, 3.38f, p.z * 0.93f - 0.002f});
-    Ring n1 = AddRing(b, mid, Vec3{0, 3.38f, -0.005f}, JNeck);
+    // The neck narrows a little from the trapezius and leans forward into
+    // the head, as a neck does, instead of standing straight up like a post.
+    constexpr float kMidY = 3.38f, kLean = 0.008f;
+    for (const Vec3& p : seam) mid.push_back(Vec3{p.x * 0.94f, kMidY, p.z * 0.95f + kLean});
+    Ring n1 = AddRing(b, mid, Vec3{0, kMidY, kLean - 0.005f}, JNeck);
     Bridge(b, n0, n1, skin, 0, 0.1f);
 
     // Skull slices; the first joins the neck ring unevenly (12 to 22 points).
@@ -140,7 +187,7 @@ void BuildSkull(PartBuilder& b) {
         for (int k = 0; k < kHeadPoints; ++k) pts.push_back(HeadPoint(HeadAngle(k), s.y));
         Ring r;
         r.centre = Vec3{0, s.y, kHeadCentre.z};
-        for (const Vec3& p : pts) r.points.push_back(AddVertex(b, p, s.y < 3.47f ? JNeck : FaceJoint(p)));
+        for (const Vec3& p : pts) r.points.push_back(AddVertex(b, p, s.y < kJawBottomY ? JNeck : FaceJoint(p)));
         rings.push_back(r);
     }
     // Neck (12, starting at the front) to the first slice (22, starting at
@@ -195,17 +242,31 @@ struct SpherePatch {
     std::vector<UvRect> rowUv;      // one per band
     int columns;
     int joint;
+    // The lids' shape: the whole patch turned about the forward axis through
+    // the centre (degrees, +x towards +y), and one row (the open edge) moved
+    // up or down by `edgeCorner` degrees at the corners of the eye, by none
+    // over its middle.
+    float roll = 0;
+    int edgeRow = -1;
+    float edgeCorner = 0;
 };
+
+// Azimuth (degrees from the front) where a lid's edge reaches the corner of the eye.
+constexpr float kEyeCornerAzimuth = 65;
 
 void BuildSpherePatch(PartBuilder& b, const Vec3& centre, const SpherePatch& p, const std::string& name) {
     size_t first = b.triangles.size();
     std::vector<std::vector<int>> grid;
-    for (float e : p.elevations) {
+    const float cr = std::cos(p.roll * kPi / 180), sr = std::sin(p.roll * kPi / 180);
+    for (size_t r = 0; r < p.elevations.size(); ++r) {
         std::vector<int> row;
         for (int c = 0; c <= p.columns; ++c) {
-            float az = (p.azimuth0 + (p.azimuth1 - p.azimuth0) * c / p.columns) * kPi / 180;
-            float el = e * kPi / 180;
+            float azDegrees = p.azimuth0 + (p.azimuth1 - p.azimuth0) * c / p.columns;
+            float corner = std::min(1.0f, std::fabs(azDegrees) / kEyeCornerAzimuth);
+            float elDegrees = p.elevations[r] + (int(r) == p.edgeRow ? p.edgeCorner * corner * corner : 0.0f);
+            float az = azDegrees * kPi / 180, el = elDegrees * kPi / 180;
             Vec3 d{std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)};
+            d = Vec3{d.x * cr - d.y * sr, d.x * sr + d.y * cr, d.z};
             row.push_back(AddVertex(b, centre + d * p.radius, p.joint));
         }
         grid.push_back(row);
@@ -232,7 +293,7 @@ void BuildEyes(PartBuilder& b) {
     const UvRect skin{0.1f, 0.1f, 0.9f, 0.9f};
     for (int side = 0; side < 2; ++side) {
         int eye = side == 0 ? JEyeL : JEyeR, lidTop = eye + 1, lidBottom = eye + 2;
-        Vec3 c = kRig[eye].position;
+        Vec3 c = EyeCentre(side);
         float r = 0.027f * gStyle.eyeSize;
 
         // Eyeball: the front half, projected front-on into the eye image.
@@ -277,13 +338,16 @@ void BuildEyes(PartBuilder& b) {
 
         OrientAway(b, eyeballFirst, c);
 
-        // Lids: shells a little larger than the eyeball. Blinking turns the
-        // upper lid down by up to 45 degrees and the lower one up by 45, so
-        // their open edges at +26 and -30 degrees meet and overlap.
+        // Lids: shells a little larger than the eyeball, their open edges
+        // shaped and tilted as the face style asks. Blinking turns the upper
+        // lid down by up to 45 degrees and the lower one up by 45, so edges
+        // less than 90 degrees apart meet and overlap.
         float mirror = side == 0 ? 1.0f : -1.0f;
-        SpherePatch upper{r * 1.12f, -80 * mirror, 85 * mirror, {26, 46, 85, 130}, {4, 0, 0},
-                          {kLashUv, skin, skin}, 5, lidTop};
-        SpherePatch lower{r * 1.09f, -80 * mirror, 85 * mirror, {-120, -70, -30}, {0, 0}, {skin, skin}, 5, lidBottom};
+        float tilt = gStyle.eyeTilt * mirror;  // the outer corner is at +x on her left eye
+        SpherePatch upper{r * 1.12f, -80 * mirror, 85 * mirror, {gStyle.lidUpper, 46, 85, 130}, {4, 0, 0},
+                          {kLashUv, skin, skin}, 5, lidTop, tilt, 0, -gStyle.almond};
+        SpherePatch lower{r * 1.09f, -80 * mirror, 85 * mirror, {-120, -70, gStyle.lidLower}, {0, 0}, {skin, skin}, 5,
+                          lidBottom, tilt, 2, gStyle.almond};
         BuildSpherePatch(b, c, upper, "makeup");
         BuildSpherePatch(b, c, lower, "makeup");
     }
@@ -300,7 +364,8 @@ void BuildBrows(PartBuilder& b) {
         std::vector<int> top, bottom;
         for (int i = 0; i <= kSteps; ++i) {
             float u = float(i) / kSteps;
-            float x = m * (0.024f + 0.094f * u);
+            // Over the eye: the inner ends keep to the bridge of the nose.
+            float x = m * (0.024f + 0.094f * u + gStyle.eyeSpread * (0.4f + 0.6f * u));
             float rise = u < 0.65f ? std::sin(u / 0.65f * kPi / 2) : 1.0f - 1.6f * (u - 0.65f);
             float y = eyeY + 0.040f + (0.016f + gStyle.browArch) * rise;
             float thick = u < 0.2f ? 0.0135f : 0.0135f - 0.010f * std::pow((u - 0.2f) / 0.8f, 1.3f);
@@ -378,7 +443,7 @@ void MapFaceToPackImage(PartBuilder& b) {
     int skinGroup = b.currentGroup;
     auto inFace = [&](const Vec3& p) {
         float theta = std::atan2(p.x, p.z - kHeadCentre.z);
-        return std::fabs(theta) < 1.15f && p.y > 3.47f && p.y < 3.87f;
+        return std::fabs(theta) < 1.15f && p.y > kJawBottomY && p.y < 3.87f;
     };
     for (PartTriangle& t : b.triangles) {
         if (t.group != skinGroup) continue;

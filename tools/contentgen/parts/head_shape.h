@@ -16,7 +16,7 @@ Vec3 HeadPoint(float theta, float y);
 // The outward direction of the head surface there, roughly.
 Vec3 HeadOutward(float theta, float y);
 // Height range of the skull's slices.
-constexpr float kHeadBottomY = 3.46f, kCrownY = 3.995f;
+constexpr float kHeadBottomY = 3.435f, kCrownY = 3.995f;
 // The skull is built up to here; every hairline lies below it.
 constexpr float kSkullTopY = 3.94f;
 // The z of the face surface in front of (x, y).
@@ -32,6 +32,15 @@ struct FaceStyle {
     bool ears = false;    // for hairstyles that leave them uncovered
     float chin = 1.0f;    // breadth and prominence of the chin: under 1 pointed, over 1 square
     float brow = 1.0f;    // strength of the brow ridge
+    // The eyes: how far each sits out from the rig's eye joint (negative:
+    // closer set), the tilt of the lid line (degrees, outer corner up), the
+    // open edges of the upper and lower lids over the middle of the eye
+    // (degrees of elevation on the eyeball) and how far the edges close in
+    // towards the corners (0 round, more is a longer almond).
+    float eyeSpread = 0.0f;
+    float eyeTilt = 0.0f;
+    float lidUpper = 26.0f, lidLower = -30.0f;
+    float almond = 0.0f;
 };
 
 // Ears sit on the sides of the head at this angle; a hairline that keeps

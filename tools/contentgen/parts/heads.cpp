@@ -167,8 +167,11 @@ float StandardHairline(float th, float front, float side, float back) {
 
 // 116: long ponytail from the crown, side-swept fringe.
 void PonytailHead(PartBuilder& b) {
-    // Heart-shaped: high cheekbones over a narrow, pointed chin, a small nose.
-    BuildHeadBase(b, FaceStyle{0.94f, 0.88f, 1.12f, 1.08f, 1.0f, 0.006f, true, 0.82f, 0.8f});
+    // Heart-shaped: high cheekbones over a narrow, pointed chin, a small nose;
+    // long almond eyes swept up at the outer corners.
+    BuildHeadBase(b, FaceStyle{.jaw = 0.94f, .nose = 0.88f, .cheeks = 1.12f, .eyeSize = 1.04f, .lips = 1.0f,
+                               .browArch = 0.006f, .ears = true, .chin = 0.82f, .brow = 0.8f, .eyeSpread = 0.002f,
+                               .eyeTilt = 8, .lidUpper = 23, .lidLower = -27, .almond = 9});
     auto thickness = [](float th, float y) { return 0.016f + 0.01f * Bump(y - 3.9f, 0.08f) + 0.004f * std::fabs(th) / kPi; };
     CapStyle cap{[](float th) {
                      float h = StandardHairline(th, 3.845f, 3.64f, 3.50f) - 0.02f * Bump(th - 0.35f, 0.25f);
@@ -192,8 +195,11 @@ void PonytailHead(PartBuilder& b) {
 
 // 117: short bob with blunt bangs and an Alice band.
 void BobHead(PartBuilder& b) {
-    // Round and soft: a full jaw and a rounded chin, a button nose, full lips.
-    BuildHeadBase(b, FaceStyle{1.1f, 0.78f, 1.0f, 1.1f, 1.2f, -0.002f, false, 1.18f, 0.6f});
+    // Round and soft: a full jaw and a rounded chin, a button nose, full lips,
+    // round, wide-open eyes set wide apart.
+    BuildHeadBase(b, FaceStyle{.jaw = 1.1f, .nose = 0.78f, .cheeks = 1.0f, .eyeSize = 1.1f, .lips = 1.2f,
+                               .browArch = -0.002f, .ears = false, .chin = 1.18f, .brow = 0.6f, .eyeSpread = 0.007f,
+                               .eyeTilt = 0, .lidUpper = 31, .lidLower = -33, .almond = 2});
     int left = AddSoftJoint(b, "bobl", JHead, Vec3{0.2f, 3.6f, -0.02f});
     int right = AddSoftJoint(b, "bobr", JHead, Vec3{-0.2f, 3.6f, -0.02f});
     int back = AddSoftJoint(b, "bobb", JHead, Vec3{0, 3.6f, -0.22f});
@@ -236,8 +242,11 @@ void BobHead(PartBuilder& b) {
 
 // 118: long loose hair down the back, a circlet on the brow.
 void LongHairHead(PartBuilder& b) {
-    // A long oval: a straight, longer nose, defined cheekbones, full lips.
-    BuildHeadBase(b, FaceStyle{1.0f, 1.18f, 1.08f, 0.96f, 1.2f, 0.008f, false, 0.95f, 1.0f});
+    // A long oval: a straight, longer nose, defined cheekbones, full lips,
+    // close-set eyes under heavy lids, the outer corners a little down.
+    BuildHeadBase(b, FaceStyle{.jaw = 1.0f, .nose = 1.18f, .cheeks = 1.08f, .eyeSize = 0.98f, .lips = 1.2f,
+                               .browArch = 0.008f, .ears = false, .chin = 0.95f, .brow = 1.0f, .eyeSpread = -0.006f,
+                               .eyeTilt = -4, .lidUpper = 17, .lidLower = -27, .almond = 6});
     auto thickness = [](float th, float y) { return 0.022f + 0.008f * Bump(y - 3.92f, 0.08f) + 0.004f * std::fabs(th) / kPi; };
     CapStyle cap{[](float th) { return StandardHairline(th, 3.855f, 3.66f, 3.52f); }, thickness,
                  [](const Vec3&, float, float) { return JHead; }, 3};
@@ -303,8 +312,11 @@ void LongHairHead(PartBuilder& b) {
 
 // 119: twin buns with short tails and ribbons.
 void BunsHead(PartBuilder& b) {
-    // Small and young: big eyes, a short nose, a little chin, a smooth brow.
-    BuildHeadBase(b, FaceStyle{0.95f, 0.72f, 0.96f, 1.12f, 0.95f, 0.004f, true, 0.9f, 0.55f});
+    // Small and young: big, round, bright eyes turned up a little, a short
+    // nose, a little chin, a smooth brow.
+    BuildHeadBase(b, FaceStyle{.jaw = 0.95f, .nose = 0.72f, .cheeks = 0.96f, .eyeSize = 1.14f, .lips = 0.95f,
+                               .browArch = 0.004f, .ears = true, .chin = 0.9f, .brow = 0.55f, .eyeSpread = 0.003f,
+                               .eyeTilt = 4, .lidUpper = 33, .lidLower = -31, .almond = 4});
     auto thickness = [](float th, float y) { return 0.014f + 0.006f * Bump(y - 3.9f, 0.08f) + 0.0f * th; };
     CapStyle cap{[](float th) { return HairlineClearOfEars(th, StandardHairline(th, 3.85f, 3.64f, 3.52f)); }, thickness,
                  [](const Vec3&, float, float) { return JHead; }, 3};
@@ -328,8 +340,11 @@ void BunsHead(PartBuilder& b) {
 
 // 120: cropped spiky cut with a bandana.
 void SpikyHead(PartBuilder& b) {
-    // Strong and square: a broad jaw and chin, a heavy brow, a bold nose.
-    BuildHeadBase(b, FaceStyle{1.1f, 1.28f, 1.1f, 0.9f, 0.88f, -0.004f, true, 1.22f, 1.7f});
+    // Strong and square: a broad jaw and chin, a heavy brow, a bold nose,
+    // narrow, level, deep-set eyes.
+    BuildHeadBase(b, FaceStyle{.jaw = 1.1f, .nose = 1.28f, .cheeks = 1.1f, .eyeSize = 0.9f, .lips = 0.88f,
+                               .browArch = -0.004f, .ears = true, .chin = 1.22f, .brow = 1.7f, .eyeSpread = -0.003f,
+                               .eyeTilt = 1, .lidUpper = 15, .lidLower = -22, .almond = 11});
     auto thickness = [](float, float y) { return 0.018f + 0.008f * Bump(y - 3.92f, 0.06f); };
     CapStyle cap{[](float th) { return HairlineClearOfEars(th, StandardHairline(th, 3.86f, 3.66f, 3.54f)); }, thickness,
                  [](const Vec3&, float, float) { return JHead; }, 3};

@@ -5,6 +5,7 @@
 
 #include "parts/garments.h"
 #include "parts/head_shape.h"
+#include "rig/rig.h"
 
 namespace {
 
@@ -180,7 +181,8 @@ void PaintFace(RgbImage& img, const Rect& r, const HeadColourway& c, SkinTone to
     Colour skin = Scale(SkinColour(tone), 0.985f);
     Colour shade = Scale(skin, 0.78f), light = Mix(skin, Colour{255, 246, 236}, 0.22f);
     Colour blush = Flushed(skin);
-    float eyeX = 0.07f, eyeY = 3.72f;
+    // Every head maps its own eyes onto the rig's eye joints here.
+    const float eyeX = kRig[JEyeL].position.x, eyeY = kRig[JEyeL].position.y;
     for (int py = r.y0; py < r.y1; ++py)
         for (int px = r.x0; px < r.x1; ++px) {
             float u = (px + 0.5f - r.x0) / (r.x1 - r.x0), v = (py + 0.5f - r.y0) / (r.y1 - r.y0);
