@@ -416,12 +416,13 @@ int SkirtJoint(SkirtRow::Bone bone, int side) {
 
 // Point k (0..16) of the skirt at height y on the given side: the hip's
 // shape, eased out to clear the legs, wider and (in front) deeper towards
-// the hem.
+// the hem. In front it stands far enough off the hips that a tunic's
+// skirt stays under the band in the stance instead of showing through it.
 Vec3 SplitSkirtPoint(int k, float y, int side, float length, float flare) {
     float u = (kSkirtTop - y) / length;
     float profileY = std::max(y, kHipSplitY);
     float split = BandEnd(k).y, hem = kSkirtTop - length;
-    float depth = 0.035f + (0.07f + flare) * u;
+    float depth = 0.035f + (0.12f + flare) * u;
     if (BackPanelPoint(k)) depth = 0.035f + (kSeatEase - 0.035f) * std::min(1.0f, (kSkirtTop - y) / (kSkirtTop - split));
     Vec3 wide = HipRing(profileY, 0.035f + (0.16f + flare) * u)[size_t(k % kSkirtPoints)];
     Vec3 deep = HipRing(profileY, depth)[size_t(k % kSkirtPoints)];
