@@ -406,15 +406,36 @@ Vec3 BlockLine(const FingerLines& lines, const HandFrame& f, int i, float t) {
     return p - f.across * ((1 - kTogether) * Dot(p - centre, f.across));
 }
 
+// The turn every pose gives a finger joint (the hands are the same in all).
+Vec3 GripTurn(int joint) {
+    Vec3 turn;
+    for (const JointTurn& t : GripHands())
+        if (t.joint == joint) turn = Vec3{t.x, t.y, t.z};
+    return turn;
+}
+
+// A point of the ring over a middle knuckle, which rides on the finger's
+// first joint, turned ahead by half of the second joint's turn: curled, the
+// ring then lies across the bend halfway between the two segments, and the
+// knuckle bends instead of shearing the block flat.
+Vec3 HalfwayRoundKnuckle(int secondJoint, const Vec3& p) {
+    const Vec3 turn = GripTurn(secondJoint) * 0.5;
+    const Matrix4 half = MatrixFromQuaternion(QuaternionFromEuler(turn.x, turn.y, turn.z));
+    const Vec3 knuckle = kRig[secondJoint].position;
+    return knuckle + RotateVector(half, p - knuckle);
+}
+
 void BuildFingerBlock(PartBuilder& b, const HandFrame& f, int fingers, const UvRect& uv) {
     const FingerLines lines = MakeFingerLines(f, fingers);
     std::vector<Ring> rings;
     for (const Station& s : kStations) {
         std::vector<Vec3> points;
         std::vector<int> joints;
+        const bool atKnuckle = s.t == 1.0f;
         auto add = [&](const Vec3& p, int i) {
-            points.push_back(p);
-            joints.push_back(lines[size_t(i)].joint1 + (s.distal ? 1 : 0));
+            const int joint1 = lines[size_t(i)].joint1;
+            points.push_back(atKnuckle ? HalfwayRoundKnuckle(joint1 + 1, p) : p);
+            joints.push_back(joint1 + (s.distal ? 1 : 0));
         };
         add(BlockLine(lines, f, 0, s.t) + lines[0].across * s.halfWidth, 0);
         for (int i = 0; i < 4; ++i) add(BlockLine(lines, f, i, s.t) + lines[size_t(i)].up * s.halfThick, i);
@@ -444,9 +465,7 @@ Vec3 InFist(int joint, const Vec3& p) {
     for (int j = joint; j != JHandL && j >= 0; j = kRig[j].parent) chain.push_back(j);
     Matrix4 m;
     for (auto j = chain.rbegin(); j != chain.rend(); ++j) {
-        Vec3 turn;
-        for (const JointTurn& t : GripHands())
-            if (t.joint == *j) turn = Vec3{t.x, t.y, t.z};
+        const Vec3 turn = GripTurn(*j);
         Matrix4 local = MatrixFromQuaternion(QuaternionFromEuler(turn.x, turn.y, turn.z));
         const Vec3 offset = RigLocalOffset(*j);
         SetTranslation(local, offset.x, offset.y, offset.z);
