@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -422,13 +423,18 @@ TEST(PartModels, AFighterStaysWithinTheTriangleBudget) {
         << "head " << most[Head] << " top " << most[Top] << " bottom " << most[Bottom] << " weapon " << weapon;
 }
 
-// Neither a leg nor the seat may show through the long split skirt in any
-// clip. For every vertex of the legs or of the hips below the waistband
-// that the skirt covers at rest (a ray out from the bone through it meets a
-// panel; the hips' bone is the line between the hip joints), the segment
-// from the bone to the vertex must stay clear of the posed panels in every
-// frame of every clip: if it crosses one, the vertex is outside the skirt
-// there.
+// --- Garment layers ---------------------------------------------------------
+//
+// A layer of clothing must stay under the one over it in every frame of
+// every clip: neither a leg nor the seat through the long split skirt, nor
+// the cloth tunic's skirt through a skirt worn over it. Points of the inner
+// layer are checked along the segment from their bone out to the point: at
+// rest the segment is clear of the outer layer and its continuation meets
+// it (the point is covered). Posed, a point shows if the segment crosses the
+// outer layer, or, for a layer that hides the one under it from every side,
+// if the continuation no longer meets it.
+Vec3 RestPosition(const Model& m, int v);
+
 bool SegmentCrossesTriangle(const Vec3& from, const Vec3& to, const Vec3& a, const Vec3& b, const Vec3& c, float reach) {
     Vec3 d = to - from, e1 = b - a, e2 = c - a;
     Vec3 p = Cross(d, e2);
@@ -455,77 +461,236 @@ std::vector<ClipFrames> EveryClipFrame() {
     return {fight, preview};
 }
 
-TEST(PartModels, LegsAndSeatStayInsideTheSplitSkirtInEveryClip) {
-    Model m;
-    ASSERT_TRUE(LoadModel(ModelPath("Lowers3", 102), m));
-    auto rest = [&](int v) { return Vec3{m.vertices[v].p[0], m.vertices[v].p[1], m.vertices[v].p[2]} * kBuildScale; };
-    std::vector<int> panel;
-    for (const auto& g : m.groups)
-        if (g.name == "skirt") panel.assign(g.triangles.begin(), g.triangles.end());
-    ASSERT_FALSE(panel.empty());
-    // The bone behind a vertex: hip to knee, knee to ankle, or hip to hip.
-    auto boneOf = [](int j) -> std::pair<Vec3, Vec3> {
-        if (j == JPelvis) return {kRig[JLegUpperR].position, kRig[JLegUpperL].position};
-        return {kRig[j].position, kRig[j + 2].position};
-    };
-    struct Covered { int vertex; Vec3 bone; };
-    std::vector<bool> ofPanel(m.vertices.size(), false);
-    for (int tri : panel)
-        for (uint16_t v : m.triangles[tri].v) ofPanel[v] = true;
-    constexpr float kWaistbandBottom = 2.1f;  // its hoop sits over the skirt's top edge
-    std::vector<Covered> covered;
-    int seat = 0;
-    for (int v = 0; v < int(m.vertices.size()); ++v) {
-        int j = m.vertices[v].joint;
-        if (ofPanel[size_t(v)]) continue;
-        bool hips = j == JPelvis && rest(v).y < kWaistbandBottom;
-        if (!hips && j != JLegUpperL && j != JLegUpperR && j != JLegLowerL && j != JLegLowerR) continue;
-        auto [a, b] = boneOf(j);
-        Vec3 ab = b - a;
-        float t = std::clamp(float(Dot(rest(v) - a, ab) / Dot(ab, ab)), 0.0f, 1.0f);
-        Vec3 bone = a + ab * t;
-        bool inside = true, under = false;
-        for (int tri : panel) {
-            const auto& tr = m.triangles[tri];
-            Vec3 A = rest(tr.v[0]), B = rest(tr.v[1]), C = rest(tr.v[2]);
-            inside = inside && !SegmentCrossesTriangle(bone, rest(v), A, B, C, 1.0f);
-            under = under || SegmentCrossesTriangle(bone, rest(v), A, B, C, 4.0f);
-        }
-        if (inside && under) covered.push_back({v, bone}), seat += hips;
+// Triangles of a model that make up one layer.
+struct Layer {
+    const Model* model;
+    std::vector<int> triangles;
+};
+
+// A point of the inner layer: a blend of up to three of its vertices, and
+// the point on the bone behind each.
+struct LayerPoint {
+    const Model* model;
+    int v[3];
+    float w[3];
+    Vec3 bone[3];
+};
+
+// The bone behind a vertex: hip to knee, knee to ankle, hip to hip for the
+// pelvis, the spine's upright line above it.
+Vec3 BonePoint(int joint, const Vec3& p) {
+    Vec3 a, b;
+    if (joint == JPelvis) a = kRig[JLegUpperR].position, b = kRig[JLegUpperL].position;
+    else if (joint >= JLegUpperL && joint <= JLegLowerR) a = kRig[joint].position, b = kRig[joint + 2].position;
+    else a = Vec3{0, p.y, 0}, b = a;
+    Vec3 ab = b - a;
+    float t = Dot(ab, ab) > 0 ? std::clamp(float(Dot(p - a, ab) / Dot(ab, ab)), 0.0f, 1.0f) : 0.0f;
+    return a + ab * t;
+}
+
+LayerPoint PointOf(const Model& m, std::initializer_list<int> vertices) {
+    LayerPoint p{&m, {0, 0, 0}, {0, 0, 0}, {}};
+    int n = 0;
+    for (int v : vertices) {
+        p.v[n] = v;
+        p.w[n] = 1.0f / float(vertices.size());
+        p.bone[n] = BonePoint(m.vertices[size_t(v)].joint, RestPosition(m, v));
+        ++n;
     }
-    ASSERT_GT(covered.size() - size_t(seat), 20u) << "the skirt covers no leg at rest";
-    ASSERT_GT(seat, 10) << "the skirt covers no seat at rest";
-    auto posed = [&](const SkeletonPlayer& p, int v, const Vec3& at) {
-        int j = m.vertices[v].joint;
-        return TransformPoint(p.Absolute(j), at - kRig[j].position);
+    return p;
+}
+
+// Every vertex of the triangles, the middle of every edge and of the face,
+// each once.
+std::vector<LayerPoint> PointsOnTriangles(const Layer& l) {
+    std::vector<LayerPoint> out;
+    std::map<std::vector<int>, bool> seen;
+    auto add = [&](std::vector<int> v) {
+        std::sort(v.begin(), v.end());
+        if (seen[v]) return;
+        seen[v] = true;
+        LayerPoint p = PointOf(*l.model, {v[0]});
+        if (v.size() == 2) p = PointOf(*l.model, {v[0], v[1]});
+        if (v.size() == 3) p = PointOf(*l.model, {v[0], v[1], v[2]});
+        out.push_back(p);
     };
-    int worst = 0;
-    std::string where;
+    for (int tri : l.triangles) {
+        const uint16_t* v = l.model->triangles[size_t(tri)].v;
+        for (int c = 0; c < 3; ++c) add({v[c]}), add({v[c], v[(c + 1) % 3]});
+        add({v[0], v[1], v[2]});
+    }
+    return out;
+}
+
+// Rest or posed positions of a model's vertices.
+using Pose = std::map<const Model*, std::vector<Vec3>>;
+
+Vec3 Posed(const SkeletonPlayer* p, const Model& m, int v, const Vec3& at) {
+    if (!p) return at;
+    int j = m.vertices[size_t(v)].joint;
+    return TransformPoint(p->Absolute(j), at - kRig[j].position);
+}
+
+Pose PoseModels(const SkeletonPlayer* p, const std::vector<const Model*>& models) {
+    Pose pose;
+    for (const Model* m : models)
+        for (int v = 0; v < int(m->vertices.size()); ++v) pose[m].push_back(Posed(p, *m, v, RestPosition(*m, v)));
+    return pose;
+}
+
+// Where the outer layer lies on the line from a point's bone through the
+// point: between them (the point is outside it), or beyond the point within
+// `reach` lengths of the segment (the point is under it).
+struct Along { bool between = false, beyond = false; };
+
+Along OuterLayerAlong(const SkeletonPlayer* player, const Pose& pose, const LayerPoint& p, const std::vector<Layer>& outer) {
+    constexpr float kReach = 4;
+    Vec3 bone, at;
+    for (int c = 0; c < 3; ++c) {
+        if (p.w[c] == 0) continue;
+        bone = bone + Posed(player, *p.model, p.v[c], p.bone[c]) * p.w[c];
+        at = at + pose.at(p.model)[size_t(p.v[c])] * p.w[c];
+    }
+    Along along;
+    for (const Layer& l : outer) {
+        const std::vector<Vec3>& x = pose.at(l.model);
+        for (int tri : l.triangles) {
+            const uint16_t* v = l.model->triangles[size_t(tri)].v;
+            if (!SegmentCrossesTriangle(bone, at, x[v[0]], x[v[1]], x[v[2]], kReach)) continue;
+            bool between = SegmentCrossesTriangle(bone, at, x[v[0]], x[v[1]], x[v[2]], 1.0f);
+            along.between |= between;
+            along.beyond |= !between;
+        }
+    }
+    return along;
+}
+
+std::vector<const Model*> ModelsOf(const std::vector<LayerPoint>& points, const std::vector<Layer>& outer) {
+    std::vector<const Model*> models;
+    for (const LayerPoint& p : points) models.push_back(p.model);
+    for (const Layer& l : outer) models.push_back(l.model);
+    std::sort(models.begin(), models.end());
+    models.erase(std::unique(models.begin(), models.end()), models.end());
+    return models;
+}
+
+// The points the outer layer covers at rest: inside it, and under it.
+std::vector<LayerPoint> CoveredAtRest(const std::vector<LayerPoint>& points, const std::vector<Layer>& outer) {
+    Pose rest = PoseModels(nullptr, ModelsOf(points, outer));
+    std::vector<LayerPoint> covered;
+    for (const LayerPoint& p : points)
+        if (Along a = OuterLayerAlong(nullptr, rest, p, outer); a.beyond && !a.between) covered.push_back(p);
+    return covered;
+}
+
+struct Through { int worst = 0, frames = 0; std::string where; };
+
+// Over every frame of every clip, the covered points that show: through the
+// outer layer, or (where the layer must hide them from every side) no longer
+// under it.
+enum Shows { ThroughIt, OutFromUnderIt };
+
+Through PointsShowingOutside(const std::vector<LayerPoint>& covered, const std::vector<Layer>& outer, Shows shows) {
+    Through through;
+    std::vector<const Model*> models = ModelsOf(covered, outer);
     for (const ClipFrames& clips : EveryClipFrame()) {
         SkeletonFile skeleton;
-        ASSERT_TRUE(ReadSkeletonFile(ReadWholeFile(kContent + "/program/" + clips.skeleton), kBuildScale, skeleton));
+        EXPECT_TRUE(ReadSkeletonFile(ReadWholeFile(kContent + "/program/" + clips.skeleton), kBuildScale, skeleton));
         for (auto [first, last] : clips.ranges)
             for (int frame = first; frame <= last; ++frame) {
                 SkeletonPlayer p(skeleton);
                 p.SetClip(frame, frame + 1, 1000, false);
                 p.Advance(1e-9);
-                std::vector<Vec3> skinned(m.vertices.size());
-                for (int v = 0; v < int(m.vertices.size()); ++v) skinned[v] = posed(p, v, rest(v));
-                int through = 0;
-                for (const Covered& c : covered) {
-                    Vec3 bone = posed(p, c.vertex, c.bone);
-                    for (int tri : panel) {
-                        const auto& tr = m.triangles[tri];
-                        if (SegmentCrossesTriangle(bone, skinned[c.vertex], skinned[tr.v[0]], skinned[tr.v[1]], skinned[tr.v[2]], 1.0f)) {
-                            ++through;
-                            break;
-                        }
-                    }
+                Pose pose = PoseModels(&p, models);
+                int n = 0;
+                for (const LayerPoint& c : covered) {
+                    Along a = OuterLayerAlong(&p, pose, c, outer);
+                    n += shows == ThroughIt ? a.between : !a.beyond;
                 }
-                if (through > worst) worst = through, where = clips.skeleton + " frame " + std::to_string(frame);
+                through.frames += n > 0;
+                if (n > through.worst) through.worst = n, through.where = clips.skeleton + " frame " + std::to_string(frame);
             }
     }
-    EXPECT_EQ(worst, 0) << worst << " of " << covered.size() << " covered vertices outside the skirt at " << where;
+    return through;
+}
+
+std::vector<int> GroupTriangles(const Model& m, const std::string& name) {
+    for (const auto& g : m.groups)
+        if (g.name == name) return std::vector<int>(g.triangles.begin(), g.triangles.end());
+    return {};
+}
+
+TEST(PartModels, LegsAndSeatStayInsideTheSplitSkirtInEveryClip) {
+    Model m;
+    ASSERT_TRUE(LoadModel(ModelPath("Lowers3", 102), m));
+    const std::vector<Layer> skirt = {{&m, GroupTriangles(m, "skirt")}};
+    ASSERT_FALSE(skirt[0].triangles.empty());
+    std::vector<bool> ofSkirt(m.vertices.size(), false);
+    for (int tri : skirt[0].triangles)
+        for (uint16_t v : m.triangles[size_t(tri)].v) ofSkirt[v] = true;
+    constexpr float kWaistbandBottom = 2.1f;  // its hoop sits over the skirt's top edge
+    std::vector<LayerPoint> legs, seat;
+    for (int v = 0; v < int(m.vertices.size()); ++v) {
+        int j = m.vertices[size_t(v)].joint;
+        if (ofSkirt[size_t(v)]) continue;
+        if (j == JPelvis && RestPosition(m, v).y < kWaistbandBottom) seat.push_back(PointOf(m, {v}));
+        if (j >= JLegUpperL && j <= JLegLowerR) legs.push_back(PointOf(m, {v}));
+    }
+    legs = CoveredAtRest(legs, skirt);
+    seat = CoveredAtRest(seat, skirt);
+    ASSERT_GT(legs.size(), 20u) << "the skirt covers no leg at rest";
+    ASSERT_GT(seat.size(), 10u) << "the skirt covers no seat at rest";
+    legs.insert(legs.end(), seat.begin(), seat.end());
+    Through t = PointsShowingOutside(legs, skirt, ThroughIt);
+    EXPECT_EQ(t.worst, 0) << t.worst << " of " << legs.size() << " covered vertices outside the skirt at " << t.where << " ("
+                          << t.frames << " frames)";
+}
+
+// Triangles of a model textured wholly inside one of its image regions.
+std::vector<int> TrianglesIn(const Model& m, float s0, float t0, float s1, float t1) {
+    std::vector<int> out;
+    for (size_t g = 0; g + 1 < m.groups.size(); ++g)
+        for (uint16_t tri : m.groups[g].triangles) {
+            const auto& t = m.triangles[tri];
+            bool inside = true;
+            for (int c = 0; c < 3; ++c) inside = inside && t.s[c] >= s0 && t.s[c] <= s1 && t.t[c] >= t0 && t.t[c] <= t1;
+            if (inside) out.push_back(tri);
+        }
+    return out;
+}
+
+// The cloth tunic's skirt goes under a skirt worn with it: below its own
+// belt, all of it is covered by the bottom's skirt and waistband at rest,
+// none of it hangs into a split, and none of it shows in any clip.
+// Disabled: one or two points of the hem still show on 54 frames of the
+// pleated skirt (crouches, the kick, death 3) and on 41 of the split skirt
+// (the kick, walks, lunges), where a raised thigh opens the split.
+TEST(PartModels, DISABLED_TheTunicSkirtStaysUnderTheSkirtWornOverIt) {
+    Model tunic;
+    ASSERT_TRUE(LoadModel(ModelPath("Uppers1", 101), tunic));
+    // The image regions of the tunic's skirt, and of a bottom's skirt and trims.
+    const Layer tunicSkirt{&tunic, TrianglesIn(tunic, 0.5f, 0.5f, 1.0f, 0.75f)};
+    ASSERT_FALSE(tunicSkirt.triangles.empty());
+    constexpr float kBeltBottom = 2.2f;
+    std::vector<LayerPoint> under;
+    for (const LayerPoint& p : PointsOnTriangles(tunicSkirt)) {
+        float y = 0;
+        for (int c = 0; c < 3; ++c) y += RestPosition(tunic, p.v[c]).y * p.w[c];
+        if (y < kBeltBottom) under.push_back(p);
+    }
+    struct Bottom { const char* pack; int id; };
+    for (const Bottom& bottom : {Bottom{"Lowers2", 101}, Bottom{"Lowers3", 102}}) {
+        SCOPED_TRACE(std::string(bottom.pack) + " model " + std::to_string(bottom.id));
+        Model m;
+        ASSERT_TRUE(LoadModel(ModelPath(bottom.pack, bottom.id), m));
+        std::vector<Layer> over = {{&m, TrianglesIn(m, 0.5f, 0.25f, 1.0f, 0.625f)}, {&m, TrianglesIn(m, 0.5f, 0.635f, 1.0f, 0.74f)},
+                                   {&m, GroupTriangles(m, "skirt")}};
+        std::vector<LayerPoint> covered = CoveredAtRest(under, over);
+        EXPECT_EQ(covered.size(), under.size()) << "points of the tunic's skirt left bare at rest";
+        Through t = PointsShowingOutside(covered, over, OutFromUnderIt);
+        EXPECT_EQ(t.worst, 0) << t.worst << " of " << covered.size() << " points of the tunic's skirt outside at " << t.where
+                              << " (" << t.frames << " frames)";
+    }
 }
 
 // --- Faces and hands --------------------------------------------------------

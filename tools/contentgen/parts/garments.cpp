@@ -185,13 +185,15 @@ void BuildHoop(PartBuilder& b, const std::vector<Vec3>& lower, const std::vector
 }
 
 // The tunic's skirt: from under the belt, flaring over the hips; its lower
-// edge follows the thighs.
+// edge follows the thighs. It goes under any skirt or waistband worn with
+// it: its middle ring sits at the waistband's lower edge, on the same bone,
+// and its hem ends under a skirt's band.
 void BuildTopSkirt(PartBuilder& b, float length) {
     UseGroup(b, "cloth", 2);
     // The flare is straight below the belt, so the skirt needs no ring
     // between the hips and the hem.
-    const float ys[] = {2.28f, 2.05f, 2.05f - length};
-    const float flare[] = {0.004f, 0.03f, 0.075f};
+    const float ys[] = {2.25f, 2.12f, 2.12f - length};
+    const float flare[] = {0.002f, 0.012f, 0.06f};
     const float ts[] = {0.0f, 1.0f / 3, 1.0f};
     std::vector<Ring> rings;
     for (int r = 0; r < 3; ++r) {
@@ -202,7 +204,7 @@ void BuildTopSkirt(PartBuilder& b, float length) {
         for (Vec3 p : pts) {
             p.y = ys[r];
             int joint = r == 0 ? JSpine1 : JPelvis;
-            if (r >= 2 && std::fabs(p.x) > 0.06f) joint = p.x > 0 ? JLegUpperL : JLegUpperR;
+            if (r >= 2 && p.z > 0.05f) joint = p.x >= 0 ? JLegUpperL : JLegUpperR;
             ring.points.push_back(AddVertex(b, p, joint));
         }
         rings.push_back(ring);
@@ -259,7 +261,7 @@ TopSpec TopSpecFor(TopStyle style) {
             s.arm.at = {-0.08f, 0.0f, 0.45f, 0.93f, 1.07f, 1.62f, 1.82f, kWristSeamA};
             s.arm.covers = {Cloth, Cloth, Skin, Skin, Skin, Trim, Skin};
             s.skirt = true;
-            s.skirtLength = 0.36f;
+            s.skirtLength = 0.28f;
             s.belt = true;
             break;
         case LightArmour:
@@ -356,13 +358,13 @@ void BuildSkirt(PartBuilder& b, float length, float flare) {
     for (size_t r = 0; r < std::size(rows); ++r) {
         float u = rows[r];
         float y = 2.16f - length * u;
-        float ease = 0.012f + 0.02f * u;  // room for the thighs to swing
+        float ease = 0.024f + 0.06f * u;  // room for the thighs to swing
         std::vector<Vec3> pts = HipRing(std::max(y, kHipSplitY), ease + flare * u * u);
         Ring ring;
         ring.centre = Vec3{0, y, 0};
         for (Vec3 p : pts) {
             p.y = y;
-            int joint = r >= 2 ? LegJoint(p.x >= 0 ? 0 : 1, kHipSplitY) : JPelvis;
+            int joint = r >= 2 && p.z > 0.05f ? LegJoint(p.x >= 0 ? 0 : 1, kHipSplitY) : JPelvis;
             ring.points.push_back(AddVertex(b, p, joint));
         }
         rings.push_back(ring);
@@ -565,7 +567,7 @@ Ms3dFile BuildBottom(const BottomSpec& spec) {
     if (spec.skirt) BuildSkirt(b, spec.skirtLength, spec.skirtFlare);
     if (spec.splitSkirt) BuildSplitSkirt(b, spec.skirtLength, spec.skirtFlare);
     if (spec.waistband) {
-        std::vector<Vec3> lower = HipRing(2.12f, 0.02f), upper = HipRing(2.25f, 0.018f);
+        std::vector<Vec3> lower = HipRing(2.12f, 0.03f), upper = HipRing(2.25f, 0.018f);
         for (Vec3& p : upper) p.y = 2.25f;
         BuildHoop(b, lower, upper, {0, 2.12f, 0}, {0, 2.25f, 0}, JPelvis, JSpine1, kBottomTrimUv);
     }
