@@ -380,9 +380,11 @@ void BuildSkirt(PartBuilder& b, float length, float flare) {
 //
 // Every row of points rides rigidly on one bone, so the panels are hinged
 // where the body bends:
-// - In front the band ends on the thighs just below the hip joints, and
-//   a kick lifts the front panel with the thigh. Two rows close above and
-//   below the knee fold round the kneecap like a bent sleeve.
+// - In front the band ends on the thighs a little below the hip joints,
+//   and a kick lifts the front panel with the thigh; ending higher, a
+//   crouch would tuck the band in against the belly, lower, a lunge's
+//   back leg would. Two rows close above and below the knee fold round the
+//   kneecap like a bent sleeve.
 // - At the back the band stays on the pelvis down under the seat and
 //   stands off it, so neither a thigh raised to the chest nor one swung
 //   back in a lunge shows the seat or the back of the thigh. The thigh's
@@ -406,7 +408,7 @@ bool SidePoint(int k) { return k % (kSkirtPoints / 2) == kSkirtPoints / 4; }
 // The band's lower row at point k.
 SkirtRow BandEnd(int k) {
     if (SidePoint(k)) return {1.80f, SkirtRow::Pelvis};
-    return BackPanelPoint(k) ? SkirtRow{1.75f, SkirtRow::Pelvis} : SkirtRow{1.856f, SkirtRow::Thigh};
+    return BackPanelPoint(k) ? SkirtRow{1.75f, SkirtRow::Pelvis} : SkirtRow{1.82f, SkirtRow::Thigh};
 }
 
 int SkirtJoint(SkirtRow::Bone bone, int side) {
@@ -417,7 +419,7 @@ int SkirtJoint(SkirtRow::Bone bone, int side) {
 // Point k (0..16) of the skirt at height y on the given side: the hip's
 // shape, eased out to clear the legs, wider and (in front) deeper towards
 // the hem. In front it stands far enough off the hips that a tunic's
-// skirt stays under the band in the stance instead of showing through it.
+// skirt stays under the band instead of showing through it.
 Vec3 SplitSkirtPoint(int k, float y, int side, float length, float flare) {
     float u = (kSkirtTop - y) / length;
     float profileY = std::max(y, kHipSplitY);
