@@ -70,8 +70,9 @@ float FaceRelief(float x, float y) {
     const Vec3 eye = EyeCentre(0);
     float eyeX = eye.x, eyeY = eye.y;
     float relief = 0;
-    // Eye sockets, deep enough for the eyeballs to show.
-    relief -= 0.026f * gStyle.eyeSize * Bump(ax - eyeX, 0.034f) * Bump(y - eyeY, 0.028f);
+    // Eye sockets, deep enough for the eyeballs to show; below the eye the
+    // cheek rises sooner, up over the lower lid's shell.
+    relief -= 0.026f * gStyle.eyeSize * Bump(ax - eyeX, 0.034f) * Bump(y - eyeY, y < eyeY ? 0.016f : 0.028f);
     // Brow ridge and the bridge of the nose.
     relief += 0.006f * gStyle.brow * Bump(ax - eyeX, 0.05f) * Bump(y - (eyeY + 0.045f), 0.02f);
     // Nose: a narrow bridge from between the brows growing to the tip,
