@@ -212,7 +212,7 @@ bool WriteTurns(const std::string& folder) {
 }
 
 // The five faces from three-quarter front, then the sword hand and the
-// free fist of the stance.
+// free fist of the stance, each from the front and from a second side.
 bool WriteFaces(const std::string& folder) {
     constexpr int kFaces = 5;
     Sheet sheet(kFaces, 2, kCloseSize, kCloseSize);
@@ -242,8 +242,10 @@ bool WriteFaces(const std::string& folder) {
         Vec3 from;
         const char* name;
     } kHands[] = {{JointGripRight, Vec3(-0.2f, -0.15f, 0.6f), "sword hand"},
-                  {JointGripLeft, Vec3(0.3f, 0.12f, 0.5f), "free fist"}};
-    for (int h = 0; drawn && h < 2; ++h) {
+                  {JointGripRight, Vec3(-0.6f, 0.1f, 0.1f), "sword hand, outside"},
+                  {JointGripLeft, Vec3(0.3f, 0.12f, 0.5f), "free fist"},
+                  {JointGripLeft, Vec3(0.45f, 0.4f, 0.15f), "free fist, from above"}};
+    for (int h = 0; drawn && h < 4; ++h) {
         const Vec3 at = MatrixTranslation(model.poses[kHands[h].joint].absolute);
         RgbImage tile;
         drawn = DrawTile(model, kCloseSize, kCloseSize, {at + kHands[h].from, at}, kHands[h].name, tile);

@@ -297,10 +297,12 @@ void BuildEyes(PartBuilder& b) {
         Vec3 c = EyeCentre(side);
         float r = 0.027f * gStyle.eyeSize;
 
-        // Eyeball: the front half, projected front-on into the eye image.
+        // Eyeball: the front cap, projected front-on into the eye image. It
+        // ends where the lids and the socket's skin hide the rest of the
+        // ball in every blink and from every side.
         UseGroup(b, "eyes", 1);
         size_t eyeballFirst = b.triangles.size();
-        const float kRings[] = {0, 28, 56, 90};
+        const float kRings[] = {0, 30, 64};
         constexpr int kAround = 8;
         std::vector<std::vector<int>> rows;
         std::vector<std::vector<Vec3>> rowPts;
