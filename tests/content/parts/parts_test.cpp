@@ -586,11 +586,12 @@ std::vector<LayerPoint> CoveredAtRest(const std::vector<LayerPoint>& points, con
 struct Through { int worst = 0, frames = 0; std::string where; };
 
 // Over every frame of every clip, the covered points that show: through the
-// outer layer, or (where the layer must hide them from every side) no longer
-// under it.
+// outer layer, or (where the layer must hide them from every side) out from
+// under it and from under the body that may hide them too.
 enum Shows { ThroughIt, OutFromUnderIt };
 
-Through PointsShowingOutside(const std::vector<LayerPoint>& covered, const std::vector<Layer>& outer, Shows shows) {
+Through PointsShowingOutside(const std::vector<LayerPoint>& covered, const std::vector<Layer>& outer, Shows shows,
+                             const std::vector<Layer>& body = {}) {
     Through through;
     std::vector<const Model*> models = ModelsOf(covered, outer);
     for (const ClipFrames& clips : EveryClipFrame()) {
@@ -605,7 +606,7 @@ Through PointsShowingOutside(const std::vector<LayerPoint>& covered, const std::
                 int n = 0;
                 for (const LayerPoint& c : covered) {
                     Along a = OuterLayerAlong(&p, pose, c, outer);
-                    n += shows == ThroughIt ? a.between : !a.beyond;
+                    n += shows == ThroughIt ? a.between : !a.beyond && !OuterLayerAlong(&p, pose, c, body).beyond;
                 }
                 through.frames += n > 0;
                 if (n > through.worst) through.worst = n, through.where = clips.skeleton + " frame " + std::to_string(frame);
@@ -662,9 +663,10 @@ std::vector<int> TrianglesIn(const Model& m, float s0, float t0, float s1, float
 // The cloth tunic's skirt goes under a skirt worn with it: below its own
 // belt, all of it is covered by the bottom's skirt and waistband at rest,
 // none of it hangs into a split, and none of it shows in any clip.
-// Disabled: one or two points of the hem still show on 54 frames of the
-// pleated skirt (crouches, the kick, death 3) and on 41 of the split skirt
-// (the kick, walks, lunges), where a raised thigh opens the split.
+// Disabled: one point still shows on 5 frames of the pleated skirt, and
+// one or two at the front of the hem on 26 frames of the split skirt
+// (walks, the kick, lunges), where a swinging thigh opens the band between
+// the legs.
 TEST(PartModels, DISABLED_TheTunicSkirtStaysUnderTheSkirtWornOverIt) {
     Model tunic;
     ASSERT_TRUE(LoadModel(ModelPath("Uppers1", 101), tunic));
@@ -687,7 +689,10 @@ TEST(PartModels, DISABLED_TheTunicSkirtStaysUnderTheSkirtWornOverIt) {
                                    {&m, GroupTriangles(m, "skirt")}};
         std::vector<LayerPoint> covered = CoveredAtRest(under, over);
         EXPECT_EQ(covered.size(), under.size()) << "points of the tunic's skirt left bare at rest";
-        Through t = PointsShowingOutside(covered, over, OutFromUnderIt);
+        // Where a thigh folds up against the belly the hem goes in under the
+        // hips and the tunic's own front, and nothing of it shows.
+        const std::vector<Layer> body = {{&m, TrianglesIn(m, 0.0f, 0.0f, 1.0f, 0.25f)}, {&tunic, TrianglesIn(tunic, 0.0f, 0.0f, 1.0f, 0.5f)}};
+        Through t = PointsShowingOutside(covered, over, OutFromUnderIt, body);
         EXPECT_EQ(t.worst, 0) << t.worst << " of " << covered.size() << " points of the tunic's skirt outside at " << t.where
                               << " (" << t.frames << " frames)";
     }

@@ -186,14 +186,17 @@ void BuildHoop(PartBuilder& b, const std::vector<Vec3>& lower, const std::vector
 
 // The tunic's skirt: from under the belt, flaring over the hips; its lower
 // edge follows the thighs. It goes under any skirt or waistband worn with
-// it: its middle ring sits at the waistband's lower edge, on the same bone,
-// and its hem ends under a skirt's band.
+// it: its rings sit at the waistband's edges on the same bones (the top one
+// inside the body, under the belt, so a bending spine keeps it in), and its
+// hem ends under a skirt's band, rising at the middle where the split
+// skirt's band parts between the legs. Like the skirts over it, the hem
+// follows the thighs in front and hangs from the pelvis behind.
 void BuildTopSkirt(PartBuilder& b, float length) {
     UseGroup(b, "cloth", 2);
     // The flare is straight below the belt, so the skirt needs no ring
     // between the hips and the hem.
     const float ys[] = {2.25f, 2.12f, 2.12f - length};
-    const float flare[] = {0.002f, 0.012f, 0.06f};
+    const float flare[] = {-0.004f, 0.012f, 0.06f};
     const float ts[] = {0.0f, 1.0f / 3, 1.0f};
     std::vector<Ring> rings;
     for (int r = 0; r < 3; ++r) {
@@ -203,6 +206,7 @@ void BuildTopSkirt(PartBuilder& b, float length) {
         ring.centre = Vec3{0, ys[r], 0};
         for (Vec3 p : pts) {
             p.y = ys[r];
+            if (r == 2 && std::fabs(p.x) < 0.01f) p.y += 0.04f;
             int joint = r == 0 ? JSpine1 : JPelvis;
             if (r >= 2 && p.z > 0.05f) joint = p.x >= 0 ? JLegUpperL : JLegUpperR;
             ring.points.push_back(AddVertex(b, p, joint));
@@ -358,7 +362,7 @@ void BuildSkirt(PartBuilder& b, float length, float flare) {
     for (size_t r = 0; r < std::size(rows); ++r) {
         float u = rows[r];
         float y = 2.16f - length * u;
-        float ease = 0.024f + 0.06f * u;  // room for the thighs to swing
+        float ease = 0.024f + 0.075f * u;  // room for the thighs to swing
         std::vector<Vec3> pts = HipRing(std::max(y, kHipSplitY), ease + flare * u * u);
         Ring ring;
         ring.centre = Vec3{0, y, 0};
