@@ -262,7 +262,9 @@ TEST(PartModels, SoftClustersAreCompactButNotThin) {
                 EXPECT_GE(hi[c] - lo[c], thinnest) << "joint " << j << " thin along axis " << c;
                 EXPECT_LT(hi[c] - lo[c], largest) << "joint " << j << " axis " << c;
             }
-            if (hair) EXPECT_LT(hi[1] - lo[1], 0.25f) << "joint " << j << " gets more than two layers";
+            if (hair) {
+                EXPECT_LT(hi[1] - lo[1], 0.25f) << "joint " << j << " gets more than two layers";
+            }
         }
     }
 }
