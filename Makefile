@@ -5,7 +5,9 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 15
 
-.PHONY: all deps configure build run test bench fuzz fuzz-build soak clean
+WIN_BUILD  ?= build-win
+
+.PHONY: all deps configure build run test bench fuzz fuzz-build soak clean windows
 
 all: build
 
@@ -35,10 +37,18 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 UBSA
 # AddressSanitizer and UndefinedBehaviorSanitizer, which also holds the fuzzers.
 # The review picture sheets and strips are build output and run in the plain build only
 # (sanitized, they take minutes on a small machine).
-test: build fuzz-build
+test: build fuzz-build windows
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) -E '_sheets$$|_strip$$'
+
+# The Windows files, cross-built with mingw-w64 into $(WIN_BUILD); the
+# native build lends its resource compiler and its content.
+windows: build
+	@cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake -DSCUFFLER_HOST_BUILD=$(abspath $(BUILD)) > /dev/null
+	@cmake --build $(WIN_BUILD) -j $(JOBS)
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)
@@ -77,4 +87,4 @@ soak: deps
 	@tail -n 1 $(SOAK_BUILD)/soak.log
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(SOAK_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) $(WIN_BUILD)

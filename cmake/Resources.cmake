@@ -27,6 +27,10 @@ function(scuffler_resources target)
   if(NOT R_BASE)
     set(R_BASE ${SCUFFLER_CONTENT_DIR})
   endif()
+  if(WIN32)
+    scuffler_windows_resources(${target} ${R_SCRIPT} ${R_BASE})
+    return()
+  endif()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}.S)
   set(flags)
   if(R_EXPORT)
@@ -39,4 +43,24 @@ function(scuffler_resources target)
     COMMENT "Compiling resources ${R_SCRIPT}"
     VERBATIM)
   add_library(${target} OBJECT ${out})
+endfunction()
+
+# On Windows the resources are real Windows resources: the resource compiler
+# writes a .res file, windres turns it into an object holding the resource
+# section, and every module linking <target> gets that object. The symbol
+# and export of the directory form have no use there.
+function(scuffler_windows_resources target script base)
+  set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}.res)
+  set(obj ${CMAKE_CURRENT_BINARY_DIR}/${target}.res.obj)
+  add_custom_command(
+    OUTPUT ${obj}
+    COMMAND rescomp --res --base ${base} ${script} ${res}
+    COMMAND ${CMAKE_RC_COMPILER} -J res -O coff -i ${res} -o ${obj}
+    DEPENDS rescomp ${script} ${SCUFFLER_CONTENT_STAMP}
+    COMMENT "Compiling Windows resources ${script}"
+    VERBATIM)
+  add_custom_target(${target}_compile DEPENDS ${obj})
+  add_library(${target} INTERFACE)
+  target_link_libraries(${target} INTERFACE ${obj})
+  add_dependencies(${target} ${target}_compile)
 endfunction()

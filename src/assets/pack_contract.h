@@ -3,7 +3,8 @@
 // A pack is a shared library with no behaviour: it exports getters that
 // return constants describing its content (these declarations), plus one
 // data symbol, its resource directory, which holds the models ("MS3DMODEL"),
-// bitmaps ("BITMAP") and sounds ("WAVE"). The kind of a pack is its file
+// bitmaps ("BITMAP") and sounds ("WAVE"); a Windows pack is a DLL carrying
+// them as Windows resources instead. The kind of a pack is its file
 // extension: .pk0 heads, .pk1 tops, .pk2 bottoms, .pk3 weapons, .pk4 scenery.
 // This header is shared by the program and every pack.
 //
@@ -13,7 +14,9 @@
 
 #include <cstdint>
 
-#if defined(__GNUC__)
+#if defined(_WIN32)
+#define PACK_EXPORT extern "C" __declspec(dllexport)
+#elif defined(__GNUC__)
 #define PACK_EXPORT extern "C" __attribute__((visibility("default")))
 #else
 #define PACK_EXPORT extern "C"

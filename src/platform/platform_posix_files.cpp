@@ -19,6 +19,7 @@
 #include <vector>
 #include <algorithm>
 
+#include "platform/file_pattern.h"
 #include "platform/platform.h"
 #include "platform/platform_posix_local.h"
 
@@ -48,30 +49,6 @@ bool IsFolder(const std::string& path) {
 bool IsFile(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// '*' matches any run of bytes, '?' any one byte; letters match either case.
-bool MatchesPattern(const char* name, const char* pattern) {
-    const char* starPattern = nullptr;
-    const char* starName = nullptr;
-    while (*name != '\0') {
-        if (*pattern == '*') {
-            starPattern = ++pattern;
-            starName = name;
-        } else if (*pattern != '\0' &&
-                   (*pattern == '?' || std::tolower((unsigned char)*pattern) == std::tolower((unsigned char)*name))) {
-            ++pattern;
-            ++name;
-        } else if (starPattern != nullptr) {
-            // Let the last '*' swallow one more byte and try again.
-            pattern = starPattern;
-            name = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (*pattern == '*') ++pattern;
-    return *pattern == '\0';
 }
 
 std::string ExecutableFolder() {
@@ -112,7 +89,7 @@ int PlatformFindFiles(const char* folder, const char* pattern, char (*names)[kMa
     if (dir == nullptr) return 0;
     std::vector<std::string> found;
     while (const dirent* entry = readdir(dir)) {
-        if (!MatchesPattern(entry->d_name, pattern)) continue;
+        if (!MatchesFilePattern(entry->d_name, pattern)) continue;
         if (std::strlen(entry->d_name) >= size_t(kMaxPath)) continue;  // cannot be handed out whole
         if (!IsFile(base + entry->d_name)) continue;
         found.push_back(entry->d_name);

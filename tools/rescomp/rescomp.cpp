@@ -1,11 +1,18 @@
 // rescomp: the resource compiler.
 //
 //   rescomp [--export] --base <folder> --symbol <name> <script> <output.S>
+//   rescomp --res --base <folder> <script> <output.res>
 //
 // Reads a resource script and writes an assembly file that embeds every
 // named file and a resource directory (see src/platform/resource_directory.h)
 // under the given symbol. Without --export the symbol stays inside the
 // module (the program); with it the symbol is exported (a content pack).
+//
+// With --res it writes a Windows resource file instead, which the linker
+// tools turn into a module's resource section: bitmaps under the standard
+// bitmap type (the file header dropped, as Windows keeps them), every other
+// type under its own name, and each STRING also as entry of a string table,
+// where Windows looks for a screensaver's name.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -98,6 +105,8 @@ std::string QuoteForAssembler(const std::string& path) {
     return q + "\"";
 }
 
+bool WriteOutput(const std::string& s, const std::string& outPath);
+
 bool WriteAssembly(const std::vector<Resource>& resources, const std::string& symbol, bool exportSymbol,
                    const std::string& outPath) {
     std::string s;
@@ -122,7 +131,10 @@ bool WriteAssembly(const std::vector<Resource>& resources, const std::string& sy
     }
     s += "\t.size " + symbol + ", . - " + symbol + "\n";
     s += "\t.section .note.GNU-stack,\"\",@progbits\n";
+    return WriteOutput(s, outPath);
+}
 
+bool WriteOutput(const std::string& s, const std::string& outPath) {
     std::string temp = outPath + ".tmp";
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) {
@@ -139,14 +151,141 @@ bool WriteAssembly(const std::vector<Resource>& resources, const std::string& sy
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Windows resource file
+// ---------------------------------------------------------------------------
+
+constexpr uint16_t kTypeBitmap = 2;       // RT_BITMAP
+constexpr uint16_t kTypeStringTable = 6;  // RT_STRING
+constexpr uint16_t kMemoryFlags = 0x1030; // moveable, pure, discardable
+constexpr uint32_t kBitmapFileHeaderBytes = 14;
+
+void Put16(std::string* out, uint16_t v) {
+    out->push_back(char(v & 0xFF));
+    out->push_back(char(v >> 8));
+}
+
+void Put32(std::string* out, uint32_t v) {
+    Put16(out, uint16_t(v & 0xFFFF));
+    Put16(out, uint16_t(v >> 16));
+}
+
+void PadTo4(std::string* out) {
+    while (out->size() % 4 != 0) out->push_back('\0');
+}
+
+// A type or a name: an ordinal, or a NUL-terminated UTF-16 string.
+void PutOrdinal(std::string* out, uint16_t value) {
+    Put16(out, 0xFFFF);
+    Put16(out, value);
+}
+
+void PutName(std::string* out, const std::string& name) {
+    for (char c : name) Put16(out, uint16_t((unsigned char)c));
+    Put16(out, 0);
+}
+
+void PutResource(std::string* out, const std::string& typeName, uint16_t typeOrdinal, uint16_t id,
+                 const std::string& data) {
+    std::string header;
+    if (typeName.empty()) PutOrdinal(&header, typeOrdinal);
+    else PutName(&header, typeName);
+    PutOrdinal(&header, id);
+    PadTo4(&header);
+    Put32(&header, 0);             // data version
+    Put16(&header, kMemoryFlags);
+    Put16(&header, 0);             // language neutral
+    Put32(&header, 0);             // version
+    Put32(&header, 0);             // characteristics
+    Put32(out, uint32_t(data.size()));
+    Put32(out, uint32_t(header.size() + 8));
+    *out += header;
+    *out += data;
+    PadTo4(out);
+}
+
+// Windows keeps a bitmap resource without the file header, its bits right
+// after the palette; a file whose bits lie elsewhere cannot be stored so.
+bool BitmapAsResource(const Resource& r, const std::string& file, std::string* dib) {
+    bool packed = file.size() >= kBitmapFileHeaderBytes + 4 && file[0] == 'B' && file[1] == 'M';
+    if (!packed) {
+        std::fprintf(stderr, "rescomp: %s is not a bitmap file\n", r.path.c_str());
+        return false;
+    }
+    auto at32 = [&](size_t at) {
+        return uint32_t((unsigned char)file[at]) | uint32_t((unsigned char)file[at + 1]) << 8 |
+               uint32_t((unsigned char)file[at + 2]) << 16 | uint32_t((unsigned char)file[at + 3]) << 24;
+    };
+    uint32_t bitsOffset = at32(10);
+    uint32_t headerSize = at32(kBitmapFileHeaderBytes);
+    if (file.size() < kBitmapFileHeaderBytes + 40) {
+        std::fprintf(stderr, "rescomp: %s is cut short\n", r.path.c_str());
+        return false;
+    }
+    uint32_t bitCount = uint32_t((unsigned char)file[28]) | uint32_t((unsigned char)file[29]) << 8;
+    uint32_t coloursUsed = at32(kBitmapFileHeaderBytes + 32);
+    uint32_t palette = bitCount <= 8 ? (coloursUsed != 0 ? coloursUsed : 1u << bitCount) : coloursUsed;
+    if (bitsOffset != kBitmapFileHeaderBytes + headerSize + palette * 4) {
+        std::fprintf(stderr, "rescomp: %s: its bits do not follow the palette\n", r.path.c_str());
+        return false;
+    }
+    *dib = file.substr(kBitmapFileHeaderBytes);
+    return true;
+}
+
+// String table block (id / 16 + 1) holds sixteen counted UTF-16 strings.
+std::string StringTableBlock(const std::vector<std::pair<uint16_t, std::string>>& strings, uint16_t block) {
+    std::string data;
+    for (int slot = 0; slot < 16; ++slot) {
+        const std::string* text = nullptr;
+        for (const auto& s : strings)
+            if (s.first / 16 + 1 == block && s.first % 16 == slot) text = &s.second;
+        Put16(&data, text ? uint16_t(text->size()) : 0);
+        if (text)
+            for (char c : *text) Put16(&data, uint16_t((unsigned char)c));
+    }
+    return data;
+}
+
+bool WriteResourceFile(const std::vector<Resource>& resources, const std::string& outPath) {
+    std::string s;
+    // An empty first entry marks a 32-bit resource file.
+    PutResource(&s, "", 0, 0, "");
+    std::vector<std::pair<uint16_t, std::string>> strings;
+    for (const Resource& r : resources) {
+        std::string data;
+        if (!ReadText(r.path, &data)) {
+            std::fprintf(stderr, "rescomp: cannot read %s\n", r.path.c_str());
+            return false;
+        }
+        uint16_t id = uint16_t(r.entry.id);
+        if (r.entry.typeName == "BITMAP") {
+            std::string dib;
+            if (!BitmapAsResource(r, data, &dib)) return false;
+            PutResource(&s, "", kTypeBitmap, id, dib);
+            continue;
+        }
+        PutResource(&s, r.entry.typeName, 0, id, data);
+        if (r.entry.typeName == "STRING") {
+            while (!data.empty() && (data.back() == '\n' || data.back() == '\r' || data.back() == '\0')) data.pop_back();
+            strings.push_back({id, data});
+        }
+    }
+    std::set<uint16_t> blocks;
+    for (const auto& str : strings) blocks.insert(uint16_t(str.first / 16 + 1));
+    for (uint16_t block : blocks) PutResource(&s, "", kTypeStringTable, block, StringTableBlock(strings, block));
+    return WriteOutput(s, outPath);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool exportSymbol = false;
+    bool exportSymbol = false, windowsResources = false;
     std::string base = ".", symbol, script, output;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--export") exportSymbol = true;
+        else if (a == "--res") windowsResources = true;
         else if (a == "--base" && i + 1 < argc) base = argv[++i];
         else if (a == "--symbol" && i + 1 < argc) symbol = argv[++i];
         else if (script.empty()) script = a;
@@ -156,8 +295,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (symbol.empty() || script.empty() || output.empty()) {
-        std::fprintf(stderr, "usage: rescomp [--export] --base <folder> --symbol <name> <script> <output.S>\n");
+    if ((symbol.empty() && !windowsResources) || script.empty() || output.empty()) {
+        std::fprintf(stderr,
+                     "usage: rescomp [--export] --base <folder> --symbol <name> <script> <output.S>\n"
+                     "       rescomp --res --base <folder> <script> <output.res>\n");
         return 2;
     }
     std::vector<Resource> resources;
@@ -168,5 +309,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "rescomp: %s %u is defined twice\n", r.entry.typeName.c_str(), r.entry.id);
             return 1;
         }
+    if (windowsResources) return WriteResourceFile(resources, output) ? 0 : 1;
     return WriteAssembly(resources, symbol, exportSymbol, output) ? 0 : 1;
 }

@@ -1,0 +1,160 @@
+// GL contexts, frame pacing and display modes on Win32.
+#include "platform/platform_win32_local.h"
+
+namespace {
+
+constexpr int kFallbackRefreshHz = 60;
+constexpr int kLowestRefreshHz = 30;
+constexpr int kHighestRefreshHz = 240;
+constexpr int kPreviewHz = 30;  // a thumbnail in another program's window
+// A swap that took this share of a frame waited for the display.
+constexpr double kVsyncShare = 0.25;
+
+int pendingModeIndex = -1;
+bool modeChanged = false;
+
+typedef BOOL(WINAPI* SwapIntervalFn)(int);
+
+int RefreshRate() {
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    int rate = EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) ? int(mode.dmDisplayFrequency) : 0;
+    return rate >= kLowestRefreshHz && rate <= kHighestRefreshHz ? rate : kFallbackRefreshHz;
+}
+
+uint64_t FramePeriod(const PlatformWindow* window) {
+    int rate = window->style == WindowStylePreview ? kPreviewHz : RefreshRate();
+    return PlatformCounterFrequency() / uint64_t(rate);
+}
+
+bool ChooseFormat(HDC dc, int stencilBits, int* format, PIXELFORMATDESCRIPTOR* chosen) {
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 24;
+    pfd.cAlphaBits = 8;
+    pfd.cDepthBits = 24;
+    pfd.cStencilBits = BYTE(stencilBits);
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    *format = ChoosePixelFormat(dc, &pfd);
+    if (*format == 0) return false;
+    DescribePixelFormat(dc, *format, sizeof *chosen, chosen);
+    // A driver may hand out a format without the stencil asked for.
+    return stencilBits == 0 || chosen->cStencilBits > 0;
+}
+
+bool ApplyMode(PlatformWindow* window, int index) {
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    if (!EnumDisplaySettingsA(nullptr, DWORD(index), &mode)) return false;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL | DM_DISPLAYFREQUENCY;
+    if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) return false;
+    modeChanged = true;
+    if (window != nullptr && window->hwnd != nullptr)
+        SetWindowPos(window->hwnd, HWND_TOPMOST, 0, 0, int(mode.dmPelsWidth), int(mode.dmPelsHeight), SWP_NOACTIVATE);
+    return true;
+}
+
+}  // namespace
+
+bool PlatformCreateGlContext(PlatformWindow* window, bool* hasStencil) {
+    if (window == nullptr || window->dc == nullptr) return false;
+    if (window->gl == nullptr) {
+        int format = 0;
+        PIXELFORMATDESCRIPTOR chosen{};
+        int current = GetPixelFormat(window->dc);
+        if (current != 0) {
+            // A window keeps its first pixel format for good.
+            format = current;
+            DescribePixelFormat(window->dc, format, sizeof chosen, &chosen);
+        } else {
+            if (!ChooseFormat(window->dc, 8, &format, &chosen) && !ChooseFormat(window->dc, 0, &format, &chosen))
+                return false;
+            if (!SetPixelFormat(window->dc, format, &chosen)) return false;
+        }
+        window->gl = wglCreateContext(window->dc);
+        if (window->gl == nullptr) return false;
+        if (hasStencil != nullptr) *hasStencil = chosen.cStencilBits > 0;
+    } else if (hasStencil != nullptr) {
+        PIXELFORMATDESCRIPTOR chosen{};
+        DescribePixelFormat(window->dc, GetPixelFormat(window->dc), sizeof chosen, &chosen);
+        *hasStencil = chosen.cStencilBits > 0;
+    }
+    if (!wglMakeCurrent(window->dc, window->gl)) {
+        PlatformDestroyGlContext(window);
+        return false;
+    }
+    // Where the driver refuses, PlatformSwapBuffers paces by sleeping.
+    if (auto swapInterval = reinterpret_cast<SwapIntervalFn>(reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT"))))
+        swapInterval(1);
+    window->nextFrame = 0;
+    return true;
+}
+
+void PlatformDestroyGlContext(PlatformWindow* window) {
+    if (window == nullptr || window->gl == nullptr) return;
+    if (wglGetCurrentContext() == window->gl) wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(window->gl);
+    window->gl = nullptr;
+}
+
+void PlatformSwapBuffers(PlatformWindow* window) {
+    if (window == nullptr || window->gl == nullptr || window->hwndGone) return;
+    uint64_t period = FramePeriod(window);
+    uint64_t before = PlatformCounter();
+    SwapBuffers(window->dc);
+    uint64_t now = PlatformCounter();
+    bool waitedForDisplay = double(now - before) >= kVsyncShare * double(period);
+    if (waitedForDisplay || window->nextFrame == 0 || now >= window->nextFrame + period) {
+        window->nextFrame = now + period;
+        return;
+    }
+    if (now < window->nextFrame) PlatformSleep(double(window->nextFrame - now) / double(PlatformCounterFrequency()));
+    window->nextFrame += period;
+}
+
+void PlatformGetDesktopSize(int* width, int* height) {
+    int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    if (w <= 0 || h <= 0) {
+        w = 1024;
+        h = 768;
+    }
+    if (width != nullptr) *width = w;
+    if (height != nullptr) *height = h;
+}
+
+bool PlatformGetDisplayMode(int index, DisplayMode* mode) {
+    DEVMODEA m{};
+    m.dmSize = sizeof m;
+    if (index < 0 || !EnumDisplaySettingsA(nullptr, DWORD(index), &m)) return false;
+    if (m.dmPelsWidth == 0 || m.dmPelsHeight == 0) return false;
+    if (mode != nullptr)
+        *mode = DisplayMode{int(m.dmPelsWidth), int(m.dmPelsHeight), int(m.dmBitsPerPel), int(m.dmDisplayFrequency)};
+    return true;
+}
+
+bool PlatformChangeDisplayMode(PlatformWindow* window, int index) {
+    if (!PlatformGetDisplayMode(index, nullptr)) return false;
+    if (window == nullptr) {
+        pendingModeIndex = index;
+        return true;
+    }
+    return ApplyMode(window, index);
+}
+
+void PlatformRestoreDisplayMode(PlatformWindow*) {
+    pendingModeIndex = -1;
+    if (!modeChanged) return;
+    ChangeDisplaySettingsA(nullptr, 0);
+    modeChanged = false;
+}
+
+// A mode asked for before the full-screen window existed.
+void Win32ApplyPendingDisplayMode(PlatformWindow* window) {
+    if (pendingModeIndex < 0) return;
+    if (window->style == WindowStyleGameFullscreen || window->style == WindowStyleScreensaver)
+        ApplyMode(window, pendingModeIndex);
+    pendingModeIndex = -1;
+}
