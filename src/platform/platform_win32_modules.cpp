@@ -6,6 +6,7 @@
 // checked against its length, so a cut-short or foreign file is refused
 // instead of being mapped. Resources are Windows' own, found with
 // FindResourceA; the bytes are the module's, nothing is copied.
+#include <cstdio>
 #include <vector>
 
 #include "platform/platform_win32_local.h"
@@ -39,14 +40,13 @@ bool ReadHead(HANDLE file, std::vector<uint8_t>* head, size_t want) {
     return true;
 }
 
+enum class LibraryFile { Missing, Damaged, Whole };
+
 // A 32-bit x86 DLL whose headers and every section lie inside the file.
-bool IsWholeDll(const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+bool HeadersFit(HANDLE file) {
     LARGE_INTEGER size;
     std::vector<uint8_t> head;
     bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && ReadHead(file, &head, 4096);
-    CloseHandle(file);
     if (!ok || head.size() < 64 || head[0] != 'M' || head[1] != 'Z') return false;
     uint64_t fileSize = uint64_t(size.QuadPart);
     uint32_t pe = Read32(head, 0x3C);
@@ -64,6 +64,14 @@ bool IsWholeDll(const char* path) {
         if (rawSize != 0 && rawOffset + rawSize > fileSize) return false;
     }
     return true;
+}
+
+LibraryFile CheckLibraryFile(const char* path) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LibraryFile::Missing;
+    bool whole = HeadersFit(file);
+    CloseHandle(file);
+    return whole ? LibraryFile::Whole : LibraryFile::Damaged;
 }
 
 bool IsFullPath(const char* path) {
@@ -94,7 +102,14 @@ PlatformModule* PlatformProgramModule() {
 }
 
 PlatformModule* PlatformLoadModule(const char* path) {
-    if (path == nullptr || !IsFullPath(path) || !IsWholeDll(path)) return nullptr;
+    if (path == nullptr || !IsFullPath(path)) return nullptr;
+    LibraryFile file = CheckLibraryFile(path);
+    if (file != LibraryFile::Whole) {
+        // A damaged pack counts as absent, like a missing one, but says so.
+        if (file == LibraryFile::Damaged)
+            std::fprintf(stderr, "%s: not a loadable library for this machine (damaged or cut short), skipped\n", path);
+        return nullptr;
+    }
     PlatformProgramModule();
     HMODULE h = LoadByFullPath(path);
     if (h == nullptr) return nullptr;

@@ -1,6 +1,7 @@
 // Command-line modes. Windows starts screensavers with "/c" (configure),
-// "/s" (run) and "/p <window>" (preview); the launcher passes "/R" and any
-// other letter means the game. Letters may come with '-' or '/' and blanks.
+// "/s" (run), "/p <window>" (preview) and "/a <window>" (change the
+// password, which this screensaver has none of: it ends at once); the
+// launcher passes "/R" and any other letter means the game. Letters may come with '-' or '/' and blanks.
 // Screensaver hosts such as xscreensaver use words instead: "--root" (the
 // window in XSCREENSAVER_WINDOW, else the root window) and
 // "--window-id <id>", with one dash or two.
@@ -142,6 +143,9 @@ int ParseCommandLine(const char* commandLine) {
     case 'c':
     case 'C':
         return RunDialog(true);  // a window number after the letter is ignored
+    case 'a':
+    case 'A':
+        return 0;
     case 's':
     case 'S':
         screensaverMode = true;

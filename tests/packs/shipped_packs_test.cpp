@@ -196,7 +196,7 @@ TEST(CutShortPacks, CountAsAbsentWithALineNamingThem) {
             const fs::path cut = work / pack.filename();
             WriteCut(pack, cut, length);
             ::testing::internal::CaptureStderr();
-            PlatformModule* module = PlatformLoadModule(cut.c_str());
+            PlatformModule* module = PlatformLoadModule(cut.string().c_str());
             const std::string said = ::testing::internal::GetCapturedStderr();
             EXPECT_EQ(module, nullptr);
             PlatformFreeModule(module);
@@ -208,7 +208,7 @@ TEST(CutShortPacks, CountAsAbsentWithALineNamingThem) {
     for (const fs::path& pack : packs) fs::copy_file(pack, work / pack.filename(), fs::copy_options::overwrite_existing);
     const fs::path lowers = fs::path(SCUFFLER_DATA_DIR) / "Lowers1.pk2";
     WriteCut(lowers, work / lowers.filename(), fs::file_size(lowers) / 2);
-    std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", work.c_str());
+    std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", work.string().c_str());
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(LoadPartPacks()) << lastErrorText;
     ::testing::internal::GetCapturedStderr();

@@ -36,20 +36,20 @@ int RunSettingsDialog(bool ownedByForeground) {
 }
 
 TEST(CommandLine, LettersChooseTheMode) {
-    enum Mode { Dialog, OwnedDialog, Saver, Game };
+    enum Mode { Dialog, OwnedDialog, Saver, Game, Exit };
     struct Case {
         const char* text;
         Mode mode;
     } cases[] = {
         {"", Dialog},          {"   ", Dialog},      {"/", Dialog},       {"/c", OwnedDialog},
         {"-C", OwnedDialog},   {"/c:1234", OwnedDialog}, {"/s", Saver},    {"-S", Saver},
-        {"s", Saver},          {"/R", Game},         {"/a", Game},        {"- /x 5", Game},
+        {"s", Saver},          {"/R", Game},         {"/a", Exit},        {"/A 1234", Exit},  {"- /x 5", Game},
     };
     for (const Case& c : cases) {
         ResetModes();
         int result = ParseCommandLine(c.text);
         bool dialog = c.mode == Dialog || c.mode == OwnedDialog;
-        EXPECT_EQ(result, dialog ? kDialogResult : -1) << '"' << c.text << '"';
+        EXPECT_EQ(result, dialog ? kDialogResult : c.mode == Exit ? 0 : -1) << '"' << c.text << '"';
         EXPECT_EQ(dialogRuns, dialog ? 1 : 0) << c.text;
         EXPECT_EQ(dialogOwned, c.mode == OwnedDialog) << c.text;
         EXPECT_EQ(screensaverMode, c.mode == Saver) << c.text;
