@@ -18,11 +18,16 @@
 
 namespace {
 
+// A folder that does not fit is handed out empty, never cut short: the
+// shorter path would name some other folder.
 void CopyOut(const std::string& text, char* out, size_t size) {
     if (out == nullptr || size == 0) return;
-    size_t n = std::min(text.size(), size - 1);
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
+    if (text.size() >= size) {
+        std::fprintf(stderr, "scuffler: %s: the path is longer than %u bytes; not used\n", text.c_str(), unsigned(size - 1));
+        out[0] = '\0';
+        return;
+    }
+    std::memcpy(out, text.data(), text.size() + 1);
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -156,11 +161,15 @@ bool PlatformReadFile(const char* path, uint8_t* buffer, size_t capacity, size_t
     return ok;
 }
 
-bool PlatformWriteFileAtomically(const char* path, const uint8_t* bytes, size_t size) {
-    if (path == nullptr) return false;
-    std::string target = path;
-    size_t slash = target.find_last_of("\\/");
-    if (slash != std::string::npos && !MakeFolders(target.substr(0, slash + 1))) return false;
+namespace {
+
+std::string FolderPart(const std::string& path) {
+    size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
+}
+
+// The temporary file beside target is written, flushed and moved over it.
+bool ReplaceWith(const std::string& target, const uint8_t* bytes, size_t size) {
     std::string temp = target + UniqueSuffix();
     HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -175,4 +184,50 @@ bool PlatformWriteFileAtomically(const char* path, const uint8_t* bytes, size_t 
     if (ok && MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     DeleteFileA(temp.c_str());
     return false;
+}
+
+// With the lock held no save of ours is under way, so every temporary
+// file of the target still there was left by one that was cut off.
+void RemoveStaleTemporaryFiles(const std::string& target) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((target + ".*.tmp").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    std::string folder = FolderPart(target);
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((folder + data.cFileName).c_str());
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+
+}  // namespace
+
+bool PlatformWriteFileAtomically(const char* path, const uint8_t* bytes, size_t size) {
+    if (path == nullptr || path[0] == '\0') return false;
+    std::string target = path;
+    return MakeFolders(FolderPart(target)) && ReplaceWith(target, bytes, size);
+}
+
+bool PlatformMergeFileLocked(const char* path, size_t capacity, FileMerge merge, void* context) {
+    if (path == nullptr || path[0] == '\0' || merge == nullptr) return false;
+    std::string target = path;
+    if (!MakeFolders(FolderPart(target))) return false;
+    // Programs saving the same file take turns on a lock file beside it.
+    HANDLE lock = CreateFileA((target + ".lock").c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (lock == INVALID_HANDLE_VALUE) return false;
+    OVERLAPPED whole{};
+    if (!LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole)) {
+        CloseHandle(lock);
+        return false;
+    }
+    RemoveStaleTemporaryFiles(target);
+    std::vector<uint8_t> current(capacity), merged(capacity);
+    size_t length = 0;
+    if (!PlatformReadFile(path, current.data(), capacity, &length)) length = 0;
+    size_t mergedLength = merge(current.data(), length, merged.data(), capacity, context);
+    bool ok = mergedLength <= capacity && ReplaceWith(target, merged.data(), mergedLength);
+    UnlockFileEx(lock, 0, 1, 0, &whole);
+    CloseHandle(lock);
+    return ok;
 }

@@ -1,11 +1,13 @@
 // A stand-in for the Screen Saver page's little monitor: a window with a
-// child of that picture's size, whose handle goes to "Scuffler.scr /p".
+// black child of that picture's size, whose handle goes to "Scuffler.scr /p".
 //
 //   preview_host <Scuffler.scr> <seconds to show>
 //
 // Prints the child's place on the screen, shows the preview for the time
-// given, prints "closing", destroys its window and reports whether the
-// preview ended with it (exit status 0) or kept running (1).
+// given, prints the class of the window the preview put inside the child
+// ("inside <class> <width> <height>"), prints "closing", destroys its window
+// and reports whether the preview ended with it (exit status 0) or kept
+// running (1).
 #include <windows.h>
 
 #include <cstdio>
@@ -33,9 +35,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: preview_host <Scuffler.scr> <seconds>\n");
         return 2;
     }
-    HWND host = CreateWindowExA(0, "STATIC", "Preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 260,
+    WNDCLASSA monitor{};
+    monitor.lpfnWndProc = DefWindowProcA;
+    monitor.hInstance = GetModuleHandleA(nullptr);
+    monitor.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
+    monitor.lpszClassName = "PreviewMonitor";
+    RegisterClassA(&monitor);
+    HWND host = CreateWindowExA(0, "STATIC", "Preview host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, 320, 260,
                                 nullptr, nullptr, nullptr, nullptr);
-    HWND child = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 60, 50, kChildWidth, kChildHeight, host,
+    HWND child = CreateWindowExA(0, "PreviewMonitor", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 60, 50, kChildWidth, kChildHeight, host,
                                  nullptr, nullptr, nullptr);
     if (host == nullptr || child == nullptr) return 2;
     Pump(500);
@@ -54,6 +62,13 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     Pump(DWORD(std::atof(argv[2]) * 1000));
+    if (HWND inside = GetWindow(child, GW_CHILD)) {
+        char className[128] = {};
+        GetClassNameA(inside, className, sizeof className);
+        RECT r;
+        GetClientRect(inside, &r);
+        std::printf("inside %s %ld %ld\n", className, r.right, r.bottom);
+    }
     std::printf("closing\n");
     std::fflush(stdout);
     DestroyWindow(host);

@@ -12,7 +12,8 @@
 // tools turn into a module's resource section: bitmaps under the standard
 // bitmap type (the file header dropped, as Windows keeps them), every other
 // type under its own name, and each STRING also as entry of a string table,
-// where Windows looks for a screensaver's name.
+// where Windows looks for a screensaver's name, and each 32-bit ICON
+// bitmap also as a Windows icon, which Explorer shows for the file.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -156,7 +157,9 @@ bool WriteOutput(const std::string& s, const std::string& outPath) {
 // ---------------------------------------------------------------------------
 
 constexpr uint16_t kTypeBitmap = 2;       // RT_BITMAP
+constexpr uint16_t kTypeIcon = 3;         // RT_ICON
 constexpr uint16_t kTypeStringTable = 6;  // RT_STRING
+constexpr uint16_t kTypeIconGroup = 14;   // RT_GROUP_ICON
 constexpr uint16_t kMemoryFlags = 0x1030; // moveable, pure, discardable
 constexpr uint32_t kBitmapFileHeaderBytes = 14;
 
@@ -247,6 +250,50 @@ std::string StringTableBlock(const std::vector<std::pair<uint16_t, std::string>>
     return data;
 }
 
+// A 32-bit bitmap as an icon image: the info header with the height
+// doubled (colour rows, then the mask rows), the colour rows as they are,
+// and an all-clear mask, the alpha channel doing the masking. Other depths
+// give no icon.
+bool IconFromBitmap(const std::string& dib, std::string* icon, int* width, int* height) {
+    if (dib.size() < 40) return false;
+    auto at32 = [&](size_t at) {
+        return uint32_t((unsigned char)dib[at]) | uint32_t((unsigned char)dib[at + 1]) << 8 |
+               uint32_t((unsigned char)dib[at + 2]) << 16 | uint32_t((unsigned char)dib[at + 3]) << 24;
+    };
+    uint32_t headerSize = at32(0), bits = uint32_t((unsigned char)dib[14]) | uint32_t((unsigned char)dib[15]) << 8;
+    int32_t w = int32_t(at32(4)), h = int32_t(at32(8));
+    if (headerSize != 40 || bits != 32 || at32(16) != 0 || w <= 0 || h <= 0 || w > 256 || h > 256) return false;
+    size_t pixels = size_t(w) * size_t(h) * 4, maskRow = ((size_t(w) + 31) / 32) * 4;
+    if (dib.size() < 40 + pixels) return false;
+    std::string header = dib.substr(0, 40);
+    std::string doubled;
+    Put32(&doubled, uint32_t(h * 2));
+    header.replace(8, 4, doubled);
+    std::string size;
+    Put32(&size, uint32_t(pixels + maskRow * size_t(h)));
+    header.replace(20, 4, size);
+    *icon = header + dib.substr(40, pixels) + std::string(maskRow * size_t(h), '\0');
+    *width = w;
+    *height = h;
+    return true;
+}
+
+std::string IconGroup(uint16_t iconId, const std::string& icon, int width, int height) {
+    std::string g;
+    Put16(&g, 0);  // reserved
+    Put16(&g, 1);  // icons
+    Put16(&g, 1);  // one image
+    g.push_back(char(width >= 256 ? 0 : width));
+    g.push_back(char(height >= 256 ? 0 : height));
+    g.push_back(0);  // colours: not a palette image
+    g.push_back(0);
+    Put16(&g, 1);   // planes
+    Put16(&g, 32);  // bits
+    Put32(&g, uint32_t(icon.size()));
+    Put16(&g, iconId);
+    return g;
+}
+
 bool WriteResourceFile(const std::vector<Resource>& resources, const std::string& outPath) {
     std::string s;
     // An empty first entry marks a 32-bit resource file.
@@ -266,6 +313,13 @@ bool WriteResourceFile(const std::vector<Resource>& resources, const std::string
             continue;
         }
         PutResource(&s, r.entry.typeName, 0, id, data);
+        std::string icon;
+        int width = 0, height = 0;
+        if (r.entry.typeName == "ICON" && data.size() > kBitmapFileHeaderBytes &&
+            IconFromBitmap(data.substr(kBitmapFileHeaderBytes), &icon, &width, &height)) {
+            PutResource(&s, "", kTypeIcon, id, icon);
+            PutResource(&s, "", kTypeIconGroup, id, IconGroup(id, icon, width, height));
+        }
         if (r.entry.typeName == "STRING") {
             while (!data.empty() && (data.back() == '\n' || data.back() == '\r' || data.back() == '\0')) data.pop_back();
             strings.push_back({id, data});
