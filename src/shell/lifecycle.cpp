@@ -15,6 +15,7 @@
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
+#include "shell/run_probe.h"
 #include "shell/match_host.h"
 #include "core/frame_clock.h"
 #include "world/scenery.h"
@@ -49,7 +50,7 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
     appState = Startup;
     transitionStep = 0;
 
-    SeedRandom(PlatformTickCount());
+    SeedRandom(RunProbeSeed(PlatformTickCount()));
     StartTimer();
     SetInitialGlState();
 

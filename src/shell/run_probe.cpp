@@ -107,6 +107,14 @@ const char* AppStateName(AppState state) {
     return "Unknown";
 }
 
+uint32_t RunProbeSeed(uint32_t clockSeed) {
+    const char* seed = getenv("SCUFFLER_SEED");
+    if (seed == nullptr || seed[0] == '\0') return clockSeed;
+    char* end = nullptr;
+    unsigned long value = strtoul(seed, &end, 10);
+    return end != nullptr && *end == '\0' ? uint32_t(value) : clockSeed;
+}
+
 void RunProbeStart() {
     const char* frames = getenv("SCUFFLER_EXIT_AFTER_FRAMES");
     const char* seconds = getenv("SCUFFLER_EXIT_AFTER_SECONDS");

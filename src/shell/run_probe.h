@@ -3,6 +3,9 @@
 //
 //   SCUFFLER_EXIT_AFTER_FRAMES=N     quit after N drawn frames
 //   SCUFFLER_EXIT_AFTER_SECONDS=T    quit after T seconds of drawing
+//   SCUFFLER_SEED=N                  start the random numbers from N instead
+//                                    of the clock, so two runs (or two
+//                                    builds) pick the same arena and fighters
 //   SCUFFLER_CAPTURE=<folder>        save one frame of each state as
 //                                    <folder>/<State>.ppm: the frame drawn
 //                                    1 s into the state, or its last frame
@@ -18,6 +21,8 @@
 #include "shell/app_globals.h"
 
 void RunProbeStart();
+// The seed SCUFFLER_SEED names, else `clockSeed`.
+uint32_t RunProbeSeed(uint32_t clockSeed);
 void RunProbeFrameBegin();
 void RunProbeFrameDrawn();  // before the buffers are swapped
 void RunProbeFrameEnd(GlWindow* window);
