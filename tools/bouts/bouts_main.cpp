@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/body_contact.h"
 #include "fight/fight_tally.h"
 #include "fight/fighter.h"
 #include "fight/match.h"
@@ -56,6 +57,7 @@ struct BoutResult {
 struct RunTotals {
     int64_t outsideArena = 0;  // fighter-frames
     int64_t nanPoses = 0;      // fighter-frames
+    int64_t bodiesInEachOther = 0;  // frames with the two bodies more than a graze into each other
     int unfinished = 0;
     int fallenStanding = 0;  // bouts whose fallen fighter was not lying down at the fade
 };
@@ -116,7 +118,12 @@ bool PoseIsFinite(const Fighter* f) {
     return true;
 }
 
+// Deeper than this, one body is seen going into the other.
+constexpr double kVisibleOverlap = 0.05;
+
 void InspectFrame(RunTotals& totals) {
+    if (MeasureBodyOverlap(fighter1->jointPositions, fighter2->jointPositions).depth > kVisibleOverlap)
+        ++totals.bodiesInEachOther;
     for (const Fighter* f : {fighter1, fighter2}) {
         if (!PoseIsFinite(f)) ++totals.nanPoses;
         const Vec3 g = GroundPoint(f);
@@ -213,10 +220,11 @@ void PrintSummary(const std::vector<BoutResult>& results, const RunTotals& total
     std::printf("], \"deaths_by_move\": {");
     for (int m = MoveFirstDeath; m <= MoveLastDeath; ++m)
         std::printf("%s\"%d\": %lld", m > MoveFirstDeath ? ", " : "", m, static_cast<long long>(fightTally.deaths[m]));
-    std::printf("}, \"beheadings\": %lld, \"outside_arena\": %lld, \"nan_poses\": %lld, \"unfinished\": %d, \"fallen_standing\": %d, "
+    std::printf("}, \"beheadings\": %lld, \"outside_arena\": %lld, \"nan_poses\": %lld, \"unfinished\": %d, \"fallen_standing\": %d, \"bodies_in_each_other\": %lld, "
                 "\"game_seconds\": %.0f, \"seconds\": %.2f}\n",
                 static_cast<long long>(fightTally.beheadings), static_cast<long long>(totals.outsideArena),
-                static_cast<long long>(totals.nanPoses), totals.unfinished, totals.fallenStanding, headless::GameSeconds(), wallSeconds);
+                static_cast<long long>(totals.nanPoses), totals.unfinished, totals.fallenStanding,
+                static_cast<long long>(totals.bodiesInEachOther), headless::GameSeconds(), wallSeconds);
 }
 
 }  // namespace
