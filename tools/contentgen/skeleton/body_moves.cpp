@@ -54,13 +54,13 @@ const Pose kKneel = Amend(kStance, {0, -0.90f, 0}, {
     {JLegUpperL, 0, 0, 0},  {JLegLowerL, 90, 0, 0}, {JFootL, 60, 0, 0},
 });
 
-// Down on the left knee with the right foot planted in front (root 0.8
-// lower than the stance): low enough to take the head under a blade swung
-// at neck height.
+// Down low on the left knee with the right foot planted in front (root
+// 0.65 lower than the stance): low enough to take the head under a blade
+// swung at neck height.
 const Pose kLowKneel = [] {
-    Pose p = Amend(kStance, {0, -0.80f, 0}, {
-        {JLegUpperR, -80, 0, 0}, {JLegLowerR, 118, 0, 0}, {JFootR, -38, 0, 0},
-        {JLegUpperL, 0, 0, 0},   {JLegLowerL, 90, 0, 0},  {JFootL, 60, 0, 0},
+    Pose p = Amend(kStance, {0, -0.65f, 0}, {
+        {JLegUpperR, -70, 0, 0}, {JLegLowerR, 105, 0, 0}, {JFootR, -35, 0, 0},
+        {JLegUpperL, 0, 0, 0},   {JLegLowerL, 82, 0, 0},  {JFootL, 55, 0, 0},
     });
     for (const JointTurn& t : kCrouchLegs)
         if (t.joint != JLegUpperR && t.joint != JLegLowerR && t.joint != JFootR && t.joint != JLegUpperL &&
@@ -425,8 +425,7 @@ const Clip kLowSweep = {"low sweep", {
     {122, &kLowKneel, {0, 0, 0.1f}, {{JSpine2, 0, 0, 0}, {JSpine4, 0, 0, 0}, {JSpine1, 32, 0, 0}, /*blade -0.2 1.2 1.0 > 0.4 1.1 2.8*/ {JArmUpperR, -41, 50, 4}, {JArmLowerR, 0, 5, -1}, {JHandR, -4, -26, 23}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 28, 7, -14}, {JArmLowerL, 0, -18, -1}, {JHandL, 0, -0, 0}}},
     {123, &kLowKneel, {0, 0, 0.1f}, {{JSpine2, 0, 12, 0}, {JSpine4, 0, 8, 0}, {JSpine1, 30, 0, 0}, /*blade 0.2 1.25 0.9 > 1.8 1.1 1.9*/ {JArmUpperR, -38, 62, 1}, {JArmLowerR, 0, 6, -2}, {JHandR, 12, -32, 18}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 20, 2, -7}, {JArmLowerL, -10, -22, -1}, {JHandL, 0, -0, 0}}},
     {125, &kLowKneel, {0, 0, 0.05f}, {{JSpine2, 0, 22, 0}, {JSpine4, 0, 12, 0}, /*blade 0.5 1.4 0.6 > 2.2 1.2 0.0*/ {JArmUpperR, -34, 86, -3}, {JArmLowerR, 0, 1, -4}, {JHandR, 46, -19, -2}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 13, 1, -1}, {JArmLowerL, -27, -31, -7}, {JHandL, -0, 0, 0}}},
-    {126, &kLowKneel, {0, 0, 0.05f}, {{JSpine2, 0, 22, 0}, {JSpine4, 0, 12, 0}, /*blade as at 125, lower*/ {JArmUpperR, -34, 86, -3}, {JArmLowerR, 0, 1, -4}, {JHandR, 46, -19, -2}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 13, 1, -1}, {JArmLowerL, -27, -31, -7}, {JHandL, -0, 0, 0}}},
-    {128, &kCrouch, {0, 0.25f, 0}, {/*blade -0.1 2.2 0.7 > 0.1 2.6 2.5*/ {JArmUpperR, -14, 44, -0}, {JArmLowerR, -52, 27, 31}, {JHandR, 21, -44, -17}}},
+    {127, &kCrouch, {0, 0.2f, 0}, {/*blade -0.1 2.2 0.7 > 0.1 2.6 2.5*/ {JArmUpperR, -14, 44, -0}, {JArmLowerR, -52, 27, 31}, {JHandR, 21, -44, -17}}},
     {129, &kStance, {}, {}},
 }, kSteadyMove};
 
