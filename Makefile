@@ -43,7 +43,7 @@ test: build fuzz-build windows
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(WIN_BUILD) --output-on-failure -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) -E '_sheets$$|_strip$$'
+	$(SANITIZER_ENV) ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) -E '_sheets$$|_strip$$|_content_check$$'
 
 # The Windows files, cross-built with mingw-w64 into $(WIN_BUILD); the
 # native build lends its resource compiler and its content.
