@@ -29,6 +29,7 @@ enum LauncherControlId {
     IdHelp = 1009,
 };
 
+constexpr int kDialogResource = 101;
 constexpr int kPictureResource = 103;
 constexpr int kIconResource = 102;
 constexpr const char* kProgramName = "scuffler";
@@ -64,7 +65,7 @@ constexpr int kDialogHeight = 283;
 
 constexpr DialogTemplate kLauncherDialog = {
     "Scuffler 3D Game Launcher", 271, kDialogHeight, "MS Sans Serif", 8,
-    kLauncherControls, static_cast<int>(sizeof kLauncherControls / sizeof kLauncherControls[0]),
+    kLauncherControls, static_cast<int>(sizeof kLauncherControls / sizeof kLauncherControls[0]), kDialogResource,
 };
 
 constexpr const char* kShadowEntries[] = {"Low", "Medium (Recommended)", "High"};

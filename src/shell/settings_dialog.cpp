@@ -27,6 +27,7 @@ enum SettingsControlId {
     IdCpuPriority = 1010,
 };
 
+constexpr int kDialogResource = 7001;
 constexpr int kPictureResource = 199;
 constexpr int kProgramIconResource = 100;
 
@@ -60,7 +61,7 @@ constexpr int kDialogHeight = 283;
 
 constexpr DialogTemplate kSettingsDialog = {
     "Scuffler 3D Screensaver Settings", 271, kDialogHeight, "MS Sans Serif", 8,
-    kSettingsControls, static_cast<int>(sizeof kSettingsControls / sizeof kSettingsControls[0]),
+    kSettingsControls, static_cast<int>(sizeof kSettingsControls / sizeof kSettingsControls[0]), kDialogResource,
 };
 
 // The list position is the stored value.
@@ -168,9 +169,10 @@ intptr_t SettingsDialogProc(PlatformDialog* dialog, uint32_t message, uintptr_t 
     return 0;
 }
 
-int RunSettingsDialog(bool)
+int RunSettingsDialog(bool owned, uint64_t ownerWindow)
 {
-    int code = PlatformRunDialog(&kSettingsDialog, SettingsDialogProc, nullptr, 0);
+    int code = owned ? PlatformRunDialogForWindow(&kSettingsDialog, SettingsDialogProc, ownerWindow, 0)
+                     : PlatformRunDialog(&kSettingsDialog, SettingsDialogProc, nullptr, 0);
     ReleaseVideoModeList();  // when the dialog could not run
     return code;
 }
