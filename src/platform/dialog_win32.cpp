@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog_win32_styles.h"
+
 // ---------------------------------------------------------------------------
 // Types
 // ---------------------------------------------------------------------------
@@ -80,19 +82,16 @@ struct ControlClass {
 // The styles the resource templates use for each kind of control.
 ControlClass ClassOf(DialogControlKind kind) {
     switch (kind) {
-    case DialogPicture: return {kStaticAtom, SS_BITMAP | SS_REALSIZECONTROL};
-    case DialogGroupBox: return {kButtonAtom, BS_GROUPBOX};
-    case DialogLabel: return {kStaticAtom, SS_LEFT};
-    case DialogCheckBox: return {kButtonAtom, BS_AUTOCHECKBOX | WS_TABSTOP};
-    case DialogPushButton: return {kButtonAtom, BS_PUSHBUTTON | WS_TABSTOP};
-    case DialogDefaultPushButton: return {kButtonAtom, BS_DEFPUSHBUTTON | WS_TABSTOP};
-    case DialogDropDownList: return {kComboBoxAtom, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP};
+    case DialogPicture: return {kStaticAtom, SCUFFLER_PICTURE};
+    case DialogGroupBox: return {kButtonAtom, SCUFFLER_GROUP_BOX};
+    case DialogLabel: return {kStaticAtom, SCUFFLER_LABEL};
+    case DialogCheckBox: return {kButtonAtom, SCUFFLER_CHECK_BOX};
+    case DialogPushButton: return {kButtonAtom, SCUFFLER_PUSH_BUTTON};
+    case DialogDefaultPushButton: return {kButtonAtom, SCUFFLER_DEFAULT_BUTTON};
+    case DialogDropDownList: return {kComboBoxAtom, SCUFFLER_DROP_DOWN_LIST};
     default: return {kStaticAtom, SS_ICON};
     }
 }
-
-constexpr DWORD kDialogStyle =
-    DS_SHELLFONT | DS_MODALFRAME | DS_CENTER | DS_SETFOREGROUND | WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 struct TemplateWriter {
     std::vector<WORD> words;
@@ -121,7 +120,7 @@ std::vector<WORD> BuildTemplate(const DialogTemplate& dialog) {
     out.Word(0xFFFF);  // an extended template
     out.Dword(0);      // help id
     out.Dword(0);      // extended style
-    out.Dword(kDialogStyle);
+    out.Dword(SCUFFLER_FOREGROUND_DIALOG_STYLE);
     out.Word(WORD(dialog.controlCount));
     out.Word(0);
     out.Word(0);
