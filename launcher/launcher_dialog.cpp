@@ -32,7 +32,6 @@ enum LauncherControlId {
 constexpr int kDialogResource = 101;
 constexpr int kPictureResource = 103;
 constexpr int kIconResource = 102;
-constexpr const char* kProgramName = "scuffler";
 constexpr const char* kGameModeSwitch = "/R";
 
 constexpr DialogControl kLauncherControls[] = {
@@ -90,9 +89,10 @@ void ReleaseModeList() { ReleaseDisplayModes(&modeList, &modeCount); }
 void SetProgramPath(const char* folder)
 {
     size_t folderLength = strnlen(folder, kLauncherPathLength + 1);
-    size_t nameLength = strlen(kProgramName);
+    const char* name = PlatformGameProgramName();
+    size_t nameLength = strlen(name);
     memcpy(programPath, folder, folderLength);
-    memcpy(programPath + folderLength, kProgramName, nameLength + 1);
+    memcpy(programPath + folderLength, name, nameLength + 1);
 }
 
 void InitDialog(PlatformDialog* dialog)
@@ -136,7 +136,7 @@ void PlayGame(PlatformDialog* dialog)
     TakeListSelection(dialog, IdSlowMotion, &s.slowMotion);
     WriteLauncherSettings();
 
-    const char* const argv[] = {kProgramName, kGameModeSwitch, nullptr};
+    const char* const argv[] = {PlatformGameProgramName(), kGameModeSwitch, nullptr};
     if (!PlatformStartProcess(programPath, argv)) ReportStartFailure(dialog);
     ReleaseModeList();
     PlatformEndDialog(dialog, DialogIdOk);
@@ -184,6 +184,8 @@ intptr_t LauncherDialogProc(PlatformDialog* dialog, uint32_t message, uintptr_t 
     }
     return 0;
 }
+
+const DialogTemplate& LauncherDialogTemplate() { return kLauncherDialog; }
 
 int RunLauncherDialog()
 {

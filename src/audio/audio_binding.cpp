@@ -1,4 +1,4 @@
-// Binding the audio back end: load "scuffler-audio.so" from the data
+// Binding the audio back end: load "scuffler-audio" (.so, .dll) from the data
 // folder only when some sound is wanted, and take every operation by name.
 // A library that is missing or lacks any one operation is no back end.
 #include "audio/audio_binding.h"
@@ -57,7 +57,7 @@ bool BindAudioLibrary() {
     if (!settings.soundEffects && !settings.playMusic) return false;
     if (IsAudioLibraryBound()) return true;
     char path[kMaxPath * 2];
-    std::snprintf(path, sizeof path, "%s%s", settings.dataPath, kAudioLibraryName);
+    std::snprintf(path, sizeof path, "%s%s%s", settings.dataPath, kAudioLibraryBaseName, PlatformLibrarySuffix());
     AudioLibrary lib;
     lib.module = PlatformLoadModule(path);
     if (lib.module == nullptr || !BindAll(lib)) {

@@ -170,6 +170,8 @@ intptr_t SettingsDialogProc(PlatformDialog* dialog, uint32_t message, uintptr_t 
     return 0;
 }
 
+const DialogTemplate& SettingsDialogTemplate() { return kSettingsDialog; }
+
 int RunSettingsDialog(bool owned, uint64_t ownerWindow)
 {
     int code = owned ? PlatformRunDialogForWindow(&kSettingsDialog, SettingsDialogProc, ownerWindow, 0)

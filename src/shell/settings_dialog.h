@@ -13,6 +13,9 @@
 // windows cannot own a dialog it is only brought forward, which it always is.
 int RunSettingsDialog(bool owned, uint64_t ownerWindow);
 
+// The dialog's layout (the tests hold the system's template against it).
+const DialogTemplate& SettingsDialogTemplate();
+
 intptr_t SettingsDialogProc(PlatformDialog* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // videoModeList := 0 for "No Change", then the enumeration index of every
