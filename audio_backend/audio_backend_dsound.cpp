@@ -19,6 +19,7 @@
 // kCacheEntries distinct images held; the least recently used one makes
 // room for a new one (its playbacks keep their samples).
 #include <windows.h>
+#include <mmsystem.h>  // the lean windows.h leaves the multimedia types out
 #include <mmreg.h>
 #include <dsound.h>
 #include <fcntl.h>

@@ -9,10 +9,12 @@
 #include "mp3_decoder.h"
 
 #include <windows.h>
+#include <mmsystem.h>  // the lean windows.h leaves the multimedia types out
 #include <mmreg.h>
 #include <msacm.h>
 #include <io.h>
 
+#include <cstdio>  // SEEK_SET
 #include <cstring>
 #include <new>
 

@@ -297,7 +297,13 @@ INT_PTR CALLBACK RunnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return TRUE;
     }
     case kMsgShown:
-        if (dialog != nullptr && shownHook != nullptr && !dialog->ended) shownHook(dialog, shownHookUser);
+        // The system shows a dialog once its queue is first empty; a hook
+        // acting on it as a user would needs it on screen now.
+        if (dialog != nullptr && shownHook != nullptr && !dialog->ended) {
+            ShowWindow(window, SW_SHOW);
+            UpdateWindow(window);
+            shownHook(dialog, shownHookUser);
+        }
         return TRUE;
     case WM_DPICHANGED:
         // The system lays the template out again for the new scale; the

@@ -64,8 +64,6 @@ Recording ReadRecording(const std::string& path) {
                         float v;
                         std::memcpy(&v, p, 4);
                         samples[c] = v;
-                    } else if (bits == 32) {
-                        samples[c] = float(int32_t(Get32(p)) / 2147483648.0);
                     } else if (bits == 16) {
                         samples[c] = int16_t(Get16(p)) / 32768.0f;
                     }

@@ -29,6 +29,7 @@ void RunNextAction(PlatformDialog* dialog, void*) {
     Action action = actions.front();
     actions.erase(actions.begin());
     action(dialog);
+    PlatformEndDialog(dialog, DialogIdCancel);  // a failed action must not leave the dialog waiting
 }
 
 struct ScopedActions {
@@ -134,7 +135,7 @@ TEST(WindowsDialogs, ResourceTemplatesLayOutTheDialogsTables) {
         ASSERT_EQ(fromResource.size(), fromTable.size());
         for (size_t i = 0; i < fromResource.size(); ++i) {
             SCOPED_TRACE(layout.controls[i].text ? layout.controls[i].text : "(no text)");
-            EXPECT_EQ(fromResource[i].id, layout.controls[i].id == kDialogStatic ? 0xFFFF : layout.controls[i].id);
+            EXPECT_EQ(fromResource[i].id & 0xFFFF, layout.controls[i].id & 0xFFFF);
             EXPECT_TRUE(fromResource[i] == fromTable[i]) << "the resource template and the table differ";
         }
     }
