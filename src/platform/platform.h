@@ -27,6 +27,10 @@ void PlatformSleep(double seconds);
 enum ThreadPriority { PriorityLowest = 0, PriorityBelowNormal = 1, PriorityNormal = 2 };
 void PlatformSetThreadPriority(int priority);
 
+// Hands the heap's free pages back to the system after a big release (an
+// arena left for another), where the C library keeps them otherwise.
+void PlatformReleaseFreeMemory();
+
 // ---------------------------------------------------------------------------
 // Windows and messages
 // ---------------------------------------------------------------------------
