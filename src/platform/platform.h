@@ -114,6 +114,9 @@ void PlatformAdjustWindowSize(WindowStyle style, int* width, int* height);
 bool PlatformCreateGlContext(PlatformWindow* window, bool* hasStencil);
 void PlatformDestroyGlContext(PlatformWindow* window);
 void PlatformSwapBuffers(PlatformWindow* window);  // paced to the display
+// Paces the window's swaps to at most hz frames a second, never above the
+// display's own rate; 0 leaves the display's rate.
+void PlatformSetFrameRate(PlatformWindow* window, int hz);
 
 void PlatformShowWindow(PlatformWindow* window);
 // The icon taskbars and window lists show: rows of RGBA pixels, top first.

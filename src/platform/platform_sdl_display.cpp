@@ -36,10 +36,16 @@ int RefreshRate(SDL_Window* window) {
     return rate >= kLowestRefreshHz && rate <= kHighestRefreshHz ? rate : kFallbackRefreshHz;
 }
 
-uint64_t FramePeriod(const PlatformWindow* window) {
-    int rate = window->style == WindowStylePreview ? kPreviewHz : RefreshRate(window->sdl);  // hosts get full rate
-    return PlatformCounterFrequency() / uint64_t(rate);
+int FrameRate(const PlatformWindow* window) {
+    const int display = RefreshRate(window->sdl);
+    if (window->style == WindowStylePreview) return kPreviewHz < display ? kPreviewHz : display;
+    return window->frameRateLimit > 0 && window->frameRateLimit < display ? window->frameRateLimit : display;
 }
+
+uint64_t FramePeriod(const PlatformWindow* window) { return PlatformCounterFrequency() / uint64_t(FrameRate(window)); }
+
+// Below the display's rate the schedule paces, even where the display waits.
+bool BelowDisplayRate(const PlatformWindow* window) { return FrameRate(window) < RefreshRate(window->sdl); }
 
 bool ApplyMode(PlatformWindow* window, int index) {
     SDL_DisplayMode mode;
@@ -123,7 +129,7 @@ void PlatformSwapBuffers(PlatformWindow* window) {
         window->pacingWaits = 0;
     }
     window->lastSwap = now;
-    const bool displayPaced = probing ? waited : window->displayPaces;
+    const bool displayPaced = (probing ? waited : window->displayPaces) && !BelowDisplayRate(window);
     if (displayPaced || window->nextFrame == 0 || now >= window->nextFrame + period) {
         window->nextFrame = now + period;
         return;
@@ -131,6 +137,12 @@ void PlatformSwapBuffers(PlatformWindow* window) {
     if (now < window->nextFrame)
         PlatformSleep(double(window->nextFrame - now) / double(PlatformCounterFrequency()));
     window->nextFrame += period;
+}
+
+void PlatformSetFrameRate(PlatformWindow* window, int hz) {
+    if (window == nullptr) return;
+    window->frameRateLimit = hz > 0 ? hz : 0;
+    window->nextFrame = 0;  // a fresh schedule at the new rate
 }
 
 // ---------------------------------------------------------------------------

@@ -288,6 +288,13 @@ TEST_F(WindowTest, GlContextClearsAndReadsBack) {
     for (int i = 0; i < 16; ++i) PlatformSwapBuffers(window);
     double elapsed = double(PlatformCounter() - start) / double(PlatformCounterFrequency());
     EXPECT_GE(elapsed, 15.0 / 60.0);
+    // A lower rate asked for holds too, and 0 gives the display's back.
+    PlatformSetFrameRate(window, 20);
+    start = PlatformCounter();
+    for (int i = 0; i < 6; ++i) PlatformSwapBuffers(window);
+    elapsed = double(PlatformCounter() - start) / double(PlatformCounterFrequency());
+    EXPECT_GE(elapsed, 5.0 / 20.0);
+    PlatformSetFrameRate(window, 0);
     PlatformDestroyGlContext(window);
     PlatformDestroyGlContext(window);  // twice is harmless
 }
