@@ -27,6 +27,10 @@ void PlatformSleep(double seconds);
 enum ThreadPriority { PriorityLowest = 0, PriorityBelowNormal = 1, PriorityNormal = 2 };
 void PlatformSetThreadPriority(int priority);
 
+// Hands the heap's free pages back to the system after a big release (an
+// arena left for another), where the C library keeps them otherwise.
+void PlatformReleaseFreeMemory();
+
 // ---------------------------------------------------------------------------
 // Windows and messages
 // ---------------------------------------------------------------------------
@@ -110,6 +114,9 @@ void PlatformAdjustWindowSize(WindowStyle style, int* width, int* height);
 bool PlatformCreateGlContext(PlatformWindow* window, bool* hasStencil);
 void PlatformDestroyGlContext(PlatformWindow* window);
 void PlatformSwapBuffers(PlatformWindow* window);  // paced to the display
+// Paces the window's swaps to at most hz frames a second, never above the
+// display's own rate; 0 leaves the display's rate.
+void PlatformSetFrameRate(PlatformWindow* window, int hz);
 
 void PlatformShowWindow(PlatformWindow* window);
 // The icon taskbars and window lists show: rows of RGBA pixels, top first.
@@ -199,6 +206,8 @@ void PlatformMessageBox(PlatformWindow* owner, const char* text, const char* cap
 
 struct PlatformModule;
 
+// The ending of this system's shared library file names (".so", ".dll").
+const char* PlatformLibrarySuffix();
 PlatformModule* PlatformProgramModule();            // the running program's own resources
 PlatformModule* PlatformLoadModule(const char* path);  // null when it is not a loadable pack
 void PlatformFreeModule(PlatformModule* module);
@@ -270,6 +279,9 @@ void PlatformSettingsPath(const char* product, char* out, size_t size);
 
 // Starts program with argv (argv[0] first, null-terminated); does not wait.
 bool PlatformStartProcess(const char* program, const char* const* argv);
+// The file name of the screensaver program that the launcher starts
+// ("scuffler", "Scuffler.scr").
+const char* PlatformGameProgramName();
 // Opens a document with the desktop's handler (no shell involved); false
 // when no handler could be started for it.
 bool PlatformOpenDocument(const char* path);

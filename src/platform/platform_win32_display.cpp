@@ -24,6 +24,7 @@ int RefreshRate() {
 
 uint64_t FramePeriod(const PlatformWindow* window) {
     int rate = window->style == WindowStylePreview ? kPreviewHz : RefreshRate();
+    if (window->frameRateLimit > 0 && window->frameRateLimit < rate) rate = window->frameRateLimit;
     return PlatformCounterFrequency() / uint64_t(rate);
 }
 
@@ -113,6 +114,12 @@ void PlatformSwapBuffers(PlatformWindow* window) {
     }
     if (now < window->nextFrame) PlatformSleep(double(window->nextFrame - now) / double(PlatformCounterFrequency()));
     window->nextFrame += period;
+}
+
+void PlatformSetFrameRate(PlatformWindow* window, int hz) {
+    if (window == nullptr) return;
+    window->frameRateLimit = hz > 0 ? hz : 0;
+    window->nextFrame = 0;  // a fresh schedule at the new rate
 }
 
 void PlatformGetDesktopSize(int* width, int* height) {

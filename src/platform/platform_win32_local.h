@@ -26,6 +26,7 @@ struct PlatformWindow {
     void* userData;
     uint64_t parentId;          // preview and hosted: the foreign parent
     uint64_t nextFrame;         // PlatformCounter when the next frame is due
+    int frameRateLimit;         // most frames a second; 0: the display's rate
     uint64_t lastParentCheck;   // PlatformCounter at the last look at the parent
     bool destroyDelivered;      // MsgDestroy already went to the procedure
     bool hwndGone;              // Windows destroyed it (its parent went away)

@@ -101,6 +101,8 @@ PlatformModule* PlatformProgramModule() {
     return &programModule;
 }
 
+const char* PlatformLibrarySuffix() { return ".dll"; }
+
 PlatformModule* PlatformLoadModule(const char* path) {
     if (path == nullptr || !IsFullPath(path)) return nullptr;
     LibraryFile file = CheckLibraryFile(path);

@@ -3,7 +3,6 @@
 #include "platform/platform_win32_local.h"
 
 #include <shellapi.h>
-#include <shlobj.h>
 
 #include <cstring>
 
@@ -61,28 +60,12 @@ bool PlatformStartProcess(const char* program, const char* const* argv) {
     return true;
 }
 
+const char* PlatformGameProgramName() { return "Scuffler.scr"; }
+
 bool PlatformOpenDocument(const char* path) {
     if (path == nullptr || path[0] == '\0') return false;
     HINSTANCE result = ShellExecuteA(nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
     return uintptr_t(result) > 32;
-}
-
-bool PlatformChooseFolder(const char* title, char* out, size_t size) {
-    if (out == nullptr || size == 0) return false;
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    BROWSEINFOA info{};
-    info.lpszTitle = title;
-    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-    LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
-    if (chosen == nullptr) return false;
-    char path[MAX_PATH] = {};
-    bool ok = SHGetPathFromIDListA(chosen, path) != FALSE;
-    CoTaskMemFree(chosen);
-    if (!ok) return false;
-    std::string folder = Win32WithBackslash(path);
-    if (folder.size() >= size) return false;
-    std::memcpy(out, folder.c_str(), folder.size() + 1);
-    return true;
 }
 
 bool PlatformClaimSingleInstance(const char* name) {

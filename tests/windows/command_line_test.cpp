@@ -48,7 +48,7 @@ int Parse(const std::string& line) {
 
 }  // namespace
 
-int RunSettingsDialog(bool ownedByForeground) {
+int RunSettingsDialog(bool ownedByForeground, uint64_t) {
     ++dialogRuns;
     dialogOwned = ownedByForeground;
     return 1;

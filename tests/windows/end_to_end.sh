@@ -31,8 +31,9 @@ brightness() {
   convert "$shots/$case_name-$1.png" "${crop[@]}" -colorspace gray -format '%[fx:mean]' info:
 }
 
+# compare writes large counts as 1.2e+06; awk reads both forms.
 differing_pixels() {
-  compare -metric AE "$shots/$case_name-$1.png" "$shots/$case_name-$2.png" null: 2>&1 | cut -d' ' -f1
+  compare -metric AE "$shots/$case_name-$1.png" "$shots/$case_name-$2.png" null: 2>&1 | awk '{ printf "%d", $1 }'
 }
 
 is_lit() { awk -v b="$1" 'BEGIN { exit !(b > 0.05) }'; }
