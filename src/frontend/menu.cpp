@@ -57,6 +57,7 @@ bool GamepadHolds(uint32_t key) {
 }
 
 bool KeyDown(uint32_t key) { return (keys != nullptr && key < 256 && keys[key] != 0) || GamepadHolds(key); }
+bool Tapped(uint32_t key) { return key < 256 && keyTapped[key]; }
 
 // Clears the latch of every key that is up again, so its next press acts.
 void ReleaseLatches() {
@@ -65,8 +66,10 @@ void ReleaseLatches() {
 }
 
 // True once per press of `key`; the press is latched until it is let go.
+// A tap since the last frame is a press even when the key is up again, or
+// down again after a release the frames never saw.
 bool Pressed(uint32_t key) {
-    if (!KeyDown(key) || menuKeyLatch[key]) return false;
+    if (!Tapped(key) && (!KeyDown(key) || menuKeyLatch[key])) return false;
     menuKeyLatch[key] = true;
     return true;
 }

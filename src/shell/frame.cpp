@@ -10,6 +10,7 @@
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
+#include "core/key_state.h"
 #include "shell/overlay.h"
 
 void Update() {
@@ -27,6 +28,7 @@ void UpdateState() {
     case ScreensaverDemo: UpdateMatchInput(); break;
     case Splash: UpdateSplash(); break;
     }
+    ClearKeyTaps();
 }
 
 void Draw() {

@@ -115,6 +115,46 @@ TEST_F(FightMatch, AHeldWalkAdvancesAndReturnsToTheStanceWithoutSnappingBack) {
     EXPECT_LT(longestStep, 0.2) << "the ground point never jumps between frames";
 }
 
+// Keys are polled on real time, so frozen game time (the kill spin) still
+// reads a human's keys; a press released before the next frame still
+// reaches the fighter at the next poll.
+TEST_F(FightMatch, KeysReachTheFighterFrozenOrTappedBetweenFrames) {
+    struct Case {
+        const char* name;
+        bool frozen;
+        bool tapOnly;  // pressed and released between two frames
+        std::vector<uint32_t> keyCodes;
+        int move;
+    } cases[] = {
+        {"held", false, false, {39}, MoveWalkForward},
+        {"held, time frozen", true, false, {39}, MoveWalkForward},
+        {"tapped", false, true, {13, 39}, MoveAttackForward},
+        {"tapped, time frozen", true, true, {13, 38}, MoveAttackUp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(StartMatch(nullptr, false, nullptr, true));
+        ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+        fighter2->isComputer = false;  // stands still
+        SetMove(fighter1, MoveStance);
+        if (c.frozen) gameTimeScale = timeScaleTarget = 0;
+        for (uint32_t code : c.keyCodes) {
+            keyStates[code] = c.tapOnly ? 0 : 1;
+            RecordKeyTap(code);
+        }
+        // Longer than the poll's delay after a release.
+        for (int frame = 0; frame < 12 && fighter1->move == MoveStance; ++frame) {
+            UpdateMatchInput();
+            ClearKeyTaps();
+            headless::StepFrame();
+        }
+        EXPECT_EQ(fighter1->move, c.move);
+        for (uint32_t code : c.keyCodes) keyStates[code] = 0;
+        gameTimeScale = timeScaleTarget = 1;
+        FreeFighters();
+    }
+}
+
 TEST_F(FightMatch, AWinningHumanMeetsAStrongerOpponentAtTheNextLevel) {
     ASSERT_TRUE(StartMatch(nullptr, false, nullptr, true));
     EXPECT_EQ(banners.back(), "GET READY!");

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,18 @@ Application application;
 GlWindow window;
 uint32_t keyArray[256];
 double clockNow = 0;
+std::string dataFolder;
+
+// A data folder of the suite's own, the build's packs linked into it: the
+// high-score table the suite changes is saved there, never beside the
+// build's packs, where a later `make run` would show it.
+std::string LinkDataFolder() {
+    std::string pattern = std::string(::testing::TempDir()) + "frontend-data-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return "";
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(SCUFFLER_DATA_DIR))
+        std::filesystem::create_symlink(entry.path(), std::filesystem::path(pattern) / entry.path().filename());
+    return pattern + "/";
+}
 
 void RunFrames(int count, double step = 1.0 / 60.0) {
     for (int i = 0; i < count; ++i) {
@@ -63,7 +77,9 @@ class FrontEndTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         settings = Settings();
-        std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", SCUFFLER_DATA_DIR);
+        dataFolder = LinkDataFolder();
+        ASSERT_FALSE(dataFolder.empty());
+        std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s", dataFolder.c_str());
         settings.soundEffects = settings.playMusic = false;
         ASSERT_TRUE(OpenGameWindow(application, window, keyArray));
         StartTimer();
@@ -75,6 +91,7 @@ class FrontEndTest : public ::testing::Test {
         if (ready) Deinitialize();
         DestroyGlWindow(&window);
         UnregisterWindowClass(&application);
+        if (!dataFolder.empty()) std::filesystem::remove_all(dataFolder);
     }
     void SetUp() override {
         if (!ready) GTEST_SKIP();
@@ -116,6 +133,28 @@ TEST_F(FrontEndTest, AHeldKeyActsOnce) {
     EXPECT_EQ(selectedItem, menuPages[PageMain].itemCount - 1);
     Press(kLeft, 45);
     EXPECT_EQ(selectedItem, menuPages[PageMain].itemCount - 2);
+}
+
+// Press and release both arriving between two frames: every tap acts, and
+// a key let go and pressed again between frames acts again.
+TEST_F(FrontEndTest, TapsBetweenFramesAllAct) {
+    const int count = menuPages[PageMain].itemCount;
+    for (int tap = 0; tap < 3; ++tap) {
+        GameWindowProc(window.window, MsgKeyDown, kRight, 0);
+        GameWindowProc(window.window, MsgKeyUp, kRight, 0);
+        RunFrames(1);
+    }
+    EXPECT_EQ(selectedItem, 3 % count);
+    GameWindowProc(window.window, MsgKeyDown, kLeft, 0);
+    RunFrames(1);
+    GameWindowProc(window.window, MsgKeyUp, kLeft, 0);
+    GameWindowProc(window.window, MsgKeyDown, kLeft, 0);
+    RunFrames(1);
+    GameWindowProc(window.window, MsgKeyDown, kLeft, 1 << 30);  // an auto-repeat is no new press
+    RunFrames(1);
+    GameWindowProc(window.window, MsgKeyUp, kLeft, 0);
+    RunFrames(1);
+    EXPECT_EQ(selectedItem, 1 % count);
 }
 
 TEST_F(FrontEndTest, EscapeActsAsTheLastItem) {
