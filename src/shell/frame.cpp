@@ -7,6 +7,7 @@
 #include "fight/match.h"
 #include "fight/match_draw.h"
 #include "frontend/front_end.h"
+#include "frontend/high_scores.h"
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
@@ -25,6 +26,9 @@ void UpdateState() {
     case Transition: RunTransitionStep(); break;
     case FrontEnd: UpdateFrontEnd(); break;
     case Match:
+        UpdateMatchInput();
+        if (demoMatch) UpdateNameEntryFromGamepad();
+        break;
     case ScreensaverDemo: UpdateMatchInput(); break;
     case Splash: UpdateSplash(); break;
     }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,7 +62,7 @@ TEST(HighScores, NameEntryTakesCapitalLettersUntilThreeOrEnter) {
     const Case cases[] = {
         {{'A', 'B', 'C'}, "ABC", false},
         {{'A', kEnter}, "A", false},
-        {{kEnter}, "", false},
+        {{kEnter}, "---", false},  // nothing typed keeps the placeholder, never a blank name
         {{'A', '1', kSpace, 'B'}, "AB-", true},  // digits and space do not count
         {{'X', 'Y', 'Z', 'Q'}, "XYZ", false},    // a fourth letter goes nowhere
     };
@@ -87,10 +89,11 @@ TEST(HighScores, TheCycleShowsAfterTenSecondsForTwentyOrThirtyAndHidesForTwoMinu
         }
         EXPECT_NEAR(firstShown, 10, 0.1f);
         EXPECT_NEAR(shownFor, naming ? 30 : 20, 0.2f);
-        // Hiding closes the entry with what was typed: nothing.
+        // Hiding closes the entry with what was typed: nothing, so the
+        // placeholder stays.
         EXPECT_EQ(entrySlot, -1);
         if (naming) {
-            EXPECT_STREQ(highScores[0].name, "");
+            EXPECT_STREQ(highScores[0].name, "---");
         }
         EXPECT_EQ(tableAlpha, 0.0f);
     }
@@ -140,11 +143,16 @@ TEST(HighScores, DamagedFilesGiveASoundTable) {
 class HighScoreFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = std::string(SCUFFLER_BUILD_DIR) + "/tests/high-scores/";
-        std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "data'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        // A folder of this run's own: runs side by side never share it.
+        std::string pattern = std::string(::testing::TempDir()) + "high-scores-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern + "/";
+        ASSERT_EQ(mkdir((folder + "data").c_str(), 0700), 0);
         std::snprintf(settings.dataPath, sizeof settings.dataPath, "%sdata/", folder.c_str());
         Reset();
+    }
+    void TearDown() override {
+        if (!folder.empty()) std::filesystem::remove_all(folder);
     }
     std::string folder;
 };
