@@ -155,6 +155,37 @@ TEST_F(FightMatch, KeysReachTheFighterFrozenOrTappedBetweenFrames) {
     }
 }
 
+// Every combination that starts a holding move keeps it, playing and
+// looping, for as long as its keys stay down.
+TEST_F(FightMatch, HoldingMovesLastWhileTheirKeysAreHeld) {
+    struct Case {
+        std::vector<uint32_t> keyCodes;  // player 1: arrows, Enter
+        int move;
+    } cases[] = {
+        {{39}, MoveWalkForward},      {{37}, MoveWalkBack},         {{37, 38}, MoveGuardBackUp},
+        {{39, 38}, MoveGuardForwardUp}, {{40}, MoveGuardDown},      {{37, 40, 13}, MoveRepeatingAttack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        ASSERT_TRUE(StartMatch(nullptr, false, nullptr, true));
+        ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+        fighter2->isComputer = false;  // stands still
+        SetMove(fighter1, MoveStance);
+        for (uint32_t code : c.keyCodes) keyStates[code] = 1;
+        int framesInMove = 0;
+        for (int frame = 0; frame < 60 * 3; ++frame) {  // several loops of every clip
+            UpdateMatchInput();
+            headless::StepFrame();
+            if (fighter1->move == c.move && fighter1->holding) ++framesInMove;
+        }
+        EXPECT_EQ(fighter1->move, c.move);
+        EXPECT_TRUE(fighter1->holding);
+        EXPECT_GT(framesInMove, 60 * 3 - 10) << "held from the first polls on";
+        for (uint32_t code : c.keyCodes) keyStates[code] = 0;
+        FreeFighters();
+    }
+}
+
 TEST_F(FightMatch, AWinningHumanMeetsAStrongerOpponentAtTheNextLevel) {
     ASSERT_TRUE(StartMatch(nullptr, false, nullptr, true));
     EXPECT_EQ(banners.back(), "GET READY!");

@@ -17,6 +17,7 @@
 
 #include "assets/part_catalogue.h"
 #include "core/frame_clock.h"
+#include "core/key_state.h"
 #include "core/settings.h"
 #include "fight/fighter.h"
 #include "fight/match.h"
@@ -96,6 +97,7 @@ class FrontEndTest : public ::testing::Test {
     void SetUp() override {
         if (!ready) GTEST_SKIP();
         for (uint32_t& key : keyArray) key = 0;
+        ClearKeyTaps();
         if (appState != FrontEnd) {
             LeaveState();
             RequestState(FrontEnd);
@@ -155,6 +157,34 @@ TEST_F(FrontEndTest, TapsBetweenFramesAllAct) {
     GameWindowProc(window.window, MsgKeyUp, kLeft, 0);
     RunFrames(1);
     EXPECT_EQ(selectedItem, 1 % count);
+}
+
+// The name entry after a lost game takes a key only as a new press: the
+// auto-repeats of an Enter or a letter held since the fight go nowhere.
+TEST_F(FrontEndTest, TheNameEntryIgnoresKeysHeldOverFromTheFight) {
+    const AppState savedState = appState;
+    const bool savedDemo = demoMatch;
+    appState = Match;
+    demoMatch = true;
+    InsertHighScore(40000);
+    ASSERT_EQ(entrySlot, 0);
+    constexpr intptr_t kRepeat = intptr_t(1) << 30;
+    GameWindowProc(window.window, MsgKeyDown, kEnter, kRepeat);
+    GameWindowProc(window.window, MsgKeyDown, 'K', kRepeat);
+    EXPECT_EQ(entrySlot, 0) << "a held Enter does not close the entry";
+    EXPECT_EQ(lettersTyped, 0);
+    GameWindowProc(window.window, MsgKeyUp, 'K', 0);
+    GameWindowProc(window.window, MsgKeyDown, 'K', 0);
+    EXPECT_EQ(lettersTyped, 1);
+    GameWindowProc(window.window, MsgKeyUp, kEnter, 0);
+    GameWindowProc(window.window, MsgKeyDown, kEnter, 0);
+    EXPECT_EQ(entrySlot, -1);
+    EXPECT_STREQ(highScores[0].name, "K");
+    ResetHighScores(highScores);
+    for (uint32_t& key : keyArray) key = 0;
+    ClearKeyTaps();
+    appState = savedState;
+    demoMatch = savedDemo;
 }
 
 TEST_F(FrontEndTest, EscapeActsAsTheLastItem) {
@@ -321,6 +351,15 @@ TEST_F(FrontEndTest, HealthBarsHaveTheirLengthsAtAnyWindowSize) {
         EXPECT_FALSE(barPixel(int(810 * sx)));
     }
     ReshapeViewport(1024, 768);
+
+    // Health below zero eases to an empty bar, never to one reaching the
+    // other way out of its frame.
+    one.health = -6, two.health = -30;
+    for (int frame = 0; frame < 60; ++frame) DrawHud(one, two, false, 1, 0.1);
+    for (const Fighter* f : {&one, &two}) {
+        EXPECT_GE(f->displayedHealthBar, 0.0f);
+        EXPECT_LT(f->displayedHealthBar, 0.5f);
+    }
 }
 
 // The frame just drawn, as the player saw it, into <build>/review.
