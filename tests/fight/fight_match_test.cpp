@@ -296,6 +296,7 @@ TEST_F(FightMatch, TheSameSeedFightsTheSameBout) {
     for (int run = 0; run < 2; ++run) {
         ClearParticles();  // the world as a match finds it
         ClearSplats();
+        headless::RestartClock();  // frame times rounded alike
         SeedRandom(7);
         ASSERT_TRUE(StartMatch(nullptr, true, nullptr, true));
         for (int frame = 0; frame < 60 * 12; ++frame) headless::StepFrame();
