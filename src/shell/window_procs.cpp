@@ -43,9 +43,10 @@ void SetThreadPriorityFromSettings() {
     }
 }
 
-// The screensaver becomes the game in the same window.
-void SwitchToGame() {
+// The screensaver becomes the game in the same window, at the display's rate.
+void SwitchToGame(PlatformWindow* window) {
     screensaverMode = false;
+    PlatformSetFrameRate(window, 0);
     // Space may come during a kill spin's frozen time; the front end's
     // preview and banners run on game time.
     gameTimeScale = 1;
@@ -140,7 +141,7 @@ intptr_t ScreensaverWindowProc(PlatformWindow* window, uint32_t message, uintptr
         break;
     case MsgKeyDown:
         if (!previewMode && !hostedMode && wParam == VkSpace) {
-            SwitchToGame();
+            SwitchToGame(window);
             return 0;
         }
         break;
