@@ -257,6 +257,15 @@ void PlatformSettingsPath(const char* product, char* out, size_t size);
 // Processes and the desktop shell
 // ---------------------------------------------------------------------------
 
+// The exit code of a run that only showed the settings dialog. Windows
+// hands the dialog's end code (1 OK, 2 Cancel) to the display settings that
+// started it; no caller reads it elsewhere, where a normal end is 0.
+#ifdef _WIN32
+inline int PlatformDialogExitCode(int dialogResult) { return dialogResult; }
+#else
+inline int PlatformDialogExitCode(int) { return 0; }
+#endif
+
 // Starts program with argv (argv[0] first, null-terminated); does not wait.
 bool PlatformStartProcess(const char* program, const char* const* argv);
 // Opens a document with the desktop's handler (no shell involved); false

@@ -192,8 +192,12 @@ void PlatformMessageBox(PlatformWindow* owner, const char* text, const char* cap
     const char* driver = VideoIsUp() ? SDL_GetCurrentVideoDriver() : nullptr;
     bool hasScreen = (driver != nullptr && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0) ||
                      (driver == nullptr && SDL_getenv("DISPLAY") != nullptr);
+    // Errors and warnings reach standard error as well, for logs and the
+    // screensaver host's output, where nobody may see the box.
+    bool logged = icon != MessageBoxInformation;
+    if (logged) std::fprintf(stderr, "%s: %s\n", caption, text);
     TerminationGuard guard;  // a box up must not keep the program from ending
     if (hasScreen && SDL_ShowSimpleMessageBox(flags, caption, text, owner != nullptr ? owner->sdl : nullptr) == 0)
         return;
-    std::fprintf(stderr, "%s: %s\n", caption, text);
+    if (!logged) std::fprintf(stderr, "%s: %s\n", caption, text);
 }
