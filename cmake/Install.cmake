@@ -3,7 +3,7 @@
 # under CMAKE_INSTALL_PREFIX (default /usr/local; DESTDIR is honoured). The
 # programs find everything else from their own location, so the tree can
 # be moved as a whole.
-install(TARGETS scuffler scuffler-launcher RUNTIME DESTINATION bin)
+install(TARGETS scuffler scuffler-launcher RUNTIME DESTINATION ${SCUFFLER_INSTALL_BIN_DIR})
 install(TARGETS scuffler_audio_backend LIBRARY DESTINATION ${SCUFFLER_INSTALL_DATA_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/resources/readme.htm DESTINATION share/doc/scuffler)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/scuffler.desktop

@@ -31,9 +31,11 @@ constexpr uint32_t kKeyEnter = 13, kKeyEscape = 27, kKeyA = 65, kKeyZ = 90;
 
 }  // namespace
 
+// A build tree or a copy in a folder of the user's own keeps the scores
+// beside its data; an installed copy keeps them per user.
 void HighScoreFilePath(char* out, size_t size) {
     std::string folder = settings.dataPath;
-    if (!PlatformIsFolderWritable(settings.dataPath)) {
+    if (!PlatformIsUsersOwnFolder(settings.dataPath)) {
         char userFolder[kMaxPath] = {};
         PlatformUserDataFolder(userFolder, sizeof userFolder);
         folder = userFolder;
@@ -47,7 +49,12 @@ void LoadHighScores() {
     HighScoreFilePath(path, sizeof path);
     uint8_t bytes[kHighScoreFileBytes];
     size_t length = 0;
-    if (!PlatformReadFile(path, bytes, sizeof bytes, &length)) length = 0;
+    // Scores an older version saved in the data folder count until the
+    // first save puts them where they now belong.
+    std::string beside = std::string(settings.dataPath) + kHighScoreFileName;
+    if (!PlatformReadFile(path, bytes, sizeof bytes, &length) &&
+        !PlatformReadFile(beside.c_str(), bytes, sizeof bytes, &length))
+        length = 0;
     ReadHighScoreRecords(bytes, length, highScores);
 }
 

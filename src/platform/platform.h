@@ -226,6 +226,10 @@ void PlatformExecutableFolder(char* out, size_t size);       // with trailing '/
 void PlatformDefaultMusicFolder(char* out, size_t size);
 void PlatformUserDataFolder(char* out, size_t size);         // for files when the data folder is read-only
 bool PlatformIsFolderWritable(const char* folder);
+// Whether the program may keep the files it writes (the high scores) in
+// this folder: the running user's own and writable, outside the system's
+// installed tree. An installed copy keeps them in PlatformUserDataFolder.
+bool PlatformIsUsersOwnFolder(const char* folder);
 char PlatformPathSeparator();                               // '/'
 // Reads at most `capacity` bytes of a regular file; false when it is
 // missing, unreadable or not a regular file (a FIFO never blocks it).
