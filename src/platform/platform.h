@@ -137,7 +137,10 @@ intptr_t PlatformDefaultWindowProc(PlatformWindow* window, uint32_t message, uin
 
 // Cursor.
 void PlatformShowCursor(bool show);
-void PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y);
+// False, with (0, 0), when the system will not tell where the pointer is
+// until it enters one of the program's windows (Wayland); the first mouse
+// move message then gives the position.
+bool PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y);
 
 // Desktop and display modes (primary display).
 void PlatformGetDesktopSize(int* width, int* height);

@@ -111,12 +111,19 @@ void PlatformShowCursor(bool show) {
     if (EnsureVideo()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y) {
+bool PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y) {
     int cx = 0, cy = 0;
+    bool known = false;
     if (EnsureVideo()) {
+        // A Wayland compositor tells a client where the pointer is only
+        // while it is over one of the client's surfaces.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool globalKnown = driver == nullptr || SDL_strcmp(driver, "wayland") != 0;
         if (window != nullptr && SDL_GetMouseFocus() == window->sdl) {
             SDL_GetMouseState(&cx, &cy);
-        } else {
+            known = true;
+        } else if (globalKnown) {
+            known = true;
             SDL_GetGlobalMouseState(&cx, &cy);
             if (window != nullptr) {
                 int wx = 0, wy = 0;
@@ -128,6 +135,7 @@ void PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y) {
     }
     if (x != nullptr) *x = cx;
     if (y != nullptr) *y = cy;
+    return known;
 }
 
 // ---------------------------------------------------------------------------

@@ -37,7 +37,13 @@ const char* WhyNoForeignWindow() {
                        : "the screensaver host's window does not exist";
 }
 
-void ShowStartError(const char* text) { PlatformMessageBox(nullptr, text, "Error", MessageBoxExclamation); }
+// A preview or a hosted screensaver draws inside another program's window,
+// where a box would stand in the way of the host: the text goes to
+// standard error alone, which the host logs.
+void ShowStartError(const char* text) {
+    if (previewMode || hostedMode) std::fprintf(stderr, "scuffler: %s\n", text);
+    else PlatformMessageBox(nullptr, text, "Error", MessageBoxExclamation);
+}
 
 // Width and height of the window to create, after the mode decisions.
 bool DecideMode(Application* application, GlWindow* window) {

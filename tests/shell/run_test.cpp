@@ -79,6 +79,10 @@ TEST(ProgramRun, ShowsTheTitleWhileLoadingThenTheLogo) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     EXPECT_NE(output.find("scuffler-probe first-frame"), std::string::npos) << output;
     EXPECT_NE(output.find("scuffler-probe state Splash"), std::string::npos) << output;
+    // Standard error holds the program's own lines only, not the sound
+    // libraries' complaints about a missing sound card.
+    EXPECT_EQ(output.find("ALSA lib"), std::string::npos) << output;
+    EXPECT_EQ(output.find("AL lib:"), std::string::npos) << output;
 
     // While loading: the title picture, 600 x 300 centred at (512, 576) of
     // the 1024 x 768 overlay, over black.
