@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "assets/part_catalogue.h"
+#include "core/file_path.h"
 #include "characters/character.h"
 #include "fight/match.h"
 #include "core/app_state.h"
@@ -46,7 +47,10 @@ void StepFade() {
 }  // namespace
 
 bool LoadContent(const char* dataFolder) {
-    std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s", dataFolder);
+    if (!CopyWhole(settings.dataPath, sizeof settings.dataPath, dataFolder)) {
+        std::fprintf(stderr, "the data folder's path is too long: %s\n", dataFolder);
+        return false;
+    }
     if (!LoadPartPacks() || !LoadCharacterResources()) {
         std::fprintf(stderr, "no fighters in %s: %s\n", dataFolder, lastErrorText);
         return false;
