@@ -13,7 +13,7 @@ packages=(
   dpkg-dev lintian appstream  # `make deb` and its test: library versions, the package's checks, the metainfo
   lame  # test-only: encodes the music tests' MP3 fixtures
   libxdamage-dev xscreensaver xscreensaver-gl  # bench-only: the CPU-load benchmark and its gears
-  weston  # test-only: a nested Wayland compositor for the screensaver on Wayland
+  weston imagemagick  # test-only: a nested Wayland compositor for the screensaver on Wayland, its screenshots
 )
 missing=()
 for p in "${packages[@]}"; do
