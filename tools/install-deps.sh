@@ -12,6 +12,7 @@ packages=(
   xfonts-base
   dpkg-dev lintian appstream  # `make deb` and its test: library versions, the package's checks, the metainfo
   lame  # test-only: encodes the music tests' MP3 fixtures
+  nsis zip  # the Windows installer and the zip beside it
   libxdamage-dev xscreensaver xscreensaver-gl  # bench-only: the CPU-load benchmark and its gears
   weston imagemagick  # test-only: a nested Wayland compositor for the screensaver on Wayland, its screenshots
 )
