@@ -36,7 +36,11 @@ void StartOrbit(float radius) {
     orbitPoint = YawRotated(Vec3(0, h, z), ringAngle);
 }
 
+// The first frame of a shot frames from its own goal, not the last one's.
+bool freshShot = true;
+
 void StartNewShot(float radius) {
+    freshShot = true;
     shotTimer = kShotSeconds;
     if (shotMode != ShotKillSpin) cameraEase = 0;
     shotMode = Rand() % kShotCount;
@@ -79,15 +83,25 @@ Vec3 FocusPoint(const CameraFighter& f1, const CameraFighter& f2) {
     }
 }
 
+// Beside the fighters on the side the camera is already on, so that the
+// shot does not swing through them when they change places.
 Vec3 SideViewEye(const Vec3& p1, const Vec3& p2) {
     Vec3 n(p1.z - p2.z, 0, p2.x - p1.x);
     const double length = Length(n);
     if (length != 0) n = n * (1.0 / length);
+    if (Dot(n, cameraEye - targetGoal) < 0) n = n * -1.0;
     const double d = std::fmax(Length(p1 - p2), kSideViewMinDistance);
     return targetGoal + n * (d + 1) + kAboveTarget;
 }
 
-void TurnKillSpin(double f) {
+// The circle starts, and so ends, where the winner's face is seen, far
+// enough out to hold both fighters all the way round.
+void FrameKillSpin(const CameraFighter& f1, const CameraFighter& f2) {
+    orbitPoint = FramingEyeGoal(orbitPoint, targetGoal, orbitPoint, f1, f2);
+}
+
+void TurnKillSpin(double f, const CameraFighter& f1, const CameraFighter& f2) {
+    if (ringAngle == 0) FrameKillSpin(f1, f2);
     ringAngle += static_cast<float>(kKillSpinDegreesPerSecond * f);
     if (ringAngle > 360) {
         ringAngle -= 360;
@@ -109,7 +123,7 @@ void MoveOrbit(double f) {
 
 }  // namespace
 
-void UpdateFightCamera(const CameraFighter& f1, const CameraFighter& f2, const FightCameraFrame& frame) {
+void AimFightCamera(const CameraFighter& f1, const CameraFighter& f2, const FightCameraFrame& frame) {
     const double f = frame.realDelta;
     // 1, 2. Shots change on their timer, except in a person's match.
     if (!frame.personMatch) shotTimer -= static_cast<float>(f);
@@ -117,12 +131,13 @@ void UpdateFightCamera(const CameraFighter& f1, const CameraFighter& f2, const F
     // 3. What the camera looks at.
     targetGoal = FocusPoint(f1, f2);
     // 4. Where the eye goes.
+    const Vec3 lastGoal = eyeGoal;
     switch (shotMode) {
     case ShotSideView:
         eyeGoal = SideViewEye(f1.groundPoint, f2.groundPoint);
         break;
     case ShotKillSpin:
-        if (!frame.paused) TurnKillSpin(f);
+        if (!frame.paused) TurnKillSpin(f, f1, f2);
         break;
     case ShotOrbit:
     case ShotTumble:
@@ -135,11 +150,19 @@ void UpdateFightCamera(const CameraFighter& f1, const CameraFighter& f2, const F
     default:  // fixed post and hold keep their eye goal
         break;
     }
+    // Within the shot, the eye goal nearest its own that shows both
+    // fighters whole and apart; the kill spin keeps its circle.
+    if (shotMode != ShotKillSpin) eyeGoal = FramingEyeGoal(eyeGoal, targetGoal, freshShot || cameraEase == 0 ? eyeGoal : lastGoal, f1, f2);
+    freshShot = false;
     // A drawn eye that would look at scenery instead of the fight is moved
     // in; the eased step then carries the camera there without a jump.
     eyeGoal = ClearEyeGoal(eyeGoal, targetGoal, f1, f2);
     // 5.
     EaseCamera(f);
+}
+
+void UpdateFightCamera(const CameraFighter& f1, const CameraFighter& f2, const FightCameraFrame& frame) {
+    AimFightCamera(f1, f2, frame);
     LoadCameraView();
 }
 

@@ -56,6 +56,7 @@ struct RunTotals {
     int64_t outsideArena = 0;  // fighter-frames
     int64_t nanPoses = 0;      // fighter-frames
     int unfinished = 0;
+    headless::CameraWatch camera;
 };
 
 void Usage() {
@@ -132,6 +133,7 @@ void SetLevel(int boutLevel) {
 // Plays the current bout from its countdown to the end of the result.
 BoutResult PlayBout(RunTotals& totals) {
     BoutResult result;
+    totals.camera.unframedRun = 0;
     // A chained bout begins once the last one has faded out.
     while (fighter1 && fighter2 && matchPhase == BoutOver) headless::StepFrame();
     const FightTally before = fightTally;
@@ -140,6 +142,7 @@ BoutResult PlayBout(RunTotals& totals) {
         headless::StepFrame();
         if (!fighter1 || !fighter2) break;
         InspectFrame(totals);
+        totals.camera.Watch();
         const double now = headless::GameSeconds();
         if (fightStart < 0 && matchPhase != Countdown) fightStart = now;
         if (matchPhase == BoutOver && !result.finished) {
@@ -194,10 +197,14 @@ void PrintSummary(const std::vector<BoutResult>& results, const RunTotals& total
     std::printf("], \"deaths_by_move\": {");
     for (int m = MoveFirstDeath; m <= MoveLastDeath; ++m)
         std::printf("%s\"%d\": %lld", m > MoveFirstDeath ? ", " : "", m, static_cast<long long>(fightTally.deaths[m]));
-    std::printf("}, \"beheadings\": %lld, \"outside_arena\": %lld, \"nan_poses\": %lld, \"unfinished\": %d, "
-                "\"game_seconds\": %.0f, \"seconds\": %.2f}\n",
+    std::printf("}, \"beheadings\": %lld, \"outside_arena\": %lld, \"nan_poses\": %lld, \"unfinished\": %d, ",
                 static_cast<long long>(fightTally.beheadings), static_cast<long long>(totals.outsideArena),
-                static_cast<long long>(totals.nanPoses), totals.unfinished, headless::GameSeconds(), wallSeconds);
+                static_cast<long long>(totals.nanPoses), totals.unfinished);
+    const headless::CameraWatch& camera = totals.camera;
+    std::printf("\"framed_share\": %.4f, \"longest_unframed_s\": %.2f, \"orbit_shortened_share\": %.3f, ",
+                camera.frames ? static_cast<double>(camera.framedFrames) / camera.frames : 1.0, camera.longestUnframed,
+                camera.orbitFrames ? static_cast<double>(camera.orbitShortened) / camera.orbitFrames : 0.0);
+    std::printf("\"game_seconds\": %.0f, \"seconds\": %.2f}\n", headless::GameSeconds(), wallSeconds);
 }
 
 }  // namespace
@@ -220,6 +227,7 @@ int main(int argc, char** argv) {
         const bool fresh = !options.chain || b == 0;
         if (fresh && b > 0) ChooseNextScenery();  // each bout in another arena, as between bouts
         if (fresh && !StartMatch(nullptr, true, nullptr, true)) break;
+        if (fresh) headless::EnterArena();
         if (!options.chain) SetLevel(options.level);
         results.push_back(PlayBout(totals));
         PrintBout(b + 1, results.back());
