@@ -85,8 +85,12 @@ int modeCount = 0;
 void ReleaseModeList() { ReleaseDisplayModes(&modeList, &modeCount); }
 
 // programPath := exePath + the program's file name.
+// No folder (one too long to keep) gives no program, so Play Game reports
+// the failure instead of starting whatever a search would find.
 void SetProgramPath(const char* folder)
 {
+    programPath[0] = '\0';
+    if (folder[0] == '\0') return;
     size_t folderLength = strnlen(folder, kLauncherPathLength + 1);
     size_t nameLength = strlen(kProgramName);
     memcpy(programPath, folder, folderLength);

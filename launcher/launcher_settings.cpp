@@ -3,6 +3,7 @@
 // reads the same key.
 #include "launcher_settings.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -62,9 +63,13 @@ void ReadText(const char* name, const char* defaultValue, char* out, size_t outS
         buffer[length] = '\0';
         text = buffer;
     }
-    size_t copied = strlen(text) < outSize ? strlen(text) : outSize - 1;
-    memmove(out, text, copied);
-    out[copied] = '\0';
+    // A path cut to fit would name another folder: one too long is not used.
+    if (strlen(text) >= outSize) {
+        fprintf(stderr, "scuffler-launcher: %s: the path is too long; not used\n", text);
+        out[0] = '\0';
+        return;
+    }
+    memmove(out, text, strlen(text) + 1);
 }
 
 void ReadPath(const char* name, void (*defaultFolder)(char*, size_t), char* out, int size)
@@ -72,7 +77,9 @@ void ReadPath(const char* name, void (*defaultFolder)(char*, size_t), char* out,
     char fallback[kLauncherPathLength + 2];
     defaultFolder(fallback, sizeof fallback);
     ReadText(name, fallback, out, size);
-    EnsureLauncherSeparator(out, size);
+    // A default is empty only when it was too long to hand out; read as
+    // the value, no folder stays no folder rather than the root folder.
+    if (out[0] != '\0' || fallback[0] != '\0') EnsureLauncherSeparator(out, size);
 }
 
 void WriteNumber(const char* name, uint32_t value)
@@ -87,7 +94,13 @@ void EnsureLauncherSeparator(char* path, int size)
     const char separator = PlatformPathSeparator();
     int length = static_cast<int>(strlen(path));
     if (length > 0 && path[length - 1] == separator) return;
-    if (length + 1 >= size) return;
+    if (length + 1 >= size) {
+        // Without its separator the folder would run into the file name
+        // joined to it: it is not used at all.
+        fprintf(stderr, "scuffler-launcher: %s: the path is too long to end in a separator; not used\n", path);
+        path[0] = '\0';
+        return;
+    }
     path[length] = separator;
     path[length + 1] = '\0';
 }

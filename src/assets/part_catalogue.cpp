@@ -11,6 +11,7 @@
 
 #include "audio/sound.h"
 #include "core/error_report.h"
+#include "core/file_path.h"
 #include "core/settings.h"
 
 int headPackCount = 0, topPackCount = 0, bottomPackCount = 0, weaponPackCount = 0;
@@ -55,9 +56,8 @@ bool AllocateIds(T*& out, int count) {
 // Room for the longest data folder and the longest file name.
 constexpr int kPackPathSize = sizeof settings.dataPath + kMaxPath;
 
-void FullPath(char* out, const char* fileName) {
-    snprintf(out, kPackPathSize, "%s%s", settings.dataPath, fileName);
-}
+// Empty when the path does not fit, which loads as a missing pack.
+void FullPath(char* out, const char* fileName) { JoinPath(out, kPackPathSize, settings.dataPath, fileName); }
 
 // True when every count stays within what a pack may report; otherwise the
 // pack is named on standard error and the caller drops it.

@@ -7,6 +7,7 @@
 
 #include "audio/sound.h"
 #include "platform/platform.h"
+#include "core/file_path.h"
 #include "core/settings.h"
 
 AudioLibrary audio;
@@ -57,9 +58,8 @@ bool BindAudioLibrary() {
     if (!settings.soundEffects && !settings.playMusic) return false;
     if (IsAudioLibraryBound()) return true;
     char path[kMaxPath * 2];
-    std::snprintf(path, sizeof path, "%s%s", settings.dataPath, kAudioLibraryName);
     AudioLibrary lib;
-    lib.module = PlatformLoadModule(path);
+    lib.module = JoinPath(path, sizeof path, settings.dataPath, kAudioLibraryName) ? PlatformLoadModule(path) : nullptr;
     if (lib.module == nullptr || !BindAll(lib)) {
         if (lib.module != nullptr) PlatformFreeModule(lib.module);
         ShowSoundMessage(kMessageSoundStartFailed);

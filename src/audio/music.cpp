@@ -15,6 +15,7 @@
 #include "audio/sound.h"
 #include "math/random.h"
 #include "platform/platform.h"
+#include "core/file_path.h"
 #include "core/settings.h"
 
 uint32_t musicStream = 0;
@@ -95,8 +96,7 @@ void StartMusic() {
             return;
         }
         char path[kMaxPath * 2];
-        std::snprintf(path, sizeof path, "%s%s", settings.musicPath, trackName);
-        musicStream = audio.StreamCreate(0, path, 0, 0, 0);
+        if (JoinPath(path, sizeof path, settings.musicPath, trackName)) musicStream = audio.StreamCreate(0, path, 0, 0, 0);
         if (musicStream != 0) break;
         std::fprintf(stderr, "scuffler: skipping %s: not a playable MP3 file\n", path);
         if (count <= 1) break;  // nothing else to try

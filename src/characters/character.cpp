@@ -9,6 +9,7 @@
 #include "characters/allocation.h"
 #include "characters/pose.h"
 #include "characters/soft_body.h"
+#include "core/file_path.h"
 #include "core/error_report.h"
 #include "core/settings.h"
 
@@ -21,7 +22,7 @@ bool InRange(int index, int count) { return index >= 0 && index < count; }
 
 PlatformModule* OpenPack(const char* fileName) {
     char path[kMaxPath * 2];
-    std::snprintf(path, sizeof path, "%s%s", settings.dataPath, fileName);
+    if (!JoinPath(path, sizeof path, settings.dataPath, fileName)) return nullptr;
     return PlatformLoadModule(path);
 }
 

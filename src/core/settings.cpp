@@ -5,6 +5,7 @@
 // in the two tables, in the order they are read and written.
 #include "core/settings.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -167,10 +168,27 @@ void EnsureBackslash(char* path, size_t size) {
     const char separator = PlatformPathSeparator();
     size_t length = strlen(path);
     if (length > 0 && path[length - 1] == separator) return;
-    if (length + 1 >= size) return;  // no room: leave the path as it is
+    if (length + 1 >= size) {
+        // Without its separator the path would run into the file names
+        // joined to it, naming other files: it is not used at all.
+        std::fprintf(stderr, "scuffler: %s: the path is too long to end in a separator; not used\n", path);
+        path[0] = '\0';
+        return;
+    }
     path[length] = separator;
     path[length + 1] = '\0';
 }
+
+namespace {
+
+// A default folder is never empty unless the platform could not hand it
+// out whole; read as the value, it stays empty (no folder) rather than
+// becoming the root folder.
+void EnsureFolderSeparator(char* path, size_t size, const char* fallback) {
+    if (path[0] != '\0' || fallback[0] != '\0') EnsureBackslash(path, size);
+}
+
+}  // namespace
 
 void ReadSettings(bool screensaverMode) {
     OpenSettingsKey(kProductKeyName);  // when missing, every read gives its default
@@ -178,15 +196,15 @@ void ReadSettings(bool screensaverMode) {
     char fallback[sizeof settings.musicPath];
     PlatformDefaultMusicFolder(fallback, sizeof fallback);
     ReadString("Music Path", fallback, settings.musicPath, sizeof settings.musicPath);
-    EnsureBackslash(settings.musicPath, sizeof settings.musicPath);
+    EnsureFolderSeparator(settings.musicPath, sizeof settings.musicPath, fallback);
 
     PlatformDefaultDataFolder(fallback, sizeof fallback);
     ReadString("Data Path", fallback, settings.dataPath, sizeof settings.dataPath);
-    EnsureBackslash(settings.dataPath, sizeof settings.dataPath);
+    EnsureFolderSeparator(settings.dataPath, sizeof settings.dataPath, fallback);
 
     PlatformDefaultInstallFolder(fallback, sizeof fallback);
     ReadString("Install Path", fallback, settings.installPath, sizeof settings.installPath);
-    EnsureBackslash(settings.installPath, sizeof settings.installPath);
+    EnsureFolderSeparator(settings.installPath, sizeof settings.installPath, fallback);
 
     if (screensaverMode) {
         settings.fullscreen = true;

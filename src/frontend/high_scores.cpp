@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/file_path.h"
 #include "core/settings.h"
 #include "platform/platform.h"
 
@@ -21,6 +22,10 @@ namespace {
 
 constexpr const char* kPlaceholderName = "---";
 
+// The entries this run put into the table, moving with them; only these
+// are merged into the file when it is saved.
+bool addedThisRun[kHighScoreCount] = {};
+
 // The cycle's times, in seconds of game time.
 constexpr float kFirstShowDelay = 10;
 constexpr float kShownSeconds = 20;
@@ -31,45 +36,80 @@ constexpr uint32_t kKeyEnter = 13, kKeyEscape = 27, kKeyA = 65, kKeyZ = 90;
 
 }  // namespace
 
-void HighScoreFilePath(char* out, size_t size) {
-    std::string folder = settings.dataPath;
+bool HighScoreFilePath(char* out, size_t size) {
+    const char* folder = settings.dataPath;
+    char userFolder[kMaxPath] = {};
     if (!PlatformIsFolderWritable(settings.dataPath)) {
-        char userFolder[kMaxPath] = {};
         PlatformUserDataFolder(userFolder, sizeof userFolder);
         folder = userFolder;
     }
-    std::string path = folder + kHighScoreFileName;
-    std::snprintf(out, size, "%s", path.c_str());
+    return JoinPath(out, size, folder, kHighScoreFileName);
 }
 
 void LoadHighScores() {
+    for (bool& added : addedThisRun) added = false;
     char path[kMaxPath];
-    HighScoreFilePath(path, sizeof path);
     uint8_t bytes[kHighScoreFileBytes];
     size_t length = 0;
-    if (!PlatformReadFile(path, bytes, sizeof bytes, &length)) length = 0;
+    if (!HighScoreFilePath(path, sizeof path) || !PlatformReadFile(path, bytes, sizeof bytes, &length)) length = 0;
     ReadHighScoreRecords(bytes, length, highScores);
 }
 
+namespace {
+
+// The first place a score takes in a table, best first (a tie goes
+// below), or kHighScoreCount when it takes none.
+int PlaceFor(const HighScoreEntry table[kHighScoreCount], int32_t score) {
+    int place = 0;
+    while (place < kHighScoreCount && table[place].score >= score) ++place;
+    return place;
+}
+
+// Puts an entry into its place; the last entry drops out.
+int PlaceEntry(HighScoreEntry table[kHighScoreCount], bool added[kHighScoreCount], const HighScoreEntry& entry) {
+    int place = PlaceFor(table, entry.score);
+    if (place == kHighScoreCount) return place;
+    for (int i = kHighScoreCount - 1; i > place; --i) {
+        table[i] = table[i - 1];
+        if (added != nullptr) added[i] = added[i - 1];
+    }
+    table[place] = entry;
+    return place;
+}
+
+// Another game may have saved since this one read the file: its entries
+// stay, and the ones this run added take their places among them.
+size_t MergeAddedEntries(const uint8_t* current, size_t length, uint8_t* out, size_t capacity, void*) {
+    if (capacity < size_t(kHighScoreFileBytes)) return 0;
+    HighScoreEntry merged[kHighScoreCount];
+    ReadHighScoreRecords(current, length, merged);
+    for (int i = 0; i < kHighScoreCount; ++i)
+        if (addedThisRun[i]) PlaceEntry(merged, nullptr, highScores[i]);
+    EncodeHighScores(merged, out);
+    return kHighScoreFileBytes;
+}
+
+}  // namespace
+
 bool SaveHighScores() {
     char path[kMaxPath];
-    HighScoreFilePath(path, sizeof path);
-    uint8_t bytes[kHighScoreFileBytes];
-    EncodeHighScores(highScores, bytes);
-    if (PlatformWriteFileAtomically(path, bytes, sizeof bytes)) return true;
+    if (!HighScoreFilePath(path, sizeof path)) return false;  // said so already
+    if (PlatformMergeFileLocked(path, kHighScoreFileBytes, MergeAddedEntries, nullptr)) {
+        for (bool& added : addedThisRun) added = false;  // they are in the file now
+        return true;
+    }
     std::fprintf(stderr, "scuffler: could not save the high scores to %s\n", path);
     return false;
 }
 
 void InsertHighScore(int32_t score) {
     entrySlot = -1;
-    int place = 0;
-    while (place < kHighScoreCount && highScores[place].score >= score) ++place;
+    HighScoreEntry entry = {};
+    std::memcpy(entry.name, kPlaceholderName, 3);
+    entry.score = score;
+    int place = PlaceEntry(highScores, addedThisRun, entry);
     if (place == kHighScoreCount) return;
-    for (int i = kHighScoreCount - 1; i > place; --i) highScores[i] = highScores[i - 1];
-    std::memset(highScores[place].name, 0, sizeof highScores[place].name);
-    std::memcpy(highScores[place].name, kPlaceholderName, 3);
-    highScores[place].score = score;
+    addedThisRun[place] = true;
     entrySlot = place;
     lettersTyped = 0;
     highScoresChanged = true;

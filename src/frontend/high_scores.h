@@ -40,10 +40,13 @@ void ReadHighScoreRecords(const uint8_t* bytes, size_t size, HighScoreEntry tabl
 // The file image of a table.
 void EncodeHighScores(const HighScoreEntry table[kHighScoreCount], uint8_t out[kHighScoreFileBytes]);
 
-// Where the file is read and written.
-void HighScoreFilePath(char* out, size_t size);
+// Where the file is read and written; false (with a line on standard
+// error) when that path does not fit, and then no file is read or written.
+bool HighScoreFilePath(char* out, size_t size);
 void LoadHighScores();
-// False (with a line on standard error) when the file could not be written.
+// Saves as two games running at once need it: under a lock, the file is
+// read again and the entries this run added are merged into what it holds
+// now. False (with a line on standard error) when it could not be written.
 bool SaveHighScores();
 
 // A lost one-player game: the score takes its place in the table when it

@@ -127,8 +127,8 @@ void PlatformGetClientSize(PlatformWindow* window, int* width, int* height);
 bool PlatformPeekMessage(PlatformWindow* window, PlatformMessage* message);
 void PlatformWaitMessage(PlatformWindow* window);
 intptr_t PlatformDispatchMessage(const PlatformMessage* message);
-// True once the program has been asked to end (SIGTERM, SIGINT, the session
-// closing); the queue then holds MsgClose for every window and a MsgQuit.
+// True once the program has been asked to end (SIGTERM, SIGINT, SIGHUP, the
+// session closing); the queue then holds MsgClose for every window and a MsgQuit.
 bool PlatformQuitRequested();
 void PlatformPostMessage(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Default handling does nothing and returns 0; in particular MsgClose does
@@ -225,6 +225,8 @@ void PlatformExecutableFolder(char* out, size_t size);       // with trailing '/
 // The user's music folder (the desktop's XDG music folder, else ~/Music/).
 void PlatformDefaultMusicFolder(char* out, size_t size);
 void PlatformUserDataFolder(char* out, size_t size);         // for files when the data folder is read-only
+// Each of the folders above comes back empty, with a line on standard
+// error, when it does not fit in `size` bytes: a path is never cut short.
 bool PlatformIsFolderWritable(const char* folder);
 char PlatformPathSeparator();                               // '/'
 // Reads at most `capacity` bytes of a regular file; false when it is
@@ -234,6 +236,15 @@ bool PlatformReadFile(const char* path, uint8_t* buffer, size_t capacity, size_t
 // file of a unique name beside it is written, synced and renamed over it,
 // so a crash leaves the old file or the new one, never half of either.
 bool PlatformWriteFileAtomically(const char* path, const uint8_t* bytes, size_t size);
+// Rewrites a file the way PlatformWriteFileAtomically does, with its folder
+// locked so that programs saving the same file take turns: `merge` gets
+// what the file holds now (at most `capacity` bytes; none when it is
+// missing or not a regular file) and writes what replaces it into `out`
+// (`capacity` bytes of room), returning the length. Temporary files that an
+// interrupted save of this file left beside it are removed. The signals
+// that end the program wait until the file is whole.
+typedef size_t (*FileMerge)(const uint8_t* current, size_t length, uint8_t* out, size_t capacity, void* context);
+bool PlatformMergeFileLocked(const char* path, size_t capacity, FileMerge merge, void* context);
 
 // ---------------------------------------------------------------------------
 // Settings store (the per-user key of typed values)

@@ -7,6 +7,9 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,11 +31,16 @@ namespace {
 // Helpers
 // ---------------------------------------------------------------------------
 
+// A folder that does not fit is handed out empty, never cut short: the
+// shorter path would name some other folder.
 void CopyOut(const std::string& text, char* out, size_t size) {
     if (out == nullptr || size == 0) return;
-    size_t n = std::min(text.size(), size - 1);
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
+    if (text.size() >= size) {
+        std::fprintf(stderr, "scuffler: %s: the path is longer than %zu bytes; not used\n", text.c_str(), size - 1);
+        out[0] = '\0';
+        return;
+    }
+    std::memcpy(out, text.data(), text.size() + 1);
 }
 
 std::string WithSlash(std::string path) {
@@ -76,8 +84,8 @@ bool MatchesPattern(const char* name, const char* pattern) {
 
 std::string ExecutableFolder() {
     char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return "./";
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (n <= 0 || size_t(n) >= sizeof buffer) return "./";  // readlink cuts what does not fit
     std::string path(buffer, size_t(n));
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
@@ -249,18 +257,27 @@ bool PlatformReadFile(const char* path, uint8_t* buffer, size_t capacity, size_t
     return true;
 }
 
-bool PlatformWriteFileAtomically(const char* path, const uint8_t* bytes, size_t size) {
-    std::string target = path;
-    size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
+namespace {
+
+std::string FolderPart(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+bool MakeFolders(const std::string& folder) {
     for (size_t next = folder.find('/', 1); next != std::string::npos; next = folder.find('/', next + 1)) {
         std::string part = folder.substr(0, next);
         if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
     }
+    return true;
+}
+
+// The temporary file beside target is written, synced and renamed over it.
+bool ReplaceWith(const std::string& target, const std::string& folder, const uint8_t* bytes, size_t size) {
     std::string temp = target + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
-    int fd = mkstemp(name.data());
+    int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
     fchmod(fd, 0644);
     bool ok = true;
@@ -282,4 +299,67 @@ bool PlatformWriteFileAtomically(const char* path, const uint8_t* bytes, size_t 
     }
     unlink(name.data());
     return false;
+}
+
+// The temporary files ReplaceWith makes for target: its name, a dot and
+// six letters or digits.
+bool IsTemporaryFileOf(const char* entry, const std::string& targetName) {
+    size_t length = std::strlen(entry);
+    if (length != targetName.size() + 7 || targetName.compare(0, std::string::npos, entry, targetName.size()) != 0 ||
+        entry[targetName.size()] != '.')
+        return false;
+    for (size_t i = targetName.size() + 1; i < length; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+    return true;
+}
+
+// With the folder locked no save of ours is under way, so every temporary
+// file of the target that is still there was left by one that was cut off.
+void RemoveStaleTemporaryFiles(const std::string& folder, const std::string& target) {
+    std::string targetName = target.substr(folder.size());
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsTemporaryFileOf(entry->d_name, targetName)) continue;
+        struct stat st;
+        std::string path = folder + entry->d_name;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid()) unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
+bool PlatformWriteFileAtomically(const char* path, const uint8_t* bytes, size_t size) {
+    std::string target = path;
+    std::string folder = FolderPart(target);
+    return MakeFolders(folder) && ReplaceWith(target, folder, bytes, size);
+}
+
+bool PlatformMergeFileLocked(const char* path, size_t capacity, FileMerge merge, void* context) {
+    if (path == nullptr || path[0] == '\0' || merge == nullptr) return false;
+    std::string target = path;
+    std::string folder = FolderPart(target);
+    if (!MakeFolders(folder)) return false;
+    int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return false;
+    // A signal arriving mid-save waits until the file is whole again.
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    while (flock(folderFd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    RemoveStaleTemporaryFiles(folder, target);
+    std::vector<uint8_t> current(capacity), merged(capacity);
+    size_t length = 0;
+    if (!PlatformReadFile(path, current.data(), capacity, &length)) length = 0;
+    size_t mergedLength = merge(current.data(), length, merged.data(), capacity, context);
+    bool ok = mergedLength <= capacity && ReplaceWith(target, folder, merged.data(), mergedLength);
+    flock(folderFd, LOCK_UN);
+    close(folderFd);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return ok;
 }

@@ -213,9 +213,9 @@ bool Remember(const SettingValue& value) {
 void PlatformSettingsPath(const char* product, char* out, size_t size) {
     if (out == nullptr || size == 0) return;
     std::string path = SettingsPath(product);
-    size_t n = path.size() < size - 1 ? path.size() : size - 1;
-    std::memcpy(out, path.data(), n);
-    out[n] = '\0';
+    // Cut short it would name another file: one that does not fit is empty.
+    if (path.size() >= size) path.clear();
+    std::memcpy(out, path.c_str(), path.size() + 1);
 }
 
 bool PlatformSettingsOpenRead(const char* product) { return OpenStore(product, false); }

@@ -5,6 +5,8 @@
 // numbering, virtual-key codes) when the queue is pumped; messages posted by
 // the program travel through SDL's own queue as user events, so they keep
 // their order with input and may be posted from any thread.
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <deque>
 
@@ -316,6 +318,28 @@ SDL_Window* CreatePreviewWindow(PlatformWindow* window, uint64_t parentId) {
 // Video start-up (shared with the other files)
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A terminal closing or a login ending sends SIGHUP. It ends the program
+// the way SIGTERM does, through the quit path that saves what is due; an
+// inherited "ignore" (nohup) stays.
+void RaiseTerminate(int) {
+    int savedErrno = errno;
+    raise(SIGTERM);
+    errno = savedErrno;
+}
+
+void EndOnHangUpAsOnTerminate() {
+    struct sigaction current = {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+    struct sigaction hangUp = {};
+    hangUp.sa_handler = RaiseTerminate;
+    sigemptyset(&hangUp.sa_mask);
+    sigaction(SIGHUP, &hangUp, nullptr);
+}
+
+}  // namespace
+
 bool EnsureVideo() {
     if (state.videoUp) return true;
     if (state.videoFailed) return false;
@@ -340,6 +364,7 @@ bool EnsureVideo() {
     }
     state.postedEventType = SDL_RegisterEvents(1);
     state.videoUp = true;
+    EndOnHangUpAsOnTerminate();
     return true;
 }
 

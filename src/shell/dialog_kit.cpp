@@ -126,8 +126,9 @@ void TakeListSelection(PlatformDialog* dialog, int controlId, int32_t* value)
 void OpenReadme(PlatformDialog* owner, const char* installPath)
 {
     char path[kMaxPath + 16];
-    snprintf(path, sizeof path, "%sreadme.htm", installPath);
-    if (PlatformOpenDocument(path)) return;
+    // A path that does not fit opens nothing rather than a shortened one.
+    int length = snprintf(path, sizeof path, "%sreadme.htm", installPath);
+    if (length > 0 && size_t(length) < sizeof path && PlatformOpenDocument(path)) return;
     char text[kMaxPath + 160];
     snprintf(text, sizeof text, "The help page could not be opened:\n%s\n\nNo web browser could be started for it.",
              path);

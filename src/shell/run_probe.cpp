@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -56,9 +57,8 @@ void WriteCapture(int index) {
     StateCapture& c = probe->capture[index];
     c.written = true;
     if (c.pixels == nullptr) return;
-    char path[kMaxPath + 64];
-    snprintf(path, sizeof path, "%s/%s.ppm", probe->captureFolder, AppStateName(static_cast<AppState>(index - 1)));
-    FILE* file = fopen(path, "wb");
+    std::string path = std::string(probe->captureFolder) + "/" + AppStateName(static_cast<AppState>(index - 1)) + ".ppm";
+    FILE* file = fopen(path.c_str(), "wb");
     if (file == nullptr) return;
     fprintf(file, "P6\n%d %d\n255\n", c.width, c.height);
     for (int row = c.height - 1; row >= 0; --row) fwrite(c.pixels + row * c.width * 3, 1, c.width * 3, file);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <new>
 
+#include "core/file_path.h"
 #include "core/error_report.h"
 #include "world/scenery.h"
 
@@ -84,7 +85,7 @@ GroupBounds MeasureGroup(const Ms3dModel& model, int g) {
 bool LoadArenaScene(ArenaScene& scene, const SceneryInfo& info, const char* dataFolder) {
     // 1. The pack.
     char path[kMaxPath * 2];
-    snprintf(path, sizeof path, "%s%s", dataFolder, info.fileName);
+    JoinPath(path, sizeof path, dataFolder, info.fileName);  // empty when it does not fit: no pack
     if (scene.module != nullptr) PlatformFreeModule(scene.module);
     scene.module = PlatformLoadModule(path);
     if (scene.module == nullptr) {

@@ -14,6 +14,7 @@
 
 #include "assets/pack_contract.h"
 #include "math/random.h"
+#include "core/file_path.h"
 #include "core/error_report.h"
 #include "core/settings.h"
 #include "world/scenery.h"
@@ -171,8 +172,7 @@ bool CheckModel(PlatformModule* module, const SceneryInfo& info, const char** wh
 
 bool ReadSceneryInfo(const char* dataFolder, SceneryInfo& info, const char** why) {
     char path[kMaxPath * 2];
-    snprintf(path, sizeof path, "%s%s", dataFolder, info.fileName);
-    PlatformModule* module = PlatformLoadModule(path);
+    PlatformModule* module = JoinPath(path, sizeof path, dataFolder, info.fileName) ? PlatformLoadModule(path) : nullptr;
     if (module == nullptr) {
         *why = "it does not load";
         return false;

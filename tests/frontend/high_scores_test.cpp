@@ -4,14 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/settings.h"
 #include "frontend/high_scores.h"
 #include "platform/platform.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -140,14 +146,37 @@ TEST(HighScores, DamagedFilesGiveASoundTable) {
 class HighScoreFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = std::string(SCUFFLER_BUILD_DIR) + "/tests/high-scores/";
-        std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "data'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::string pattern = fs::temp_directory_path() / "scuffler-high-scores-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern + "/";
+        fs::create_directories(folder + "data");
         std::snprintf(settings.dataPath, sizeof settings.dataPath, "%sdata/", folder.c_str());
+        unsetenv("XDG_DATA_HOME");
         Reset();
+        LoadHighScores();  // a fresh run: nothing added yet
+    }
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        fs::remove_all(folder);
+    }
+    // A folder below this one whose path is `length` characters long,
+    // separator included.
+    std::string FolderOfLength(size_t length) {
+        std::string path = folder;
+        while (path.size() < length) {
+            size_t step = std::min<size_t>(60, length - path.size());
+            path += std::string(step - 1, 'd') + "/";
+        }
+        fs::create_directories(path);
+        return path;
     }
     std::string folder;
 };
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST_F(HighScoreFile, RoundTripsThroughTheDataFolderAndFallsBackWhenItIsReadOnly) {
     InsertHighScore(30000);
@@ -171,12 +200,15 @@ TEST_F(HighScoreFile, RoundTripsThroughTheDataFolderAndFallsBackWhenItIsReadOnly
     std::snprintf(settings.dataPath, sizeof settings.dataPath, "%splain/", folder.c_str());
     setenv("XDG_DATA_HOME", (folder + "user").c_str(), 1);
     char path[kMaxPath];
-    HighScoreFilePath(path, sizeof path);
+    ASSERT_TRUE(HighScoreFilePath(path, sizeof path));
     EXPECT_EQ(std::string(path), folder + "user/scuffler/hiscore.s3d");
+    InsertHighScore(40000);
+    EnterNameKey(kEnter);
     EXPECT_TRUE(SaveHighScores());
     Reset();
     LoadHighScores();
-    EXPECT_STREQ(highScores[0].name, "ROB");
+    EXPECT_STREQ(highScores[0].name, "");
+    EXPECT_EQ(highScores[0].score, 40000);
     unsetenv("XDG_DATA_HOME");
 }
 
@@ -190,6 +222,51 @@ TEST_F(HighScoreFile, AMissingOrForeignFileLeavesTheBuiltInTable) {
     struct stat st;
     ASSERT_EQ(stat((folder + "data/hiscore.s3d").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// A path too long for its buffer is refused, not cut short: the cut path
+// names some other file, which must be neither read as the table nor
+// replaced by it.
+TEST_F(HighScoreFile, APathThatDoesNotFitIsRefusedAndTheFileItsCutNamesStaysUntouched) {
+    struct Case {
+        const char* what;
+        bool dataFolderWritable;
+        size_t folderLength;  // of the folder the file would go in
+    } cases[] = {
+        {"read-only data folder, long user data folder", false, 255},
+        {"writable data folder of 252 characters", true, 252},
+    };
+    const std::string planted = "a user's own file, not high scores\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string target;
+        if (c.dataFolderWritable) {
+            target = FolderOfLength(c.folderLength);
+            std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s", target.c_str());
+        } else {
+            std::ofstream(folder + "plain") << "";
+            std::snprintf(settings.dataPath, sizeof settings.dataPath, "%splain/", folder.c_str());
+            target = FolderOfLength(c.folderLength - std::strlen("scuffler/"));
+            setenv("XDG_DATA_HOME", target.c_str(), 1);
+            target += "scuffler/";
+            fs::create_directories(target);
+        }
+        const std::string full = target + kHighScoreFileName;
+        ASSERT_GT(full.size(), size_t(kMaxPath - 1));
+        const std::string cut = full.substr(0, kMaxPath - 1);
+        std::ofstream(cut) << planted;
+
+        char path[kMaxPath];
+        EXPECT_FALSE(HighScoreFilePath(path, sizeof path));
+        Reset();
+        LoadHighScores();
+        EXPECT_EQ(highScores[0].score, 25000) << "read the table from " << cut;
+        InsertHighScore(30000);
+        EXPECT_FALSE(SaveHighScores());
+        EXPECT_EQ(Contents(cut), planted);
+        EXPECT_FALSE(fs::exists(full));
+        unsetenv("XDG_DATA_HOME");
+    }
 }
 
 }  // namespace

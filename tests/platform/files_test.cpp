@@ -146,6 +146,12 @@ TEST(Folders, UserDataFolderFollowsXdg) {
     unsetenv("XDG_DATA_HOME");
     PlatformUserDataFolder(path, sizeof path);
     EXPECT_STREQ(path, "/home/tester/.local/share/scuffler/");
+    // One that does not fit is refused whole, never cut to a shorter one.
+    const std::string tooLong = "/srv/" + std::string(kMaxPath - 14, 'x');
+    setenv("XDG_DATA_HOME", tooLong.c_str(), 1);
+    PlatformUserDataFolder(path, sizeof path);
+    EXPECT_STREQ(path, "");
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST(Folders, WritableTestMakesNoFileAndRefusesWhatCannotHoldOne) {

@@ -8,6 +8,7 @@
 
 #include "assets/ms3d_model.h"
 #include "assets/part_catalogue.h"
+#include "core/file_path.h"
 #include "characters/character.h"
 #include "fight/fighter.h"
 #include "fight/match.h"
@@ -77,7 +78,10 @@ void StepFade() {
 }  // namespace
 
 bool LoadContent(const char* dataFolder) {
-    std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s", dataFolder);
+    if (!CopyWhole(settings.dataPath, sizeof settings.dataPath, dataFolder)) {
+        std::fprintf(stderr, "the data folder's path is too long: %s\n", dataFolder);
+        return false;
+    }
     if (!LoadPartPacks() || !LoadCharacterResources()) {
         std::fprintf(stderr, "no fighters in %s: %s\n", dataFolder, lastErrorText);
         return false;

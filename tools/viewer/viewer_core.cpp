@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "assets/part_catalogue.h"
+#include "core/file_path.h"
 #include "characters/pose.h"
 #include "characters/soft_body.h"
 #include "formats/png_writer.h"
@@ -66,7 +67,10 @@ bool StartViewer(const char* dataFolder, bool visible, int width, int height) {
     }
     if (visible) PlatformShowWindow(window);
     windowShown = visible;
-    std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", dataFolder);
+    if (!JoinPath(settings.dataPath, sizeof settings.dataPath, dataFolder, "/")) {
+        std::fprintf(stderr, "scuffler-viewer: the data folder's path is too long\n");
+        return false;
+    }
     if (!LoadPartPacks() || !LoadCharacterResources()) {
         std::fprintf(stderr, "scuffler-viewer: cannot load the packs or the character resources from %s\n", dataFolder);
         return false;
