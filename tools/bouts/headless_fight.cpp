@@ -45,7 +45,7 @@ void LoadArenaModel() {
     if (sceneries == nullptr || currentScenery < 0 || currentScenery >= sceneryCount) return;
     const SceneryInfo& info = sceneries[currentScenery];
     char path[kMaxPath * 2];
-    std::snprintf(path, sizeof path, "%s%s", settings.dataPath, info.fileName);
+    if (!JoinPath(path, sizeof path, settings.dataPath, info.fileName)) return;
     arenaModel.module = PlatformLoadModule(path);
     if (arenaModel.module == nullptr) return;
     arenaModel.model = new (std::nothrow) Ms3dModel();
