@@ -23,6 +23,8 @@ extern float shotTimer;
 extern int32_t shotMode;       // FightShot
 extern int32_t shotFocus;      // 0..4
 extern float frustumPlanes[6][4];
+// Set when an arena is entered: the next fight-camera frame opens the bout.
+extern bool fightCameraOpening;
 // The camera's view matrix as ExtractFrustum found it this frame.
 extern double frameViewMatrix[16];
 extern bool frameViewKnown;

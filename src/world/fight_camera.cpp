@@ -121,6 +121,30 @@ void MoveOrbit(double f) {
     if (orbitPoint.y < kLowestEye) eyeGoal.y = std::fabs(orbitPoint.y);  // never under the ground
 }
 
+// A bout opens with the camera flying in to its first shot from the
+// arena's start. Where the start is far off or the way in passes behind
+// scenery, the flight would open the countdown on empty ground: it starts
+// instead from the farthest place on the way out towards the start from
+// which the fight is framed and in plain sight.
+constexpr double kOpeningStep = 1.0;
+constexpr double kLongestOpening = 12.0;  // units of flight at most
+
+void OpenBout(const CameraFighter& f1, const CameraFighter& f2) {
+    const Vec3 start = cameraEye;
+    const Vec3 away = start - eyeGoal;
+    const double length = Length(away);
+    Vec3 from = eyeGoal;
+    const Vec3 up(0, 1, 0);
+    for (double out = kOpeningStep; length > 0 && out <= std::fmin(length, kLongestOpening); out += kOpeningStep) {
+        const Vec3 candidate = eyeGoal + away * (out / length);
+        if (!FramingOf(candidate, targetGoal, up, f1, f2).Framed() || !EyeSeesTheFight(candidate, targetGoal, f1, f2))
+            break;
+        from = candidate;
+    }
+    cameraEye = from;
+    cameraTarget = targetGoal;
+}
+
 }  // namespace
 
 void AimFightCamera(const CameraFighter& f1, const CameraFighter& f2, const FightCameraFrame& frame) {
@@ -157,6 +181,8 @@ void AimFightCamera(const CameraFighter& f1, const CameraFighter& f2, const Figh
     // A drawn eye that would look at scenery instead of the fight is moved
     // in; the eased step then carries the camera there without a jump.
     eyeGoal = ClearEyeGoal(eyeGoal, targetGoal, f1, f2);
+    if (fightCameraOpening) OpenBout(f1, f2);
+    fightCameraOpening = false;
     // 5.
     EaseCamera(f);
 }
