@@ -129,7 +129,7 @@ constexpr int kTurnSteps = 12;  // to either side: all the way round
 const double kDrawBack[] = {1.0, 1.25, 1.6, 2.0, 2.6, 3.4, 4.4};
 const double kRaise[] = {0, 1.5, 3.0, 5.0};
 constexpr double kNearestShot = 4.5;        // an eye nearer the target than this cannot hold both
-constexpr double kFarthestShot = 22;        // farther, the fighters are specks
+constexpr double kFarthestShot = 30;        // farther, the fighters are specks
 constexpr double kSteepestDegrees = 45;     // above this the shot looks down on the tops of heads
 constexpr double kLowestFramingEye = 1.0;   // the eye's height above the floor, clear of the lens
 // What a candidate costs beside its distance from the last goal: the

@@ -96,8 +96,15 @@ Vec3 SideViewEye(const Vec3& p1, const Vec3& p2) {
 
 // The circle starts, and so ends, where the winner's face is seen, far
 // enough out to hold both fighters all the way round.
+// Looking down on them a little, one never stands wholly in front of the
+// other anywhere on the circle.
+constexpr double kKillSpinLowestDegrees = 20;
+
 void FrameKillSpin(const CameraFighter& f1, const CameraFighter& f2) {
     orbitPoint = FramingEyeGoal(orbitPoint, targetGoal, orbitPoint, f1, f2);
+    const Vec3 offset = orbitPoint - targetGoal;
+    const double lowest = std::hypot(offset.x, offset.z) * std::tan(kKillSpinLowestDegrees * 3.14159265358979 / 180);
+    if (offset.y < lowest) orbitPoint.y = static_cast<float>(targetGoal.y + lowest);
 }
 
 void TurnKillSpin(double f, const CameraFighter& f1, const CameraFighter& f2) {
@@ -169,7 +176,9 @@ void AimFightCamera(const CameraFighter& f1, const CameraFighter& f2, const Figh
         break;
     case ShotOverShoulder:
         targetGoal = f2.neck;
-        eyeGoal = f1.head + RotateVector(f1.headFrame, Vec3(-1, 0, 0)) - f1.forward * 2.0;
+        // A fallen fighter 1 has no shoulder to look over: the eye holds
+        // where it was rather than tumbling with her head.
+        if (!f1.fallen) eyeGoal = f1.head + RotateVector(f1.headFrame, Vec3(-1, 0, 0)) - f1.forward * 2.0;
         break;
     default:  // fixed post and hold keep their eye goal
         break;

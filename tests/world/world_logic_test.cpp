@@ -400,7 +400,7 @@ TEST(CameraFraming, MovesOnlyAGoalThatDoesNotFrameTheFight) {
     for (const Case& c : cases) {
         const Vec3 goal = FramingEyeGoal(c.eye, c.target, c.eye, f1, f2);
         EXPECT_TRUE(FramingOf(goal, c.target, Vec3(0, 1, 0), f1, f2).FramedWell()) << c.what;
-        EXPECT_LE(Length(goal - c.target), 22.01) << c.what;
+        EXPECT_LE(Length(goal - c.target), 30.01) << c.what;
     }
     const Vec3 side(0, 4, 9);
     EXPECT_TRUE(FramingEyeGoal(side, middle, side, f1, f2) == side);
