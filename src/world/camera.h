@@ -97,8 +97,10 @@ struct FightFraming {
 FightFraming FramingOf(const Vec3& eye, const Vec3& target, const Vec3& up, const CameraFighter& fighter1,
                        const CameraFighter& fighter2);
 // The eye goal nearest the shot's own `eye` (and the last goal) that
-// frames the fight well, turned about the target, drawn back or raised;
-// `eye` itself when it already does or nothing near does.
+// frames the fight well, and frames it still from halfway along the way
+// the camera (cameraEye, cameraTarget) has yet to go; turned about the
+// target, drawn back or raised; `eye` itself when it already does or
+// nothing near does.
 Vec3 FramingEyeGoal(const Vec3& eye, const Vec3& target, const Vec3& lastGoal, const CameraFighter& fighter1,
                     const CameraFighter& fighter2);
 // The frustum of a look-at view under the window's perspective; false for

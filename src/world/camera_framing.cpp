@@ -203,7 +203,13 @@ Vec3 FramingEyeGoal(const Vec3& eye, const Vec3& target, const Vec3& lastGoal, c
     const Vec3 sideways(f1.groundPoint.z - f2.groundPoint.z, 0, f2.groundPoint.x - f1.groundPoint.x);
     const bool withinLimits =
         SquaredDistance(Tempered(eye - target, sideways), eye - target) < 1e-6 && eye.y >= kLowestFramingEye;
-    if (withinLimits && FramingOf(eye, target, up, f1, f2).FramedWell() && EyeSeesTheFight(eye, target, f1, f2))
+    // The camera trails its goal: halfway there it must frame the fight too.
+    const Vec3 targetOnTheWay = (cameraTarget + target) * 0.5;
+    auto framedOnTheWay = [&](const Vec3& goal) {
+        return FramingOf((cameraEye + goal) * 0.5, targetOnTheWay, up, f1, f2).Framed();
+    };
+    if (withinLimits && FramingOf(eye, target, up, f1, f2).FramedWell() && framedOnTheWay(eye) &&
+        EyeSeesTheFight(eye, target, f1, f2))
         return eye;
     static Candidate candidates[kCandidateCount];
     static FightFraming framings[kCandidateCount];
@@ -217,8 +223,8 @@ Vec3 FramingEyeGoal(const Vec3& eye, const Vec3& target, const Vec3& lastGoal, c
         int sceneryTries = 0;
         for (int i = 0; i < count && sceneryTries < kSceneryTries; ++i) {
             const bool wanted = pass == 0 ? framings[i].FramedWell() : framings[i].Framed();
-            if (!wanted) continue;
             const Vec3& candidate = candidates[i].eye;
+            if (!wanted || !framedOnTheWay(candidate)) continue;
             const Vec3*& first = pass == 0 ? firstWell : firstFramed;
             if (first == nullptr) first = &candidate;
             ++sceneryTries;

@@ -398,17 +398,23 @@ TEST(CameraFraming, MovesOnlyAGoalThatDoesNotFrameTheFight) {
         {"inside a fighter", Vec3(1.5f, 2, 0.3f), middle},
     };
     for (const Case& c : cases) {
+        cameraEye = c.eye;  // the camera is where the shot put it
+        cameraTarget = c.target;
         const Vec3 goal = FramingEyeGoal(c.eye, c.target, c.eye, f1, f2);
         EXPECT_TRUE(FramingOf(goal, c.target, Vec3(0, 1, 0), f1, f2).FramedWell()) << c.what;
         EXPECT_LE(Length(goal - c.target), 30.01) << c.what;
     }
     const Vec3 side(0, 4, 9);
+    cameraEye = side;
+    cameraTarget = middle;
     EXPECT_TRUE(FramingEyeGoal(side, middle, side, f1, f2) == side);
     // Fighter 2 has won, facing +x: from behind her (-x side is fighter 1's)
     // the goal comes round to where her face is seen.
     f1.fallen = true;
     f2.forward = Vec3(1, 0, 0);
     const Vec3 behind(-6, 4, 7);
+    cameraEye = behind;
+    cameraTarget = f2.neck;
     const Vec3 goal = FramingEyeGoal(behind, f2.neck, behind, f1, f2);
     EXPECT_TRUE(FramingOf(goal, f2.neck, Vec3(0, 1, 0), f1, f2).winnerFaceSeen);
     EXPECT_GT(goal.x, f2.head.x);
