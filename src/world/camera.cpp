@@ -14,6 +14,7 @@ float shotTimer = 0;
 int32_t shotMode = ShotSideView;
 int32_t shotFocus = 0;
 bool fightCameraOpening = false;
+Vec3 shotEyeGoal;
 
 namespace {
 

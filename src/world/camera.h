@@ -25,6 +25,9 @@ extern int32_t shotFocus;      // 0..4
 extern float frustumPlanes[6][4];
 // Set when an arena is entered: the next fight-camera frame opens the bout.
 extern bool fightCameraOpening;
+// This frame's fight-camera eye goal as the shot framed it, before the
+// scenery moved it (eyeGoal is where it went).
+extern Vec3 shotEyeGoal;
 // The camera's view matrix as ExtractFrustum found it this frame.
 extern double frameViewMatrix[16];
 extern bool frameViewKnown;

@@ -189,6 +189,7 @@ void AimFightCamera(const CameraFighter& f1, const CameraFighter& f2, const Figh
     freshShot = false;
     // A drawn eye that would look at scenery instead of the fight is moved
     // in; the eased step then carries the camera there without a jump.
+    shotEyeGoal = eyeGoal;
     eyeGoal = ClearEyeGoal(eyeGoal, targetGoal, f1, f2);
     if (fightCameraOpening) OpenBout(f1, f2);
     fightCameraOpening = false;

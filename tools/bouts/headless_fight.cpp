@@ -144,7 +144,7 @@ void CameraWatch::Watch() {
     }
     if (shotMode == ShotOrbit || shotMode == ShotTumble) {
         ++orbitFrames;
-        if (Length(eyeGoal - targetGoal) < Length(orbitPoint - targetGoal) - 0.01) ++orbitShortened;
+        if (Length(eyeGoal - targetGoal) < Length(shotEyeGoal - targetGoal) - 0.01) ++orbitShortened;
     }
 }
 

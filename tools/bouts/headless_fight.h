@@ -30,7 +30,7 @@ struct CameraWatch {
     double unframedRun = 0;      // seconds the fight has been out of frame until now
     double longestUnframed = 0;  // seconds
     int64_t orbitFrames = 0;     // frames of the orbit shots
-    int64_t orbitShortened = 0;  // ...whose eye goal sits nearer the target than the orbit
+    int64_t orbitShortened = 0;  // ...whose eye goal the scenery pulled in towards the target
     void Watch();
 };
 // One frame: the clock, the match step, the particles, the fade and the
