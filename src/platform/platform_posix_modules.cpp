@@ -164,6 +164,8 @@ PlatformModule* PlatformProgramModule() {
     return &programModule;
 }
 
+const char* PlatformLibrarySuffix() { return ".so"; }
+
 PlatformModule* PlatformLoadModule(const char* path) {
     if (path == nullptr || path[0] == '\0') return nullptr;
     LibraryFile file = CheckLibraryFile(path);

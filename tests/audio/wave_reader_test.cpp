@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,6 +107,52 @@ TEST(WaveReader, RefusesBrokenImages) {
     }
     WaveImage wave;
     EXPECT_FALSE(ReadWaveImage(nullptr, 100, &wave));
+}
+
+// One to seven stray bytes after the last chunk, counted in the RIFF size:
+// too few for another chunk header. Each image sits in a buffer of exactly
+// its size, so a read past the end shows under AddressSanitizer.
+TEST(WaveReader, StrayBytesAfterTheLastChunkAreNeverReadAsAChunk) {
+    for (bool withData : {true, false}) {
+        for (size_t stray = 1; stray <= 7; ++stray) {
+            SCOPED_TRACE((withData ? "after the data, " : "with no data chunk, ") + std::to_string(stray));
+            Image image = MakeImage();
+            if (!withData) image.bytes.resize(kDataHeader);  // ends after fmt
+            image.bytes.insert(image.bytes.end(), stray, 'x');
+            image.Put32(4, uint32_t(image.bytes.size() - 8));
+            std::unique_ptr<uint8_t[]> exact(new uint8_t[image.bytes.size()]);
+            std::memcpy(exact.get(), image.bytes.data(), image.bytes.size());
+            WaveImage wave;
+            EXPECT_EQ(ReadWaveImage(exact.get(), image.bytes.size(), &wave), withData);
+        }
+    }
+}
+
+TEST(WaveReader, MixesDownToMonoAsTheMeanOfTheChannels) {
+    struct Case {
+        const char* name;
+        int channels, bits;
+        std::vector<uint8_t> samples;
+        std::vector<int16_t> mono;
+    };
+    const Case cases[] = {
+        {"16-bit stereo", 2, 16, {0x00, 0x10, 0x00, 0x30, 0x00, 0x80, 0x00, 0x80}, {0x2000, -32768}},
+        {"16-bit mono passes through", 1, 16, {0x34, 0x12, 0xFF, 0xFF}, {0x1234, -1}},
+        {"8-bit stereo is centred on 128", 2, 8, {128, 128, 255, 1}, {0, 0}},
+        {"8-bit mono", 1, 8, {192, 64}, {0x4000, -0x4000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WaveImage wave;
+        wave.channels = c.channels;
+        wave.bitsPerSample = c.bits;
+        wave.sampleRate = 22050;
+        wave.samples = c.samples.data();
+        wave.sampleBytes = uint32_t(c.samples.size());
+        std::vector<int16_t> mono(wave.FrameCount());
+        MixDownToMono16(wave, mono.data());
+        EXPECT_EQ(mono, c.mono);
+    }
 }
 
 }  // namespace

@@ -33,8 +33,11 @@ struct CameraWatch {
     int64_t orbitShortened = 0;  // ...whose eye goal the scenery pulled in towards the target
     void Watch();
 };
+// The frame clock from zero again, at normal speed: runs that must match
+// to the bit start from the same clock.
+void RestartClock();
 // One frame: the clock, the match step, the particles, the fade and the
-// kill spin's hold.
+// fight camera (whose kill spin holds time still).
 void StepFrame();
 // Game seconds since LoadContent.
 double GameSeconds();
