@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev
   libfreetype-dev zlib1g-dev xvfb xauth x11-utils xdotool fonts-dejavu-core fonts-dejavu-extra fluid
   xfonts-base
+  dpkg-dev lintian appstream  # `make deb` and its test: library versions, the package's checks, the metainfo
   lame  # test-only: encodes the music tests' MP3 fixtures
   nsis zip  # the Windows installer and the zip beside it
   libxdamage-dev xscreensaver xscreensaver-gl  # bench-only: the CPU-load benchmark and its gears
@@ -17,6 +18,7 @@ packages=(
   # build its tests with, and Wine with the 32-bit Mesa GL it draws through.
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest
   wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 imagemagick
+  weston imagemagick  # test-only: a nested Wayland compositor for the screensaver on Wayland, its screenshots
 )
 # The 32-bit Wine and GL packages need the i386 architecture.
 need_i386=0
