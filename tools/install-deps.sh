@@ -17,7 +17,7 @@ packages=(
   # The Windows build: mingw-w64 for 32-bit Windows, GoogleTest's sources to
   # build its tests with, and Wine with the 32-bit Mesa GL it draws through.
   g++-mingw-w64-i686-posix binutils-mingw-w64-i686 googletest
-  wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386 imagemagick
+  wine wine32:i386 libgl1:i386 libgl1-mesa-dri:i386
   weston imagemagick  # test-only: a nested Wayland compositor for the screensaver on Wayland, its screenshots
 )
 # The 32-bit Wine and GL packages need the i386 architecture.
