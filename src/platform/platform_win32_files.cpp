@@ -135,6 +135,21 @@ bool PlatformIsFolderWritable(const char* folder) {
     return true;
 }
 
+// Below Program Files and the Windows folder everything belongs to what was
+// installed there; Windows may even let a write succeed into a per-user
+// copy the installed program never sees.
+bool PlatformIsUsersOwnFolder(const char* folder) {
+    if (folder == nullptr || folder[0] == '\0') return false;
+    std::string path = Win32WithBackslash(folder);
+    for (int csidl : {CSIDL_PROGRAM_FILES, CSIDL_WINDOWS}) {
+        std::string system = ShellFolder(csidl);
+        if (!system.empty() && path.size() >= system.size() && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, path.c_str(), int(system.size()),
+                                              system.c_str(), int(system.size())) == CSTR_EQUAL)
+            return false;
+    }
+    return PlatformIsFolderWritable(folder);
+}
+
 char PlatformPathSeparator() { return '\\'; }
 
 bool PlatformReadFile(const char* path, uint8_t* buffer, size_t capacity, size_t* length) {

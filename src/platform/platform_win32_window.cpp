@@ -448,12 +448,13 @@ void PlatformShowCursor(bool show) {
     }
 }
 
-void PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y) {
+bool PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y) {
     POINT p = {0, 0};
-    GetCursorPos(&p);
+    bool known = GetCursorPos(&p) != FALSE;
     if (IsLiveWindow(window) && !window->hwndGone) ScreenToClient(window->hwnd, &p);
     if (x != nullptr) *x = p.x;
     if (y != nullptr) *y = p.y;
+    return known;
 }
 
 void PlatformInhibitScreensaver(bool inhibit) {

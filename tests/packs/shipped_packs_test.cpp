@@ -7,10 +7,12 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -186,9 +188,11 @@ void WriteCut(const fs::path& from, const fs::path& to, uintmax_t length) {
 // it whole and die of SIGBUS touching what is missing. Such a pack is absent,
 // with a line naming it.
 TEST(CutShortPacks, CountAsAbsentWithALineNamingThem) {
-    std::string pattern = std::string(::testing::TempDir()) + "cut-packs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path work = pattern;
+    // A folder of this run's own (the same code builds for Windows, which has no mkdtemp).
+    const fs::path work = fs::path(::testing::TempDir()) /
+                          ("cut-packs-" + std::to_string(std::random_device{}()) + "-" +
+                           std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    ASSERT_TRUE(fs::create_directories(work));
     const std::vector<fs::path> packs = ShippedPackFiles();
     ASSERT_GE(packs.size(), 5u);
     for (const fs::path& pack : packs) {
