@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 
+constexpr int kMaxBlankDisplays = 7;
+
 struct PlatformWindow {
     SDL_Window* sdl;
     uint32_t sdlId;
@@ -26,6 +28,10 @@ struct PlatformWindow {
     unsigned long childId;
     uint64_t lastParentCheck;   // PlatformCounter at the last look at the parent
     bool destroyDelivered;      // MsgDestroy already went to the procedure
+    // Full-screen screensaver only: black windows over the other displays,
+    // whose input counts as the window's own.
+    SDL_Window* blanks[kMaxBlankDisplays];
+    int blankCount;
 };
 
 // platform_sdl_window.cpp
@@ -46,5 +52,8 @@ void X11DestroyPreviewChild(unsigned long child);
 // True while the parent still exists; its size when it does.
 bool X11ParentAlive(uint64_t parentId, int* width, int* height);
 void X11ResizeChild(unsigned long child, int width, int height);
+// True when the display names an X screen other than the first (":0.1",
+// as xscreensaver starts its hacks on a second screen).
+bool X11OnLaterScreen();
 // Sets WM_CLASS on an SDL window that lives on X11.
 void X11SetWindowClass(SDL_Window* window, const char* className);
