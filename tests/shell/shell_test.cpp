@@ -336,6 +336,7 @@ TEST_F(ShellTest, AMessageShowsAboveTheSplash) {
     appState = Startup;  // the fonts and pictures
     for (int frames = 0; appState == Startup && frames < 100; ++frames) RunFrames(1);
     LeaveState();
+    messageBanner.active = false;  // whatever start-up said (no sound device here)
     RequestState(Splash);
     RunFrames(40);
     ASSERT_EQ(appState, Splash);
