@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,7 +101,16 @@ LibraryFile CheckLibraryFile(int fd) {
 // Anything larger is not a pack; refusing it keeps junk from filling memory.
 constexpr off_t kMaxLibraryBytes = off_t(1) << 30;
 
+// The kernel copies from file to file; through a buffer of our own only
+// where it will not.
 bool CopyAll(int from, int to) {
+    for (;;) {
+        ssize_t n = sendfile(to, from, nullptr, size_t(1) << 30);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) return true;
+        if (n < 0) break;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
     char buffer[1 << 16];
     for (;;) {
         ssize_t n = read(from, buffer, sizeof buffer);
