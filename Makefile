@@ -33,8 +33,10 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 UBSA
 
 # The tests run twice: in the plain build, and in the clang build under
 # AddressSanitizer and UndefinedBehaviorSanitizer, which also holds the fuzzers.
-# The review picture sheets and strips are build output and run in the plain build only
-# (sanitized, they take minutes on a small machine).
+# The review picture sheets and strips are build output, and the content check plays
+# every clip with every part; they run in the plain build only (sanitized, they take
+# many minutes on a small or busy machine, and the soft-body code they drive is run
+# sanitized by the characters tests).
 test: build fuzz-build
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
