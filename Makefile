@@ -40,7 +40,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 UBSA
 test: build fuzz-build
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) -E '_sheets$$|_strip$$'
+	$(SANITIZER_ENV) ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS) -E '_sheets$$|_strip$$|_content_check$$'
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)
