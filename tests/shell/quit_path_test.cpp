@@ -1,6 +1,7 @@
 // The program's way out with a new score not yet saved: a hang-up (a
 // terminal closing, a login ending) while the packs it has loaded are
-// rewritten and cut short on disk still ends it cleanly, score saved.
+// rewritten and cut short on disk, with sound on, still ends it cleanly,
+// score saved.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "assets/part_catalogue.h"
+#include "audio/sound.h"
 #include "core/frame_clock.h"
 #include "core/settings.h"
 #include "frontend/high_scores.h"
@@ -87,6 +90,9 @@ TEST(QuitPath, AHangUpWithPacksChangedOnDiskEndsCleanlyAndSavesTheNewScore) {
             if (RunUntilQuit(window, 300)) std::_Exit(3);  // through start-up, the packs in use
             InsertHighScore(30000);  // a game just lost, its score not yet saved
             RewriteAndCutShort(folder / "data");
+            // The weapon's sounds play from its pack's resources.
+            for (int i = 0; i < weaponPacks[0].soundInfo.soundCount; ++i)
+                PlayPackSound(weaponPacks[0], i, Vec3(), 0, false);
             raise(SIGHUP);
             if (!RunUntilQuit(window, 600)) std::_Exit(4);
             Deinitialize();
