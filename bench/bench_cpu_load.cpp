@@ -1,11 +1,19 @@
 // CPU load of the screensaver and the game beside a stock screensaver hack.
 //
 // A private Xvfb at 1024 x 768 runs `scuffler /s`, `scuffler /R` and
-// xscreensaver's `gears -root` in turn. After a settling time each is watched
-// for ten seconds: the process's CPU time (all its threads, from /proc) per
-// second of wall time, and its frame rate, counted from outside as the
-// updates the X server reports on the screen (XDamage), so every program is
-// measured the same way.
+// xscreensaver's `gears -root` in turn, in alternating rounds, so that the
+// load of a shared machine falls on all of them alike. After a settling time
+// each is watched for ten seconds: the process's CPU time (all its threads,
+// from /proc) per second of wall time, its frame rate, counted from outside
+// as the updates the X server reports on the screen (XDamage), so every
+// program is measured the same way, and its resident memory at the end.
+// The figures are given as ratios to gears' in the same run. A last round
+// runs `/s` and `/R` on a 640 x 480 server, where frames are cheap, to show
+// that they are paced to the display's rate (Xvfb reports none: 60 Hz).
+//
+//   SCUFFLER_BENCH_ROUNDS=N      rounds (default 3)
+//   SCUFFLER_BENCH_BASELINE=P    also run the program at path P, e.g. a copy
+//                                of an earlier build, in the same rounds
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -17,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +49,9 @@ constexpr const char* kGears = "/usr/libexec/xscreensaver/gears";
 // once, so heavy frames on a busy machine read somewhat high; the run
 // probe's own frame count (SCUFFLER_EXIT_AFTER_SECONDS) is exact.
 constexpr double kSameFrameSeconds = 0.008;
+
+constexpr int kDefaultRounds = 3;
+constexpr double kDisplayHz = 60;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
@@ -97,12 +109,11 @@ struct Server {
     std::string display;
 };
 
-Server StartXvfb() {
+Server StartXvfb(const char* size) {
     Server server;
     int fds[2];
     if (pipe(fds) != 0) return server;
-    server.pid = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                        "-nolisten", "tcp"},
+    server.pid = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size, "-nolisten", "tcp"},
                        {});
     close(fds[1]);
     char number[16] = {};
@@ -117,7 +128,16 @@ struct Figures {
     bool ok = false;
     double cpuPerSecond = 0;
     double framesPerSecond = 0;
+    double residentMb = 0;
 };
+
+double ResidentMb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
 
 // Counts screen updates: each report is answered by clearing the damage,
 // so the next frame's drawing reports again.
@@ -144,6 +164,7 @@ Figures Watch(Display* display, pid_t pid) {
         poll(&p, 1, 20);
     }
     double cpuEnd = CpuSeconds(pid), wall = Now() - start;
+    figures.residentMb = ResidentMb(pid);
     XDamageDestroy(display, damage);
     XSync(display, False);
     if (cpuStart < 0 || cpuEnd < 0) return figures;  // it ended early
@@ -153,12 +174,57 @@ Figures Watch(Display* display, pid_t pid) {
     return figures;
 }
 
-void BM_CpuLoad(benchmark::State& state, const char* label, std::vector<std::string> command) {
-    if (access(command[0].c_str(), X_OK) != 0) {
-        state.SkipWithError((command[0] + " is missing (tools/install-deps.sh installs it)").c_str());
-        return;
+struct Program {
+    std::string label;
+    std::vector<std::string> command;
+    std::vector<Figures> rounds;
+};
+
+Figures RunOnce(const Server& server, Display* display, const Program& program, const fs::path& work) {
+    pid_t pid = Spawn(program.command, {"DISPLAY=" + server.display, "SDL_VIDEODRIVER=x11",
+                                        "XDG_CONFIG_HOME=" + work.string(), "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"});
+    usleep(useconds_t(kSettleSeconds * 1e6));
+    Figures figures = Watch(display, pid);
+    Stop(pid);
+    return figures;
+}
+
+// The smallest and the median of a figure over the rounds that ran.
+template <typename Field>
+void MinMedian(const std::vector<Figures>& rounds, Field field, double* least, double* median) {
+    std::vector<double> values;
+    for (const Figures& f : rounds)
+        if (f.ok) values.push_back(field(f));
+    *least = *median = 0;
+    if (values.empty()) return;
+    std::sort(values.begin(), values.end());
+    *least = values.front();
+    *median = values.size() % 2 ? values[values.size() / 2]
+                                : (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
+}
+
+int Rounds() {
+    const char* text = getenv("SCUFFLER_BENCH_ROUNDS");
+    const int n = text != nullptr ? atoi(text) : kDefaultRounds;
+    return n > 0 ? n : kDefaultRounds;
+}
+
+void BM_CpuLoad(benchmark::State& state) {
+    const std::string scuffler = SCUFFLER_BUILD_DIR "/scuffler";
+    std::vector<Program> programs = {{"scuffler /s", {scuffler, "/s"}, {}},
+                                     {"scuffler /R", {scuffler, "/R"}, {}},
+                                     {"gears -root", {kGears, "-root"}, {}}};
+    if (const char* baseline = getenv("SCUFFLER_BENCH_BASELINE")) {
+        programs.push_back({"baseline /s", {baseline, "/s"}, {}});
+        programs.push_back({"baseline /R", {baseline, "/R"}, {}});
     }
-    Server server = StartXvfb();
+    for (const Program& program : programs) {
+        if (access(program.command[0].c_str(), X_OK) != 0) {
+            state.SkipWithError((program.command[0] + " is missing (tools/install-deps.sh installs it)").c_str());
+            return;
+        }
+    }
+    Server server = StartXvfb("1024x768x24");
     Display* display = server.display.empty() ? nullptr : XOpenDisplay(server.display.c_str());
     if (display == nullptr) {
         Stop(server.pid);
@@ -167,35 +233,59 @@ void BM_CpuLoad(benchmark::State& state, const char* label, std::vector<std::str
     }
     const fs::path work = fs::temp_directory_path() / ("scuffler-bench-cpu-" + std::to_string(getpid()));
     fs::create_directories(work);
-    Figures figures;
+    const int rounds = Rounds();
     for (auto _ : state) {
-        pid_t pid = Spawn(command, {"DISPLAY=" + server.display, "SDL_VIDEODRIVER=x11", "XDG_CONFIG_HOME=" + work.string(),
-                                    "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"});
-        usleep(useconds_t(kSettleSeconds * 1e6));
-        figures = Watch(display, pid);
-        Stop(pid);
-        state.SetIterationTime(kWatchSeconds);
+        for (int round = 0; round < rounds; ++round)
+            for (Program& program : programs) program.rounds.push_back(RunOnce(server, display, program, work));
+        state.SetIterationTime(kWatchSeconds * rounds * programs.size());
     }
     XCloseDisplay(display);
     Stop(server.pid);
-    fs::remove_all(work);
-    if (!figures.ok) {
-        state.SkipWithError("the program ended before it was watched");
-        return;
+
+    // Pacing where frames are cheap: a small screen.
+    std::vector<Program> paced = {{"scuffler /s 640 x 480", {scuffler, "/s"}, {}},
+                                  {"scuffler /R 640 x 480", {scuffler, "/R"}, {}}};
+    Server small = StartXvfb("640x480x24");
+    Display* smallDisplay = small.display.empty() ? nullptr : XOpenDisplay(small.display.c_str());
+    if (smallDisplay != nullptr) {
+        for (Program& program : paced) program.rounds.push_back(RunOnce(small, smallDisplay, program, work));
+        XCloseDisplay(smallDisplay);
     }
-    state.counters["cpu_per_s"] = figures.cpuPerSecond;
-    state.counters["fps"] = figures.framesPerSecond;
-    printf("%-14s %5.1f %% of one core, %5.1f frames a second\n", label, 100 * figures.cpuPerSecond,
-           figures.framesPerSecond);
+    Stop(small.pid);
+    fs::remove_all(work);
+
+    double gearsCpu = 0, gearsCpuMedian = 0, gearsMb = 0, gearsMbMedian = 0;
+    MinMedian(programs[2].rounds, [](const Figures& f) { return f.cpuPerSecond; }, &gearsCpu, &gearsCpuMedian);
+    MinMedian(programs[2].rounds, [](const Figures& f) { return f.residentMb; }, &gearsMb, &gearsMbMedian);
+    printf("%d rounds of %.0f s each; %% of one core min/median, frames a second median, resident MiB median\n",
+           rounds, kWatchSeconds);
+    for (const Program& program : programs) {
+        double cpu, cpuMedian, fps, fpsMedian, mb, mbMedian;
+        MinMedian(program.rounds, [](const Figures& f) { return f.cpuPerSecond; }, &cpu, &cpuMedian);
+        MinMedian(program.rounds, [](const Figures& f) { return f.framesPerSecond; }, &fps, &fpsMedian);
+        MinMedian(program.rounds, [](const Figures& f) { return f.residentMb; }, &mb, &mbMedian);
+        if (cpuMedian == 0) {
+            printf("%-22s ended before it was watched\n", program.label.c_str());
+            continue;
+        }
+        printf("%-22s %5.1f/%5.1f %% %5.1f fps %6.1f MiB", program.label.c_str(), 100 * cpu, 100 * cpuMedian, fpsMedian,
+               mbMedian);
+        if (gearsCpuMedian > 0 && &program != &programs[2])
+            printf("   %4.2f x gears' CPU (median), %+5.1f MiB", cpuMedian / gearsCpuMedian, mbMedian - gearsMbMedian);
+        printf("\n");
+        state.counters[program.label + " cpu_per_s"] = cpuMedian;
+    }
+    printf("goals: /s at most 2 x gears' CPU, /R at most 1.5 x\n");
+    for (const Program& program : paced) {
+        if (program.rounds.empty() || !program.rounds[0].ok) continue;
+        const Figures& f = program.rounds[0];
+        printf("%-22s %5.1f fps, %5.1f %% of one core: %s\n", program.label.c_str(), f.framesPerSecond,
+               100 * f.cpuPerSecond, f.framesPerSecond <= kDisplayHz * 1.05 ? "paced to 60 Hz" : "FASTER THAN 60 Hz");
+    }
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_CpuLoad, scuffler_screensaver, "scuffler /s", std::vector<std::string>{SCUFFLER_BUILD_DIR "/scuffler", "/s"})
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_CpuLoad, scuffler_game, "scuffler /R", std::vector<std::string>{SCUFFLER_BUILD_DIR "/scuffler", "/R"})
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_CpuLoad, gears, "gears -root", std::vector<std::string>{kGears, "-root"})
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_CpuLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

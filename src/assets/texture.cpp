@@ -29,6 +29,8 @@ bool IsTableName(uint32_t name) {
     return false;
 }
 
+bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
 void SetLinearFilters() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -104,11 +106,17 @@ void LoadAlphaTexture(int bitmapId, int slot) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glGenTextures(1, &TextureTable[slot]);
     glBindTexture(GL_TEXTURE_2D, TextureTable[slot]);
-    // Linear minification even with mipmaps: the smaller levels are there
-    // but never sampled.
+    // Linear minification samples the full-size image only, so no smaller
+    // levels are made; GLU's scaling is kept for a size that GL 1.1 cannot
+    // take as it is, and its mipmaps come along with it.
     SetLinearFilters();
-    if (gluBuild2DMipmaps(GL_TEXTURE_2D, 4, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba) != 0)
-        glTexImage2D(GL_TEXTURE_2D, 0, 4, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (!IsPowerOfTwo(bitmap.width) || !IsPowerOfTwo(bitmap.height)) {
+        if (gluBuild2DMipmaps(GL_TEXTURE_2D, 4, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba) == 0) {
+            std::free(rgba);
+            return;
+        }
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     std::free(rgba);
 }
 

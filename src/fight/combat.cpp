@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "assets/part_catalogue.h"
+#include "fight/body_contact.h"
 #include "fight/fight_sounds.h"
 #include "fight/fight_tally.h"
 #include "fight/fighter.h"
@@ -30,6 +31,7 @@ constexpr float kHighHitHeight = 2.5f;    // above: the high hit reaction
 constexpr int kBeheadingBonus = 1000;
 constexpr int32_t kTrailFlag = 4;         // the weapon pack draws a trail (and its clash leads)
 constexpr int kConfineSteps = 16;         // halvings in the search for the arena's edge
+constexpr float kBodyPushSpeed = 6.0f;    // units per second at most, bodies out of each other
 
 // The body joints a strike looks for, in the order it tries them.
 constexpr int kTargetJoints[] = {JointNeck, JointHead, JointEyeR, 10, 11, 12, 13, JointSpine5,
@@ -48,6 +50,30 @@ void PushIntoArena(Fighter* f, double dt) {
 void KeepAway(Fighter* f, double squaredDistance, double dt) {
     const float keepAway = rangeTable[f->move].keepAway;
     if (squaredDistance < keepAway * keepAway) f->position = f->position - f->forward * (kPushSpeed * dt);
+}
+
+// The capsules of the limb a move strikes with, which may meet the body it
+// strikes (bits of kBodyCapsules).
+unsigned StrikingCapsules(int move) {
+    constexpr unsigned kHeadAndNeck = 1u << 3 | 1u << 4, kRightLeg = 1u << 6 | 1u << 8;
+    if (move == MoveKick) return kRightLeg;
+    if (move == MoveHeadButt) return kHeadAndNeck;
+    return 0;
+}
+
+// Bodies that have gone into each other are pushed apart along the line
+// between their nearest parts, the fallen staying where they lie.
+void SeparateBodies(Fighter* f1, Fighter* f2, double dt) {
+    if (!f1->jointPositions || !f2->jointPositions) return;
+    const BodyOverlap overlap =
+        MeasureBodyOverlap(f1->jointPositions, f2->jointPositions, StrikingCapsules(f1->move), StrikingCapsules(f2->move));
+    if (overlap.depth <= 0) return;
+    const bool moves1 = !IsDying(f1->move), moves2 = !IsDying(f2->move);
+    if (!moves1 && !moves2) return;
+    const double push = std::fmin(overlap.depth, kBodyPushSpeed * dt);
+    const double share1 = moves2 ? (moves1 ? 0.5 : 0.0) : 1.0;
+    f1->position = f1->position + overlap.apart * (push * share1);
+    f2->position = f2->position - overlap.apart * (push * (1 - share1));
 }
 
 bool HasClashSounds(int pack) {
@@ -179,6 +205,7 @@ void ResolveContacts(Fighter* f1, Fighter* f2) {
     PushIntoArena(f2, dt);
     KeepAway(f1, d2, dt);
     KeepAway(f2, d2, dt);
+    SeparateBodies(f1, f2, dt);
     if (f1->clashTimer >= 0 || f2->clashTimer >= 0) return;  // a parry freeze lasts
     if (IsParry(f1, f2)) Parry(f1, f2);
     CheckHit(f1);

@@ -1,9 +1,10 @@
 // The computer player's decision, once per frame of the fight.
 //
 // Tuned with the headless bouts so that fights look like fights: a walking
-// fighter answers an attack in reach before it stops, and the heavy swing,
-// the blow that can take a head, is a rare choice for a free attack, so
-// that a beheading stays a rare event.
+// fighter answers an attack in reach before it stops (one chance a frame,
+// as for a fighter in the stance), and the heavy swing, the blow that can
+// take a head, is a rare choice for a free attack: its answers duck under
+// it, but a fighter who does not answer in time loses her head.
 #include "fight/computer_player.h"
 
 #include "core/frame_clock.h"
@@ -75,6 +76,8 @@ void DecideComputerMove(Fighter* f) {
     if (f->thinkTimer > 0 && !walking && a != MoveHeavySwing) return;
 
     if (walking && IsAttack(a)) {
+        // The one chance this frame to answer; unanswered, the walk goes on
+        // or stops as below, but draws no second time.
         AnswerAttack(f, a, d2);
         if (f->move != m) return;
     }
@@ -90,10 +93,11 @@ void DecideComputerMove(Fighter* f) {
         return;
     }
     if (m == MoveStance || walking) {
-        if (IsAttack(a))
-            AnswerAttack(f, a, d2);
-        else if (!TryAttack(f, d2))
+        if (IsAttack(a)) {
+            if (!walking) AnswerAttack(f, a, d2);
+        } else if (!TryAttack(f, d2)) {
             Approach(f, d2);
+        }
         return;
     }
     // Busy: keep holding the right guard a little longer, or let go.

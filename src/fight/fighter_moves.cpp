@@ -228,8 +228,12 @@ void UpdateFighter(Fighter* f) {
     if (f->move < MoveFirstDeath) FaceOpponent(f, kTurnRate);
 
     if (f->clashTimer > 0 && f->clashTimer - dt <= 0) {
-        f->holding = false;
-        SetMove(f, MoveReturnToStance);
+        // A parry freeze ends in the stance; a blow that killed in the same
+        // frame as the parry has already sent its victim down for good.
+        if (f->move < MoveFirstDeath) {
+            f->holding = false;
+            SetMove(f, MoveReturnToStance);
+        }
         f->clashTimer = -1;
     } else {
         f->clashTimer = static_cast<float>(f->clashTimer - dt);

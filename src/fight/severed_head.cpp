@@ -4,6 +4,7 @@
 // when it is cut and is no longer skinned with the body; it is drawn and
 // shadowed at headPosition in the frame of headMatrix.
 #include "characters/part_mesh.h"
+#include "characters/soft_body.h"
 #include "core/frame_clock.h"
 #include "fight/fighter.h"
 #include "fight/move_table.h"
@@ -24,7 +25,39 @@ constexpr float kSpurtPause = 0.5f;      // seconds between the pulses of blood
 constexpr float kSpurtLength = 0.2f;
 constexpr float kSpurtSpeed = 20;
 
+constexpr float kHairGravity = 15;      // units per second squared, as on the body
+constexpr float kHairBelowGround = 0.05f;  // the hair may sink this far into the ground
+
 float RandomDegrees(int range) { return float(Rand() % range - range / 2); }
+
+template <typename Visit>
+void ForEachHairBody(Fighter* f, Visit visit) {
+    for (int k = 0; k < f->head->softJointCount; ++k)
+        if (SoftBody* body = f->head->softJoints[k].body) visit(*body);
+}
+
+// Both buffers move, so the pinned points' speed (taken from the last
+// sub-step) sees no jump.
+void ShiftHair(SoftBody& body, const Vec3& by) {
+    for (int p = 0; p < body.pointCount; ++p) {
+        body.current[p].position = body.current[p].position + by;
+        body.next[p].position = body.next[p].position + by;
+    }
+}
+
+// The loose hair trails behind the flying head, falls and lies on the
+// ground, all in the head's own frame.
+void StepHairWithHead(Fighter* f, float dt) {
+    const Vec3 trail = InverseRotateVector(f->headMatrix, f->headVelocity * -dt);
+    const Vec3 up = InverseRotateVector(f->headMatrix, Vec3(0, 1, 0));
+    ForEachHairBody(f, [&](SoftBody& body) {
+        for (int p = 0; p < body.pointCount; ++p)
+            if (!body.current[p].pinned) body.current[p].position = body.current[p].position + trail;
+        body.groundNormal = up;
+        body.groundOffset = f->headPosition.y - kHairBelowGround;
+        body.gravity = up * -kHairGravity;
+    });
+}
 
 }  // namespace
 
@@ -42,6 +75,10 @@ void SeverHead(Fighter* f) {
         float* p = head.vertices[v].position;
         p[0] -= middle.x, p[1] -= middle.y, p[2] -= middle.z;
     }
+    // The hair moves with it; from now on it rides on the head's own frame
+    // (the pose update lends it to the joints the hair hangs from), which
+    // at the cut is the body's, so the hair goes on from where it was.
+    ForEachHairBody(f, [&](SoftBody& body) { ShiftHair(body, middle * -1.0); });
     f->headPosition = RotateVector(f->orientation, middle) + f->position;
     f->headMatrix = f->orientation;
     f->headVelocity = Vec3(float(Rand() % 50 - 25) * 0.1f, kLaunchSpeed, float(Rand() % 50 - 25) * 0.1f);
@@ -63,6 +100,7 @@ void UpdateSeveredHead(Fighter* f) {
         f->headVelocity.x *= kEdgeBounce;
         f->headVelocity.z *= kEdgeBounce;
     }
+    StepHairWithHead(f, dt);
     f->headVelocity.y -= dt * kGravity;
     if (f->headPosition.y < kRestHeight) {
         f->headVelocity.y = -kBounce * f->headVelocity.y;

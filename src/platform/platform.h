@@ -27,6 +27,10 @@ void PlatformSleep(double seconds);
 enum ThreadPriority { PriorityLowest = 0, PriorityBelowNormal = 1, PriorityNormal = 2 };
 void PlatformSetThreadPriority(int priority);
 
+// Hands the heap's free pages back to the system after a big release (an
+// arena left for another), where the C library keeps them otherwise.
+void PlatformReleaseFreeMemory();
+
 // ---------------------------------------------------------------------------
 // Windows and messages
 // ---------------------------------------------------------------------------
@@ -110,6 +114,9 @@ void PlatformAdjustWindowSize(WindowStyle style, int* width, int* height);
 bool PlatformCreateGlContext(PlatformWindow* window, bool* hasStencil);
 void PlatformDestroyGlContext(PlatformWindow* window);
 void PlatformSwapBuffers(PlatformWindow* window);  // paced to the display
+// Paces the window's swaps to at most hz frames a second, never above the
+// display's own rate; 0 leaves the display's rate.
+void PlatformSetFrameRate(PlatformWindow* window, int hz);
 
 void PlatformShowWindow(PlatformWindow* window);
 // The icon taskbars and window lists show: rows of RGBA pixels, top first.

@@ -1,5 +1,7 @@
 // GL contexts, buffer swaps, the cursor, display modes, the desktop's
 // screensaver and message boxes, on SDL2.
+#include <GL/gl.h>
+
 #include <cstdio>
 
 #include "platform/platform_sdl_local.h"
@@ -17,8 +19,14 @@ int pendingModeIndex = -1;
 constexpr int kLowestRefreshHz = 30;
 constexpr int kHighestRefreshHz = 240;
 constexpr int kPreviewHz = 30;  // a thumbnail in another program's window
-// A swap that takes this share of a period has waited for the display.
+// A swap that takes this share of a period, with the drawing already
+// finished, has waited for the display.
 constexpr double kVsyncShare = 0.25;
+// The swap is timed apart from the drawing over these frames of a context,
+// after the first ones (mapping the window, first uploads), and the display
+// is trusted to pace when most of them waited.
+constexpr int kUnprobedFrames = 2;
+constexpr int kProbedFrames = 8;
 
 int RefreshRate(SDL_Window* window) {
     SDL_DisplayMode mode;
@@ -28,10 +36,16 @@ int RefreshRate(SDL_Window* window) {
     return rate >= kLowestRefreshHz && rate <= kHighestRefreshHz ? rate : kFallbackRefreshHz;
 }
 
-uint64_t FramePeriod(const PlatformWindow* window) {
-    int rate = window->style == WindowStylePreview ? kPreviewHz : RefreshRate(window->sdl);  // hosts get full rate
-    return PlatformCounterFrequency() / uint64_t(rate);
+int FrameRate(const PlatformWindow* window) {
+    const int display = RefreshRate(window->sdl);
+    if (window->style == WindowStylePreview) return kPreviewHz < display ? kPreviewHz : display;
+    return window->frameRateLimit > 0 && window->frameRateLimit < display ? window->frameRateLimit : display;
 }
+
+uint64_t FramePeriod(const PlatformWindow* window) { return PlatformCounterFrequency() / uint64_t(FrameRate(window)); }
+
+// Below the display's rate the schedule paces, even where the display waits.
+bool BelowDisplayRate(const PlatformWindow* window) { return FrameRate(window) < RefreshRate(window->sdl); }
 
 bool ApplyMode(PlatformWindow* window, int index) {
     SDL_DisplayMode mode;
@@ -71,6 +85,10 @@ bool PlatformCreateGlContext(PlatformWindow* window, bool* hasStencil) {
     if (hasStencil != nullptr) *hasStencil = stencilBits > 0;
     SDL_GL_SetSwapInterval(1);  // where refused, PlatformSwapBuffers paces by sleeping
     window->nextFrame = 0;
+    window->lastSwap = 0;
+    window->pacingFrames = 0;
+    window->pacingWaits = 0;
+    window->displayPaces = false;
     return true;
 }
 
@@ -81,26 +99,50 @@ void PlatformDestroyGlContext(PlatformWindow* window) {
     window->gl = nullptr;
 }
 
-// Frames follow a schedule one period apart. A swap that waited for the
-// display (vsync works) sets the schedule, so the display paces alone; a
-// swap that came back at once (Xvfb, offscreen, drivers that ignore the
-// swap interval) is followed by a sleep to the next slot of the schedule,
-// which keeps frame times steady instead of letting sleep overshoot add
-// up. A frame later than a whole period starts the schedule afresh.
+// Frames follow a schedule one period apart. Whether the swap waits for
+// the display is found out once, over the first frames of the context: a
+// software renderer does its rasterising inside the swap, which can look
+// like a wait, so those frames finish the drawing first and time the swap
+// alone. Where the display paces, the swap sets the schedule and nothing
+// sleeps; elsewhere (Xvfb, offscreen, drivers that ignore the swap
+// interval) each swap is followed by a sleep to the next slot of the
+// schedule, which keeps frame times steady instead of letting sleep
+// overshoot add up. A frame later than a whole period starts the schedule
+// afresh, and a display that stops waiting (a frame shorter than half a
+// period) is found out again.
 void PlatformSwapBuffers(PlatformWindow* window) {
     if (window == nullptr || window->gl == nullptr) return;
-    uint64_t period = FramePeriod(window);
-    uint64_t before = PlatformCounter();
+    const uint64_t period = FramePeriod(window);
+    const bool probing = window->pacingFrames < kUnprobedFrames + kProbedFrames;
+    if (probing && window->pacingFrames >= kUnprobedFrames) glFinish();
+    const uint64_t before = PlatformCounter();
     SDL_GL_SwapWindow(window->sdl);
-    uint64_t now = PlatformCounter();
-    bool waitedForDisplay = double(now - before) >= kVsyncShare * double(period);
-    if (waitedForDisplay || window->nextFrame == 0 || now >= window->nextFrame + period) {
+    const uint64_t now = PlatformCounter();
+    const bool waited = double(now - before) >= kVsyncShare * double(period);
+    if (probing) {
+        if (window->pacingFrames >= kUnprobedFrames && waited) ++window->pacingWaits;
+        if (++window->pacingFrames == kUnprobedFrames + kProbedFrames)
+            window->displayPaces = 2 * window->pacingWaits > kProbedFrames;
+    } else if (window->displayPaces && now - window->lastSwap < period / 2) {
+        window->displayPaces = false;
+        window->pacingFrames = kUnprobedFrames;
+        window->pacingWaits = 0;
+    }
+    window->lastSwap = now;
+    const bool displayPaced = (probing ? waited : window->displayPaces) && !BelowDisplayRate(window);
+    if (displayPaced || window->nextFrame == 0 || now >= window->nextFrame + period) {
         window->nextFrame = now + period;
         return;
     }
     if (now < window->nextFrame)
         PlatformSleep(double(window->nextFrame - now) / double(PlatformCounterFrequency()));
     window->nextFrame += period;
+}
+
+void PlatformSetFrameRate(PlatformWindow* window, int hz) {
+    if (window == nullptr) return;
+    window->frameRateLimit = hz > 0 ? hz : 0;
+    window->nextFrame = 0;  // a fresh schedule at the new rate
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,11 @@ struct PlatformWindow {
     void* userData;
     SDL_GLContext gl;
     uint64_t nextFrame;         // PlatformCounter when the next frame is due, for pacing
+    uint64_t lastSwap;          // PlatformCounter when the last swap returned
+    int pacingFrames;           // frames swapped while finding out who paces
+    int pacingWaits;            // of those, swaps that waited for the display
+    bool displayPaces;          // the swap waits for the display's refresh
+    int frameRateLimit;         // frames a second at most, 0 for the display's rate
     // Preview only: the foreign parent and the child made inside it.
     uint64_t parentId;
     unsigned long childId;

@@ -8,6 +8,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstring>
+
 #include "core/settings.h"
 #include "shell/dialog_kit.h"
 #include "shell/window_procs.h"
@@ -15,6 +17,18 @@
 namespace {
 
 constexpr int kProgramIconId = 100;
+// Where the processor draws every pixel, the screensaver, which nobody is
+// playing, keeps to the frame rate of common screensaver hacks and leaves
+// the rest of the machine to its work; the game keeps the display's rate.
+constexpr int kSoftwareScreensaverHz = 30;
+
+bool IsSoftwareRenderer() {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer == nullptr) return false;
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "GDI Generic"})
+        if (strstr(renderer, name) != nullptr) return true;
+    return false;
+}
 
 WindowStyle ChooseStyle(const GlWindow* window) {
     if (previewMode) return WindowStylePreview;
@@ -99,6 +113,8 @@ bool CreateGlWindow(GlWindow* window) {
     }
     window->hasContext = true;
     hasStencil = stencil;
+    if (screensaverMode && !previewMode && IsSoftwareRenderer())
+        PlatformSetFrameRate(window->window, kSoftwareScreensaverHz);
 
     std::vector<uint8_t> icon;
     int iconWidth = 0, iconHeight = 0;

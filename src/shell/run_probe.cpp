@@ -17,6 +17,7 @@ constexpr int kMaxCaptureSize = 4096;
 
 struct StateTiming {
     int frames = 0;
+    double seconds = 0;  // from the end of the frame before its first to the end of its last
     float work[kMaxSamples];
     float period[kMaxSamples];
 };
@@ -40,6 +41,7 @@ struct Probe {
     double previousFrameEnd = -1;
     long frames = 0;
     int previousState = -1;
+    int drawnState = -1;  // of the frame between drawn and swapped
     StateTiming timing[kStateCount];
     StateCapture capture[kStateCount];
 };
@@ -132,13 +134,8 @@ void RunProbeFrameDrawn() {
     if (index < 0 || index >= kStateCount) return;
 
     StateTiming& t = probe->timing[index];
-    if (t.frames < kMaxSamples) {
-        t.work[t.frames] = static_cast<float>((now - probe->frameBegin) * 1000.0);
-        t.period[t.frames] = probe->previousFrameEnd < 0
-                                 ? t.work[t.frames]
-                                 : static_cast<float>((now - probe->previousFrameEnd) * 1000.0);
-    }
-    ++t.frames;
+    if (t.frames < kMaxSamples) t.work[t.frames] = static_cast<float>((now - probe->frameBegin) * 1000.0);
+    probe->drawnState = index;
 
     if (probe->captureFolder != nullptr) {
         int previous = probe->previousState;
@@ -151,6 +148,15 @@ void RunProbeFrameDrawn() {
 void RunProbeFrameEnd(GlWindow* window) {
     if (probe == nullptr) return;
     double now = Now();
+    if (probe->drawnState >= 0) {
+        // The period runs from swap to swap, so it holds the pacing's wait.
+        StateTiming& t = probe->timing[probe->drawnState];
+        double period = probe->previousFrameEnd < 0 ? now - probe->frameBegin : now - probe->previousFrameEnd;
+        if (t.frames < kMaxSamples) t.period[t.frames] = static_cast<float>(period * 1000.0);
+        t.seconds += period;
+        ++t.frames;
+        probe->drawnState = -1;
+    }
     probe->previousFrameEnd = now;
     ++probe->frames;
     if (probe->firstFrameAt < 0) {
@@ -172,9 +178,9 @@ void RunProbeFinish() {
         StateTiming& t = probe->timing[i];
         if (!probe->enabled || t.frames == 0) continue;
         int samples = std::min(t.frames, kMaxSamples);
-        printf("scuffler-probe state %s frames %d work-median %.2f ms period-median %.2f ms\n",
+        printf("scuffler-probe state %s frames %d work-median %.2f ms period-median %.2f ms seconds %.2f\n",
                AppStateName(static_cast<AppState>(i - 1)), t.frames, Median(t.work, samples),
-               Median(t.period, samples));
+               Median(t.period, samples), t.seconds);
     }
     fflush(stdout);
     probe = nullptr;

@@ -11,8 +11,9 @@
 // With a limit set, the program prints on standard output a line
 // "scuffler-probe first-frame <ms>" after its first frame and, at the end,
 // one line per state "scuffler-probe state <State> frames <n> work-median
-// <ms> period-median <ms>": work is update, draw and GL completion; period
-// is the time between frames, paced by the display.
+// <ms> period-median <ms> seconds <s>": work is update, draw and GL
+// completion; period is the time from one swap's end to the next, paced by
+// the display; seconds is the time the state's frames took.
 #pragma once
 
 #include "shell/app_globals.h"

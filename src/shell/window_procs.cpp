@@ -38,9 +38,10 @@ void SetThreadPriorityFromSettings() {
     }
 }
 
-// The screensaver becomes the game in the same window.
-void SwitchToGame() {
+// The screensaver becomes the game in the same window, at the display's rate.
+void SwitchToGame(PlatformWindow* window) {
     screensaverMode = false;
+    PlatformSetFrameRate(window, 0);
     LeaveState();
     RequestState(FrontEnd);
 }
@@ -139,7 +140,7 @@ intptr_t ScreensaverWindowProc(PlatformWindow* window, uint32_t message, uintptr
         break;
     case MsgKeyDown:
         if (!previewMode && !hostedMode && wParam == VkSpace) {
-            SwitchToGame();
+            SwitchToGame(window);
             return 0;
         }
         break;

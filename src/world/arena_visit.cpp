@@ -83,6 +83,9 @@ void EnterArena() {
     if (arenaSound.setAmbient != nullptr) arenaSound.setAmbient(currentScene->module, info.soundId);
     PlayLooping(kAmbientSoundSlot);
     if (isRaining) PlayLooping(kRainSoundSlot);
+    // The last arena's model, lists and textures are gone: their pages need
+    // not stay with the process.
+    PlatformReleaseFreeMemory();
 }
 
 void LeaveArena() {

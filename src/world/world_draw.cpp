@@ -5,8 +5,12 @@
 // after it, at the far end of the depth range, where it fills only what the
 // arena left clear; see-through parts follow the sky so it shows through
 // them. Groups out of view are not sent at all. The picture is the same as
-// drawing the sky first with the depth test off.
+// drawing the sky first with the depth test off. Fog fades nothing nearer
+// than its start, so a group wholly within that distance is drawn without
+// it: the same picture, without the per-pixel blend.
 #include <GL/gl.h>
+
+#include <cmath>
 
 #include "core/frame_clock.h"
 #include "world/particles.h"
@@ -44,6 +48,19 @@ void MoveAnimatedParts(Ms3dModel& model, bool forward) {
     }
 }
 
+// Distance from the eye to a point of the world, through this frame's view.
+double EyeDistance(const Vec3& p) {
+    const double* v = frameViewMatrix;
+    const double x = v[0] * p.x + v[4] * p.y + v[8] * p.z + v[12];
+    const double y = v[1] * p.x + v[5] * p.y + v[9] * p.z + v[13];
+    const double z = v[2] * p.x + v[6] * p.y + v[10] * p.z + v[14];
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+bool ReachesFog(const GroupBounds& bounds) {
+    return !frameViewKnown || EyeDistance(bounds.centre) + bounds.radius >= kFogStart;
+}
+
 float ArenaRadius() {
     if (sceneries == nullptr || sceneryCount < 1) return 1;
     return sceneries[currentScenery].boundary.x;
@@ -65,16 +82,20 @@ void DrawArenaLayer(bool blended) {
     if (currentScene == nullptr || currentScene->model == nullptr) return;
     const ArenaScene& scene = *currentScene;
     const Ms3dModel& model = *scene.model;
+    const bool fogged = glIsEnabled(GL_FOG);
     for (int g = 0; g < model.groupCount; ++g) {
         if (IsBlendedGroup(scene, g) != blended) continue;
         const bool still = IsStaticGroup(model, g);
         const GroupBounds bounds = still || scene.groupBounds == nullptr ? scene.groupBounds[g] : MeasureGroup(model, g);
         if (!SphereInFrustum(bounds.centre, bounds.radius)) continue;
+        if (fogged && ReachesFog(bounds)) glEnable(GL_FOG);
+        else glDisable(GL_FOG);
         if (!still)
             DrawArenaGroup(scene, g);
         else if (scene.staticList != 0)
             glCallList(scene.staticList + g);
     }
+    if (fogged) glEnable(GL_FOG);
     glColor4f(1, 1, 1, 1);
 }
 

@@ -97,7 +97,7 @@ TEST_F(TextureTest, BrightnessAlphaIsTheLargestChannelTopRowFirst) {
         uint32_t name = TextureTable[SlotStar];
         ASSERT_NE(name, 0u);
         ASSERT_EQ(LevelWidth(name), kAlphaWidth);
-        EXPECT_EQ(LevelWidth(name, 1), kAlphaWidth / 2) << "mipmaps were built";
+        EXPECT_EQ(LevelWidth(name, 1), 0) << "linear minification samples the full image only: no mipmaps";
         GLint minFilter = 0;
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
         EXPECT_EQ(minFilter, GL_LINEAR);

@@ -13,6 +13,7 @@
 #include "core/frame_clock.h"
 #include "core/key_state.h"
 #include "core/settings.h"
+#include "fight/body_contact.h"
 #include "fight/fighter.h"
 #include "fight/match.h"
 #include "fight/move_table.h"
@@ -272,6 +273,94 @@ TEST_F(FightMatch, ASeveredHeadFliesBouncesAndRestsWhereItWasCut) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(victim->headMatrix.m[i], resting.m[i]) << "a resting head does not turn";
 }
 
+
+// Face to face, `d` apart between their ground points.
+void PlaceFacing(float d) {
+    fighter1->position = Vec3(0, 0, 0);
+    fighter2->position = Vec3(0, 0, d);
+    fighter1->angles = Vec3(0, 0, 0);
+    fighter2->angles = Vec3(0, 180, 0);
+    for (Fighter* f : {fighter1, fighter2}) {
+        f->orientation = MatrixFromEuler(f->angles.x, f->angles.y, f->angles.z);
+        f->forward = RotateVector(f->orientation, Vec3(0, 0, 1));
+    }
+}
+
+// The fight keeps the two bodies out of each other, not only their ground
+// points: a winner dancing beside the fallen, or a fighter ducking into a
+// guard right in front of the other, ends clear of the other's body.
+TEST_F(FightMatch, TheBodiesAreKeptOutOfEachOther) {
+    struct Case {
+        int move1, move2;
+        float distance;
+    } cases[] = {
+        {MoveStance, MoveFirstDeath + 1, 1.5f},   // face down towards the winner, who dances
+        {MoveStance, MoveFirstDeath + 3, 1.5f},
+        {MoveGuardDown, MoveGuardDown, 1.0f},     // both kneel, leaning in
+        {MoveEvadeForwardDown, MoveStance, 1.0f},  // darting in under the other
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(StartMatch(nullptr, false, nullptr, false));
+        ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+        PlaceFacing(c.distance);
+        if (IsDying(c.move2)) fighter2->health = 0;
+        SetMove(fighter1, c.move1);
+        SetMove(fighter2, c.move2);
+        double late = 0;
+        for (int frame = 0; frame < 60 * 3; ++frame) {
+            headless::StepFrame();
+            ASSERT_TRUE(fighter1 && fighter2);
+            if (frame >= 60 * 2) late = std::max(late, MeasureBodyOverlap(fighter1->jointPositions, fighter2->jointPositions).depth);
+        }
+        EXPECT_LT(late, 0.03) << "moves " << c.move1 << " and " << c.move2 << " from " << c.distance << " apart";
+    }
+}
+
+// The cut head's hair goes on swinging: it trails while the head flies,
+// stays on the head, falls onto the ground and settles there.
+TEST_F(FightMatch, ASeveredHeadKeepsItsHairSwinging) {
+    settings.wobbles = true;
+    Fighter* victim = nullptr;
+    for (int attempt = 0; attempt < 40 && !victim; ++attempt) {
+        ASSERT_TRUE(StartMatch(nullptr, true, nullptr, true));
+        for (int k = 0; k < fighter2->head->softJointCount; ++k)
+            if (fighter2->head->softJoints[k].body) victim = fighter2;
+    }
+    ASSERT_NE(victim, nullptr) << "no head with hair among the fighters drawn";
+    ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+    victim->headSevered = true;
+    SeverHead(victim);
+    victim->health = -1;
+    SetMove(victim, MoveFirstDeath);
+    const PartMesh& head = *victim->head;
+    auto hair = [&](int v) { return head.vertices[v].jointIndex >= FirstSoftJoint; };
+    auto world = [&](int v) {
+        const float* p = head.vertices[v].position;
+        return victim->headPosition + RotateVector(victim->headMatrix, Vec3(p[0], p[1], p[2]));
+    };
+    std::vector<Vec3> before(size_t(head.vertexCount));
+    double swing = 0, farthest = 0, lowest = 1e9;
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        for (int v = 0; v < head.vertexCount; ++v) {
+            const float* p = head.vertices[v].position;
+            before[size_t(v)] = Vec3(p[0], p[1], p[2]);
+        }
+        headless::StepFrame();
+        ASSERT_EQ(fighter2, victim);
+        for (int v = 0; v < head.vertexCount; ++v) {
+            if (!hair(v)) continue;
+            const float* p = head.vertices[v].position;
+            const Vec3 now(p[0], p[1], p[2]);
+            ASSERT_TRUE(Finite(now));
+            if (frame < 60) swing = std::max(swing, std::sqrt(SquaredDistance(now, before[size_t(v)])));
+            farthest = std::max(farthest, Length(now));
+            if (frame > 60 * 4) lowest = std::min(lowest, double(world(v).y));
+        }
+    }
+    EXPECT_GT(swing, 1e-3) << "the hair is frozen on the flying head";
+    EXPECT_LT(farthest, 2.0) << "the hair is flung off the head";
+    EXPECT_GT(lowest, -0.15) << "the hair lies under the ground";
+}
 
 // A head flung at the arena's edge bounces back off it and never rests
 // beyond it, however fast it meets the edge.

@@ -356,6 +356,53 @@ TEST_F(FightRules, TheComputerAnswersAttacksByAggression) {
     EXPECT_EQ(cpu.f.move, MoveStance);
 }
 
+// Draws taken from the generator by one call, found by replaying it.
+template <typename Call>
+int DrawsTaken(uint32_t seed, Call call) {
+    SeedRandom(seed);
+    call();
+    const int next = Rand();
+    SeedRandom(seed);
+    for (int n = 0; n < 100; ++n)
+        if (Rand() == next) return n;
+    return -1;
+}
+
+TEST_F(FightRules, AWalkingComputerHasOneChanceAFrameToAnswer) {
+    BareFighter cpu, other;
+    Pair(cpu, other);
+    cpu.f.isComputer = true;
+    cpu.StandAt(Vec3(0, 0, 0));
+    other.StandAt(Vec3(0, 0, 2.5f));  // in reach of the attack below, too far to stop walking
+    cpu.f.aggression = 0;              // never answers, so every frame draws its chance
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        const int taken = DrawsTaken(seed, [&] {
+            cpu.f.move = MoveWalkForward;
+            cpu.f.thinkTimer = 1;
+            other.f.move = MoveAttackBackUp;
+            DecideComputerMove(&cpu.f);
+        });
+        EXPECT_EQ(taken, 1) << "a walking fighter draws " << taken << " times for one attack";
+        EXPECT_EQ(cpu.f.move, MoveWalkForward);
+    }
+}
+
+// A blow that kills in the frame of a parry: the freeze ends, the fallen
+// stays down.
+TEST_F(FightRules, AFighterKilledInAParryStaysDownWhenTheFreezeEnds) {
+    settings.slowMotion = SlowMotionNever;
+    ParryScene scene(MoveAttackUp, MoveGuardForwardUp);
+    scene.f1.joints[JointTip] = scene.f2.joints[JointNeck];  // the chop lands as well
+    scene.f2.f.health = 1;
+    ResolveContacts(&scene.f1.f, &scene.f2.f);
+    ASSERT_GT(scene.f2.f.clashTimer, 0) << "the blades met";
+    ASSERT_TRUE(IsDying(scene.f2.f.move));
+    const int fall = scene.f2.f.move;
+    for (int frame = 0; frame < 60; ++frame) UpdateFighter(&scene.f2.f);
+    EXPECT_EQ(scene.f2.f.move, fall);
+    EXPECT_LT(scene.f2.f.clashTimer, 0);
+}
+
 TEST_F(FightRules, TheComputerWalksUpAndStopsNearTheOpponent) {
     BareFighter cpu, other;
     Pair(cpu, other);

@@ -306,11 +306,19 @@ TEST_F(WindowTest, GlContextClearsAndReadsBack) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
     // The offscreen driver has no vertical sync: swaps are paced by sleeping
-    // so that a loop of swaps cannot spin a core.
+    // so that a loop of swaps cannot spin a core, both while the first frames
+    // find that out and after.
     uint64_t start = PlatformCounter();
-    for (int i = 0; i < 6; ++i) PlatformSwapBuffers(window);
+    for (int i = 0; i < 16; ++i) PlatformSwapBuffers(window);
     double elapsed = double(PlatformCounter() - start) / double(PlatformCounterFrequency());
-    EXPECT_GE(elapsed, 5.0 / 60.0);
+    EXPECT_GE(elapsed, 15.0 / 60.0);
+    // A lower rate asked for holds too, and 0 gives the display's back.
+    PlatformSetFrameRate(window, 20);
+    start = PlatformCounter();
+    for (int i = 0; i < 6; ++i) PlatformSwapBuffers(window);
+    elapsed = double(PlatformCounter() - start) / double(PlatformCounterFrequency());
+    EXPECT_GE(elapsed, 5.0 / 20.0);
+    PlatformSetFrameRate(window, 0);
     PlatformDestroyGlContext(window);
     PlatformDestroyGlContext(window);  // twice is harmless
 }

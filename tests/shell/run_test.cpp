@@ -103,6 +103,42 @@ TEST(ProgramRun, ShowsTheTitleWhileLoadingThenTheLogo) {
     fs::remove_all(work);
 }
 
+// Frames never come faster than their rate: the display's for the game
+// (60 Hz, as the offscreen driver reports none), and 30 Hz for the
+// screensaver, since the offscreen driver's renderer draws with the
+// processor. The splash's frames are cheap, so only the pacing holds them.
+TEST(ProgramRun, FramesAreNeverFasterThanTheirRate) {
+    struct Case {
+        const char* mode;
+        double hz;
+    } cases[] = {{"/R", 60}, {"/s", 30}};
+    const fs::path work = fs::temp_directory_path() / ("scuffler-pace-" + std::to_string(getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        fs::remove_all(work);
+        fs::create_directories(work / "config" / "Quernwick");
+        std::ofstream(work / "config" / "Quernwick" / "Scuffler3D.reg") << "\"Fullscreen\"=dword:00000000\n";
+        const std::string command = "cd '" + work.string() + "' && XDG_CONFIG_HOME='" + (work / "config").string() +
+                                    "' SCUFFLER_EXIT_AFTER_SECONDS=2 timeout -k 5 30 '" SCUFFLER_BUILD_DIR
+                                    "/scuffler' " + c.mode + " > '" + (work / "out.txt").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream outFile(work / "out.txt");
+        const std::string output((std::istreambuf_iterator<char>(outFile)), {});
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+        const size_t line = output.find("scuffler-probe state Splash");
+        ASSERT_NE(line, std::string::npos) << output;
+        int frames = 0;
+        double work_ms = 0, period = 0;
+        ASSERT_EQ(sscanf(output.c_str() + line, "scuffler-probe state Splash frames %d work-median %lf ms period-median %lf ms",
+                         &frames, &work_ms, &period),
+                  3)
+            << output;
+        EXPECT_GT(frames, 10) << output;
+        EXPECT_GE(period, 0.95 * 1000.0 / c.hz) << output;
+    }
+    fs::remove_all(work);
+}
+
 // Without any display the game must not run where nobody sees it: it says
 // why on standard error and fails, for every mode that opens a window.
 TEST(ProgramRun, WithoutADisplayItSaysSoAndFails) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/body_contact.h"
 #include "fight/fight_tally.h"
 #include "fight/fighter.h"
 #include "fight/match.h"
@@ -50,12 +51,15 @@ struct BoutResult {
     int deathMove = -1;
     int64_t parries = 0;
     int64_t beheadings = 0;
+    bool fallenLying = true;  // at the fade, the fallen fighter lies on the ground
 };
 
 struct RunTotals {
     int64_t outsideArena = 0;  // fighter-frames
     int64_t nanPoses = 0;      // fighter-frames
+    int64_t bodiesInEachOther = 0;  // frames with the two bodies more than a graze into each other
     int unfinished = 0;
+    int fallenStanding = 0;  // bouts whose fallen fighter was not lying down at the fade
 };
 
 void Usage() {
@@ -114,12 +118,30 @@ bool PoseIsFinite(const Fighter* f) {
     return true;
 }
 
+// Deeper than this, one body is seen going into the other.
+constexpr double kVisibleOverlap = 0.05;
+
 void InspectFrame(RunTotals& totals) {
+    if (MeasureBodyOverlap(fighter1->jointPositions, fighter2->jointPositions).depth > kVisibleOverlap)
+        ++totals.bodiesInEachOther;
     for (const Fighter* f : {fighter1, fighter2}) {
         if (!PoseIsFinite(f)) ++totals.nanPoses;
         const Vec3 g = GroundPoint(f);
         if (!IsInsideArena(g.x, g.y, g.z)) ++totals.outsideArena;
     }
+}
+
+// A fallen fighter lies with her head and pelvis near the ground; a fighter
+// still standing or kneeling has them well above it.
+constexpr float kLyingHeight = 1.0f;
+bool LiesOnTheGround(const Fighter* f) {
+    return f->jointPositions[JointHead].y < kLyingHeight && f->jointPositions[JointPelvis].y < kLyingHeight;
+}
+
+bool FallenLying() {
+    for (const Fighter* f : {fighter1, fighter2})
+        if (f->health <= 0 && !LiesOnTheGround(f)) return false;
+    return true;
 }
 
 // Both fighters of a level-L bout have the aggression the match would have
@@ -150,7 +172,11 @@ BoutResult PlayBout(RunTotals& totals) {
             const Fighter* fallen = alive1 ? fighter2 : fighter1;
             result.deathMove = fallen->move;
         }
-        if (result.finished && phaseTimer < 0) break;  // the result has been shown
+        if (result.finished && phaseTimer < 0) {  // the result has been shown
+            result.fallenLying = FallenLying();
+            if (!result.fallenLying) ++totals.fallenStanding;
+            break;
+        }
         if (fightStart >= 0 && now - fightStart > kLongestBoutSeconds) {
             result.seconds = now - fightStart;
             ++totals.unfinished;
@@ -194,10 +220,11 @@ void PrintSummary(const std::vector<BoutResult>& results, const RunTotals& total
     std::printf("], \"deaths_by_move\": {");
     for (int m = MoveFirstDeath; m <= MoveLastDeath; ++m)
         std::printf("%s\"%d\": %lld", m > MoveFirstDeath ? ", " : "", m, static_cast<long long>(fightTally.deaths[m]));
-    std::printf("}, \"beheadings\": %lld, \"outside_arena\": %lld, \"nan_poses\": %lld, \"unfinished\": %d, "
+    std::printf("}, \"beheadings\": %lld, \"outside_arena\": %lld, \"nan_poses\": %lld, \"unfinished\": %d, \"fallen_standing\": %d, \"bodies_in_each_other\": %lld, "
                 "\"game_seconds\": %.0f, \"seconds\": %.2f}\n",
                 static_cast<long long>(fightTally.beheadings), static_cast<long long>(totals.outsideArena),
-                static_cast<long long>(totals.nanPoses), totals.unfinished, headless::GameSeconds(), wallSeconds);
+                static_cast<long long>(totals.nanPoses), totals.unfinished, totals.fallenStanding,
+                static_cast<long long>(totals.bodiesInEachOther), headless::GameSeconds(), wallSeconds);
 }
 
 }  // namespace

@@ -166,6 +166,57 @@ TEST(FightMoves, HeavySwingCutsAtTheNeck) {
     }
 }
 
+// The answers to the heavy swing duck under it: a fighter who starts the
+// low attack or the low guard in the first 0.35 s of the swing's wind-up
+// is below the blade when it passes, and clear of it while it comes back
+// on guard (from the swing's keep-away distance on: nearer, the fight
+// pushes the two apart).
+struct Duck {
+    int firstJoint = -1;  // the first joint the swing finds, or -1
+    double frame = 0;     // the swing's frame then
+};
+
+Duck SwingAgainstAnswer(int answer, double startDelay, double d) {
+    const MoveRow& swing = kMoves[12];
+    const MoveRow& row = kMoves[answer];
+    SkeletonPlayer attacker(Body()), victim(Body());
+    attacker.SetClip(swing.first, swing.last, swing.rate, false);
+    victim.SetClip(16, 17, 1e-6, false);  // the stance until the answer starts
+    victim.Advance(kFrameStep);
+    bool answering = false;
+    Duck duck;
+    for (double t = 0; attacker.Advance(kFrameStep); t += kFrameStep) {
+        if (!answering && t >= startDelay) {
+            victim.SetClip(row.first, row.last, row.rate, false);
+            answering = true;
+        }
+        if (answering) {
+            victim.Advance(kFrameStep);
+            // A held guard stays at its loop frame.
+            if (row.loops && victim.currentTime * 24 / 1000 >= row.loopLast) victim.SetClip(row.loopFirst, row.loopFirst + 1, 1e-6, false);
+        }
+        const Victim v{victim, Vec3(0, 0, float(d))};
+        const int j = StrikeTarget(attacker.World(swing.strikeA, Vec3(), 0), attacker.World(swing.strikeB, Vec3(), 0), v);
+        if (j >= 0) {
+            duck.firstJoint = j;
+            duck.frame = attacker.currentTime * 24 / 1000;
+            return duck;
+        }
+    }
+    return duck;
+}
+
+TEST(FightMoves, TheAnswersDuckUnderTheHeavySwing) {
+    for (int answer : {13, 16})
+        for (double delay = 0; delay <= 0.35 + 1e-9; delay += 0.05)
+            for (float d = 2.5f; d <= 3.25f + 1e-3f; d += 0.25f) {
+                const Duck duck = SwingAgainstAnswer(answer, delay, d);
+                EXPECT_LT(duck.firstJoint, 0) << "the swing finds joint " << duck.firstJoint << " of a fighter answering with "
+                                              << answer << " " << delay << " s into it, at " << d << ", on its frame "
+                                              << duck.frame;
+            }
+}
+
 struct ParryCase {
     int attack, guard;
     float nearest, farthest;

@@ -54,6 +54,21 @@ const Pose kKneel = Amend(kStance, {0, -0.90f, 0}, {
     {JLegUpperL, 0, 0, 0},  {JLegLowerL, 90, 0, 0}, {JFootL, 60, 0, 0},
 });
 
+// Down low on the left knee with the right foot planted in front (root
+// 0.65 lower than the stance): low enough to take the head under a blade
+// swung at neck height.
+const Pose kLowKneel = [] {
+    Pose p = Amend(kStance, {0, -0.65f, 0}, {
+        {JLegUpperR, -70, 0, 0}, {JLegLowerR, 105, 0, 0}, {JFootR, -35, 0, 0},
+        {JLegUpperL, 0, 0, 0},   {JLegLowerL, 82, 0, 0},  {JFootL, 55, 0, 0},
+    });
+    for (const JointTurn& t : kCrouchLegs)
+        if (t.joint != JLegUpperR && t.joint != JLegLowerR && t.joint != JFootR && t.joint != JLegUpperL &&
+            t.joint != JLegLowerL && t.joint != JFootL)
+            p = Amend(p, {}, {t});
+    return p;
+}();
+
 // Walk cycle, short fighting steps with the sword kept on guard. Contact:
 // both feet down, the named foot in front; passing: the named leg swings
 // while the other foot stays planted where the contact put it, half a
@@ -125,33 +140,34 @@ const Pose kReachBackL = Amend(kStance, {0, 0.055f, 0}, {
 });
 constexpr float kStride = 0.55f;  // root advance per step
 
-// Lying still after a fall: the pelvis turned flat about 0.25 above the ground.
+// Lying still after a fall: the pelvis turned flat about 0.25 above the ground,
+// the sword hand on the ground and the blade flat beside her.
 const Pose kLyingBack = Amend(kStance, {0, -1.65f, 0}, {
     {JPelvis, -90, 0, 0}, {JLegUpperR, -4, 0, 6}, {JLegLowerR, 6, 0, 0}, {JFootR, 30, 0, 0},
     {JLegUpperL, -2, 0, -10}, {JLegLowerL, 10, 0, 0}, {JFootL, 30, 0, 0},
     {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, 0, 50, 0}, {JHead, 0, 38, 0},
-    {JArmUpperR, 0, 0, -70}, {JArmLowerR, -20, 0, 0}, {JHandR, 0, 0, 0},
+    {JArmUpperR, 0, 0, -70}, {JArmLowerR, -20, 0, 0}, {JHandR, 120, -30, 0},
     {JArmUpperL, 0, 0, 40}, {JArmLowerL, -30, 0, 0}, {JHandL, 0, 0, 0},
 });
 const Pose kLyingFace = Amend(kStance, {0, -1.65f, 0}, {
     {JPelvis, 88, 0, 0}, {JLegUpperR, 2, 0, 8}, {JLegLowerR, 15, 0, 0}, {JFootR, 40, 0, 0},
     {JLegUpperL, 0, 0, -6}, {JLegLowerL, 5, 0, 0}, {JFootL, 45, 0, 0},
     {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, -20, -60, 0}, {JHead, -5, -25, 0},
-    {JArmUpperR, -150, 0, -20}, {JArmLowerR, -30, 0, 0}, {JHandR, 0, 0, 0},
+    {JArmUpperR, -150, 0, -20}, {JArmLowerR, -30, 0, 0}, {JHandR, 0, -90, 0},
     {JArmUpperL, 10, 0, 25}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
 });
 const Pose kLyingSide = Amend(kStance, {0, -1.60f, 0}, {
     {JPelvis, 0, -10, 88}, {JLegUpperR, -35, 0, 0}, {JLegLowerR, 50, 0, 0}, {JFootR, -10, 0, 0},
     {JLegUpperL, -15, 0, 0}, {JLegLowerL, 30, 0, 0}, {JFootL, -10, 0, 0},
     {JSpine1, 8, 0, 0}, {JSpine3, 6, 0, 0}, {JNeck, 10, 0, -40}, {JHead, 0, 0, -10},
-    {JArmUpperR, -80, 0, -20}, {JArmLowerR, -20, 0, 0}, {JHandR, 0, 0, 0},
+    {JArmUpperR, 120, 60, -90}, {JArmLowerR, -20, 0, 0}, {JHandR, -30, 90, 0},
     {JArmUpperL, -30, 0, 0}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0},
 });
 const Pose kLyingSideL = Amend(kStance, {0, -1.60f, 0}, {
     {JPelvis, 0, 10, -88}, {JLegUpperR, -20, 0, 0}, {JLegLowerR, 35, 0, 0}, {JFootR, -10, 0, 0},
     {JLegUpperL, -40, 0, 0}, {JLegLowerL, 60, 0, 0}, {JFootL, -10, 0, 0},
     {JSpine1, 10, 0, 0}, {JSpine3, 5, 0, 0}, {JNeck, 5, 0, 40}, {JHead, 0, 0, 10},
-    {JArmUpperR, -40, 0, 30}, {JArmLowerR, -50, 0, 0}, {JHandR, 0, 0, 0},
+    {JArmUpperR, -150, -60, -150}, {JArmLowerR, -50, 0, 0}, {JHandR, 0, 90, -60},
     {JArmUpperL, -100, 0, 10}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
 });
 
@@ -271,12 +287,11 @@ const Clip kGuardHigh = {"guard high", {
 // Down: crouched a little, the blade hanging point-down in front of the legs.
 const Clip kGuardLow = {"guard low", {
     {148, &kStance, {}, {}},
-    {150, &kStance, {0, -0.1f, 0}, {/*blade -0.2 2.3 0.55 > 0.1 1.4 2.2*/ {JArmUpperR, -24, 15, -5}, {JArmLowerR, -32, -4, 82}, {JHandR, 8, -51, 24}}},
-    {152, &kStance, {0, -0.2f, 0}, {{JSpine1, 12, 0, 0}, {JLegLowerR, 45, 0, 0}, {JLegLowerL, 28, 0, 0},
-                                    {JFootR, -20, 0, 0}, {JFootL, -36, 0, 0}, /*blade -0.15 2.15 0.6 > 0.2 0.4 1.15*/ {JArmUpperR, -23, 10, 1}, {JArmLowerR, -35, -8, 90}, {JHandR, -1, -77, 15}}},
-    {154, &kStance, {0, -0.1f, 0}, {/*blade -0.2 2.3 0.55 > 0.1 1.4 2.2*/ {JArmUpperR, -25, 9, -1}, {JArmLowerR, -27, -1, 80}, {JHandR, 9, -55, 22}}},
+    {150, &kCrouch, {0, -0.1f, 0}, {/*blade*/ {JArmUpperR, -24, 15, -5}, {JArmLowerR, -32, -4, 82}, {JHandR, 8, -51, 24}}},
+    {152, &kLowKneel, {}, {/*blade*/ {JArmUpperR, -41, 32, 10}, {JArmLowerR, 0, -3, 5}, {JHandR, -18, -29, 33}}},
+    {154, &kCrouch, {0, 0.1f, 0}, {/*blade*/ {JArmUpperR, -25, 9, -1}, {JArmLowerR, -27, -1, 80}, {JHandR, 9, -55, 22}}},
     {156, &kStance, {}, {}},
-}};
+}, kSteadyMove, {152}};
 
 // --- Attacks ----------------------------------------------------------------
 
@@ -382,7 +397,7 @@ const Clip kFlurry = {"flurry", {
 
 // Attack and back: the heavy swing. Turn away with the sword cocked behind
 // the right shoulder, hold, then step in and swing it level at neck height
-// right round to the left.
+// right round to the left, and bring it back over the shoulder.
 const Clip kHeavySwing = {"heavy swing", {
     {92, &kStance, {}, {}},
     {95, &kStance, {}, {{JSpine2, 0, -20, 0}, {JSpine4, 0, -15, 0}, /*blade -0.6 3.2 0.1 > -1.8 3.5 -1.3*/ {JArmUpperR, -28, -9, 26}, {JArmLowerR, -60, 83, 68}, {JHandR, -22, 3, 23}}},
@@ -393,21 +408,24 @@ const Clip kHeavySwing = {"heavy swing", {
     {103, &kLunge, {0, 0.05f, 0.5f}, {{JSpine2, 0, 15, 0}, {JSpine4, 0, 12, 0}, /*blade 0.2 3.3 1.45 > 1.85 3.3 2.4*/ {JArmUpperR, -71, 35, 21}, {JArmLowerR, -77, 5, 90}, {JHandR, -20, -86, 27}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 27, 28, -3}, {JArmLowerL, -65, 59, 58}, {JHandL, -0, -0, 0}}},
     {104, &kLunge, {0, 0.05f, 0.5f}, {{JSpine2, 0, 25, 0}, {JSpine4, 0, 20, 0}, /*blade 0.5 3.3 1.2 > 2.3 3.3 0.6*/ {JArmUpperR, -51, 58, 31}, {JArmLowerR, -95, 25, 90}, {JHandR, -28, -90, 14}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 22, 12, -0}, {JArmLowerL, -68, 46, 62}, {JHandL, -0, 0, 0}}},
     {107, &kLunge, {0, 0.05f, 0.5f}, {{JSpine2, 0, 30, 0}, {JSpine4, 0, 22, 0}, /*blade 0.6 3.1 0.9 > 2.2 2.9 -0.1*/ {JArmUpperR, -29, 66, 25}, {JArmLowerR, -94, 29, 90}, {JHandR, -19, -90, 19}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 19, 5, 2}, {JArmLowerL, -68, 39, 63}, {JHandL, -0, -0, 0}}},
-    {110, &kStance, {0, -0.03f, 0.5f}, {{JSpine2, 0, 10, 0}, /*blade 0.0 2.6 1.0 > 0.5 3.2 2.7*/ {JArmUpperR, 0, 39, -2}, {JArmLowerR, -63, 51, 53}, {JHandR, -4, -35, 23}}},
-    {114, &kStance, {0, 0, 0.5f}, {}},
+    // Up on her left with the point high while she steps half back, clear
+    // of an opponent rising from under the swing, then on guard again.
+    {110, &kStance, {0, -0.03f, 0.3f}, {{JSpine2, 0, 20, 0}, {JSpine4, 0, 12, 0}, /*blade 0.3 3.1 0.9 > 1.6 4.5 1.3*/ {JArmUpperR, -29, 66, 25}, {JArmLowerR, -94, 29, 90}, {JHandR, 40, -90, 19}}},
+    {114, &kStance, {0, 0, 0.05f}, {}},
 }, kSteadyMove};
 
-// Attack and down: the low sweep. Drop into a crouch with the sword drawn
-// back low on the right, then sweep it level across at knee height.
+// Attack and down: the low sweep. Drop onto the left knee with the sword
+// drawn back low on the right, sweep it level across at knee height, and
+// stay down until a swing at neck height would have passed overhead.
 const Clip kLowSweep = {"low sweep", {
     {115, &kStance, {}, {}},
     {117, &kCrouch, {}, {{JSpine2, 0, -20, 0}, {JSpine4, 0, -12, 0}, /*blade -0.7 1.7 0.1 > -2.2 1.4 -1.0*/ {JArmUpperR, -20, -28, 14}, {JArmLowerR, -17, -7, 56}, {JHandR, -49, -8, 57}, /*fist 0.5 2.0 0.5*/ {JArmUpperL, 41, -5, 27}, {JArmLowerL, -47, -76, -50}, {JHandL, 0, 0, 0}}},
-    {119, &kCrouch, {}, {{JSpine2, 0, -25, 0}, {JSpine4, 0, -15, 0}, /*blade -0.8 1.6 0.0 > -2.3 1.3 -1.1*/ {JArmUpperR, -31, -13, 17}, {JArmLowerR, -13, -19, 30}, {JHandR, -43, -32, 55}, /*fist 0.5 2.0 0.5*/ {JArmUpperL, 47, -6, 26}, {JArmLowerL, -44, -78, -48}, {JHandL, 0, 0, -0}}},
-    {121, &kCrouch, {0, -0.05f, 0.05f}, {{JSpine2, 0, -10, 0}, {JSpine4, 0, -6, 0}, {JSpine1, 30, 0, 0}, /*blade -0.6 1.25 0.8 > -1.5 1.1 2.45*/ {JArmUpperR, -41, 32, 10}, {JArmLowerR, 0, -3, 5}, {JHandR, -18, -29, 33}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 38, 11, -12}, {JArmLowerL, 0, -34, -11}, {JHandL, -0, 0, -0}}},
-    {122, &kCrouch, {0, -0.05f, 0.1f}, {{JSpine2, 0, 0, 0}, {JSpine4, 0, 0, 0}, {JSpine1, 32, 0, 0}, /*blade -0.2 1.2 1.0 > 0.4 1.1 2.8*/ {JArmUpperR, -41, 50, 4}, {JArmLowerR, 0, 5, -1}, {JHandR, -4, -26, 23}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 28, 7, -14}, {JArmLowerL, 0, -18, -1}, {JHandL, 0, -0, 0}}},
-    {123, &kCrouch, {0, -0.05f, 0.1f}, {{JSpine2, 0, 12, 0}, {JSpine4, 0, 8, 0}, {JSpine1, 30, 0, 0}, /*blade 0.2 1.25 0.9 > 1.8 1.1 1.9*/ {JArmUpperR, -38, 62, 1}, {JArmLowerR, 0, 6, -2}, {JHandR, 12, -32, 18}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 20, 2, -7}, {JArmLowerL, -10, -22, -1}, {JHandL, 0, -0, 0}}},
-    {125, &kCrouch, {0, 0, 0.05f}, {{JSpine2, 0, 22, 0}, {JSpine4, 0, 12, 0}, /*blade 0.5 1.4 0.6 > 2.2 1.2 0.0*/ {JArmUpperR, -34, 86, -3}, {JArmLowerR, 0, 1, -4}, {JHandR, 46, -19, -2}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 13, 1, -1}, {JArmLowerL, -27, -31, -7}, {JHandL, -0, 0, 0}}},
-    {127, &kStance, {0, -0.2f, 0}, {/*blade -0.1 2.2 0.7 > 0.1 2.6 2.5*/ {JArmUpperR, -14, 44, -0}, {JArmLowerR, -52, 27, 31}, {JHandR, 21, -44, -17}}},
+    {119, &kLowKneel, {}, {{JSpine2, 0, -25, 0}, {JSpine4, 0, -15, 0}, /*blade -0.8 1.6 0.0 > -2.3 1.3 -1.1*/ {JArmUpperR, -31, -13, 17}, {JArmLowerR, -13, -19, 30}, {JHandR, -43, -32, 55}, /*fist 0.5 2.0 0.5*/ {JArmUpperL, 47, -6, 26}, {JArmLowerL, -44, -78, -48}, {JHandL, 0, 0, -0}}},
+    {121, &kLowKneel, {0, 0, 0.05f}, {{JSpine2, 0, -10, 0}, {JSpine4, 0, -6, 0}, {JSpine1, 30, 0, 0}, /*blade -0.6 1.25 0.8 > -1.5 1.1 2.45*/ {JArmUpperR, -41, 32, 10}, {JArmLowerR, 0, -3, 5}, {JHandR, -18, -29, 33}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 38, 11, -12}, {JArmLowerL, 0, -34, -11}, {JHandL, -0, 0, -0}}},
+    {122, &kLowKneel, {0, 0, 0.1f}, {{JSpine2, 0, 0, 0}, {JSpine4, 0, 0, 0}, {JSpine1, 32, 0, 0}, /*blade -0.2 1.2 1.0 > 0.4 1.1 2.8*/ {JArmUpperR, -41, 50, 4}, {JArmLowerR, 0, 5, -1}, {JHandR, -4, -26, 23}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 28, 7, -14}, {JArmLowerL, 0, -18, -1}, {JHandL, 0, -0, 0}}},
+    {123, &kLowKneel, {0, 0, 0.1f}, {{JSpine2, 0, 12, 0}, {JSpine4, 0, 8, 0}, {JSpine1, 30, 0, 0}, /*blade 0.2 1.25 0.9 > 1.8 1.1 1.9*/ {JArmUpperR, -38, 62, 1}, {JArmLowerR, 0, 6, -2}, {JHandR, 12, -32, 18}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 20, 2, -7}, {JArmLowerL, -10, -22, -1}, {JHandL, 0, -0, 0}}},
+    {125, &kLowKneel, {0, 0, 0.05f}, {{JSpine2, 0, 22, 0}, {JSpine4, 0, 12, 0}, /*blade 0.5 1.4 0.6 > 2.2 1.2 0.0*/ {JArmUpperR, -34, 86, -3}, {JArmLowerR, 0, 1, -4}, {JHandR, 46, -19, -2}, /*fist 0.7 1.9 -0.2*/ {JArmUpperL, 13, 1, -1}, {JArmLowerL, -27, -31, -7}, {JHandL, -0, 0, 0}}},
+    {127, &kCrouch, {0, 0.2f, 0}, {/*blade -0.1 2.2 0.7 > 0.1 2.6 2.5*/ {JArmUpperR, -14, 44, -0}, {JArmLowerR, -52, 27, 31}, {JHandR, 21, -44, -17}}},
     {129, &kStance, {}, {}},
 }, kSteadyMove};
 
