@@ -31,6 +31,7 @@
 
 #include "audio/audio_backend_contract.h"
 #include "mp3_decoder.h"
+#include "stream_handles.h"
 #include "wave_reader.h"
 
 namespace {
@@ -43,7 +44,6 @@ constexpr size_t kRingBufferBytes = 16384;  // about 0.1 s of 44.1 kHz stereo
 constexpr long kServicePeriodNs = 10 * 1000 * 1000;
 constexpr float kSpeedOfSound = 343.3f;      // metres per second
 constexpr float kFarAway = 1.0e6f;           // no maximum distance in practice
-constexpr int kHashSamples = 64;             // bytes sampled to tell images apart
 
 // ---------------------------------------------------------------------------
 // Types
@@ -126,23 +126,9 @@ void ToOpenAl(const AudioVec3& v, float out[3]) {
 
 bool IsZero(const AudioVec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
-Stream* FindStream(AudioStream handle) {
-    if (handle == 0) return nullptr;
-    Stream& stream = backend.streams[(handle & 0xFF) % kMaxStreams];
-    return stream.handle == handle ? &stream : nullptr;
-}
+Stream* FindStream(AudioStream handle) { return FindStreamByHandle(backend.streams, handle); }
 
-Stream* NewStream() {
-    for (int i = 0; i < kMaxStreams; ++i) {
-        Stream& stream = backend.streams[i];
-        if (stream.handle != 0) continue;
-        stream = Stream();
-        if (++backend.generation == 0x1000000) backend.generation = 1;
-        stream.handle = backend.generation << 8 | uint32_t(i);
-        return &stream;
-    }
-    return nullptr;
-}
+Stream* NewStream() { return TakeFreeStream(backend.streams, &backend.generation); }
 
 // How many idle sources hold `buffer`.
 int IdleHolders(ALuint buffer) {
@@ -227,13 +213,6 @@ void UnbindEverywhere(ALuint buffer) {
     }
 }
 
-uint32_t SampleHash(const uint8_t* bytes, uint64_t size) {
-    uint32_t hash = 2166136261u;
-    uint64_t step = size / kHashSamples + 1;
-    for (uint64_t i = 0; i < size; i += step) hash = (hash ^ bytes[i]) * 16777619u;
-    return hash;
-}
-
 ALenum FormatOf(int channels, int bits) {
     if (channels == 1) return bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
     return bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
@@ -251,18 +230,7 @@ bool Upload(ALuint buffer, const WaveImage& wave, bool mono) {
     uint32_t frames = wave.FrameCount();
     int16_t* mixed = new (std::nothrow) int16_t[frames];
     if (mixed == nullptr) return false;
-    for (uint32_t i = 0; i < frames; ++i) {
-        int left, right;
-        if (wave.bitsPerSample == 8) {
-            left = (int(wave.samples[2 * i]) - 128) << 8;
-            right = (int(wave.samples[2 * i + 1]) - 128) << 8;
-        } else {
-            const uint8_t* p = wave.samples + 4 * i;
-            left = int16_t(p[0] | p[1] << 8);
-            right = int16_t(p[2] | p[3] << 8);
-        }
-        mixed[i] = int16_t((left + right) / 2);
-    }
+    MixDownToMono16(wave, mixed);
     alBufferData(buffer, AL_FORMAT_MONO16, mixed, ALsizei(frames * 2), wave.sampleRate);
     delete[] mixed;
     return alGetError() == AL_NO_ERROR;
@@ -275,7 +243,7 @@ void ReleaseImage(CachedImage* image) {
 CachedImage* AcquireImage(const void* data, uint64_t size, bool mono) {
     WaveImage wave;
     if (!ReadWaveImage(data, size, &wave)) return nullptr;
-    uint32_t hash = SampleHash(static_cast<const uint8_t*>(data), size);
+    uint32_t hash = WaveImageFingerprint(data, size);
     CachedImage* reuse = nullptr;
     for (CachedImage& entry : backend.cache) {
         if (entry.buffer != 0 && entry.data == data && entry.size == size && entry.mono == mono &&

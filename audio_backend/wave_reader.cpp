@@ -70,3 +70,29 @@ bool ReadWaveImage(const void* bytes, size_t size, WaveImage* out) {
     }
     return false;  // no data chunk
 }
+
+void MixDownToMono16(const WaveImage& wave, int16_t* out) {
+    uint32_t frames = wave.FrameCount();
+    for (uint32_t i = 0; i < frames; ++i) {
+        int sum = 0;
+        for (int channel = 0; channel < wave.channels; ++channel) {
+            uint32_t at = i * uint32_t(wave.channels) + uint32_t(channel);
+            if (wave.bitsPerSample == 8) {
+                sum += (int(wave.samples[at]) - 128) << 8;
+            } else {
+                const uint8_t* p = wave.samples + 2 * at;
+                sum += int16_t(p[0] | p[1] << 8);
+            }
+        }
+        out[i] = int16_t(sum / wave.channels);
+    }
+}
+
+uint32_t WaveImageFingerprint(const void* bytes, uint64_t size) {
+    constexpr uint64_t kSamples = 64;
+    const uint8_t* image = static_cast<const uint8_t*>(bytes);
+    uint32_t hash = 2166136261u;
+    uint64_t step = size / kSamples + 1;
+    for (uint64_t i = 0; i < size; i += step) hash = (hash ^ image[i]) * 16777619u;
+    return hash;
+}

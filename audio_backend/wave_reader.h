@@ -22,3 +22,12 @@ constexpr int kWaveMaxRate = 192000;
 
 // True when `bytes` holds a WAVE image this back end can play.
 bool ReadWaveImage(const void* bytes, size_t size, WaveImage* out);
+
+// The image's frames as signed 16-bit mono, each the mean of its channels
+// (sounds placed in space are mono); `out` holds FrameCount() samples.
+void MixDownToMono16(const WaveImage& wave, int16_t* out);
+
+// A quick fingerprint of an image from a sample of its bytes. The back ends
+// recognise an image they already hold by address and size, and this tells
+// apart a new image that a library loaded at the old one's address.
+uint32_t WaveImageFingerprint(const void* bytes, uint64_t size);

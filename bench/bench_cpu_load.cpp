@@ -9,7 +9,8 @@
 // program is measured the same way, and its resident memory at the end.
 // The figures are given as ratios to gears' in the same run. A last round
 // runs `/s` and `/R` on a 640 x 480 server, where frames are cheap, to show
-// that they are paced to the display's rate (Xvfb reports none: 60 Hz).
+// that they are paced: never above the display's rate (Xvfb reports none:
+// 60 Hz), the screensaver at 30 Hz on a software renderer.
 //
 //   SCUFFLER_BENCH_ROUNDS=N      rounds (default 3)
 //   SCUFFLER_BENCH_BASELINE=P    also run the program at path P, e.g. a copy
@@ -280,7 +281,7 @@ void BM_CpuLoad(benchmark::State& state) {
         if (program.rounds.empty() || !program.rounds[0].ok) continue;
         const Figures& f = program.rounds[0];
         printf("%-22s %5.1f fps, %5.1f %% of one core: %s\n", program.label.c_str(), f.framesPerSecond,
-               100 * f.cpuPerSecond, f.framesPerSecond <= kDisplayHz * 1.05 ? "paced to 60 Hz" : "FASTER THAN 60 Hz");
+               100 * f.cpuPerSecond, f.framesPerSecond <= kDisplayHz * 1.05 ? "no faster than the display's 60 Hz" : "FASTER THAN 60 Hz");
     }
 }
 

@@ -29,9 +29,9 @@ enum LauncherControlId {
     IdHelp = 1009,
 };
 
+constexpr int kDialogResource = 101;
 constexpr int kPictureResource = 103;
 constexpr int kIconResource = 102;
-constexpr const char* kProgramName = "scuffler";
 constexpr const char* kGameModeSwitch = "/R";
 
 constexpr DialogControl kLauncherControls[] = {
@@ -39,14 +39,14 @@ constexpr DialogControl kLauncherControls[] = {
     {kDialogStatic, DialogGroupBox, "Sound Options", 13, 104, 245, 74},
     {IdSoundEffects, DialogCheckBox, "Play Sound FX", 21, 116, 63, 10},
     {IdPlayMusic, DialogCheckBox, "Play MP3s As Background Music", 21, 131, 121, 10},
-    {kDialogStatic, DialogLabel, "Path to folder containing MP3 files: (Click to change)", 21, 145, 166, 8},
+    {kDialogStatic, DialogLabel, "Path to folder containing MP3 files: (Click to change)", 21, 145, 228, 8},
     {IdMusicFolder, DialogPushButton, "", 21, 156, 228, 14},
     {kDialogStatic, DialogGroupBox, "Game Options", 13, 181, 119, 95},
     {IdGore, DialogCheckBox, "Blood n Guts Allowed", 21, 193, 83, 10},
     {IdWobbles, DialogCheckBox, "Hair and body physics", 21, 207, 85, 10},
     {kDialogStatic, DialogLabel, "Shadow Detail:", 21, 220, 49, 8},
     {IdShadowDetail, DialogDropDownList, nullptr, 21, 230, 102, 63},
-    {kDialogStatic, DialogLabel, "Stop Time On Kill:", 21, 246, 57, 8},
+    {kDialogStatic, DialogLabel, "Stop Time On Kill:", 21, 246, 102, 8},
     {IdSlowMotion, DialogDropDownList, nullptr, 21, 256, 102, 74},
     {kDialogStatic, DialogGroupBox, "Video Options", 139, 181, 119, 61},
     {IdFullscreen, DialogCheckBox, "Run Fullscreen", 147, 194, 63, 10},
@@ -59,12 +59,13 @@ constexpr DialogControl kLauncherControls[] = {
 
 // The controls end 276 units down; the window closes 7 units below them,
 // the margin the picture keeps at the top, instead of leaving a blank band
-// to 358.
+// to 358. The two long labels reach as far as the controls below them, so
+// their texts fit in the system's dialog font as well as in ours.
 constexpr int kDialogHeight = 283;
 
 constexpr DialogTemplate kLauncherDialog = {
     "Scuffler 3D Game Launcher", 271, kDialogHeight, "MS Sans Serif", 8,
-    kLauncherControls, static_cast<int>(sizeof kLauncherControls / sizeof kLauncherControls[0]),
+    kLauncherControls, static_cast<int>(sizeof kLauncherControls / sizeof kLauncherControls[0]), kDialogResource,
 };
 
 constexpr const char* kShadowEntries[] = {"Low", "Medium (Recommended)", "High"};
@@ -92,9 +93,10 @@ void SetProgramPath(const char* folder)
     programPath[0] = '\0';
     if (folder[0] == '\0') return;
     size_t folderLength = strnlen(folder, kLauncherPathLength + 1);
-    size_t nameLength = strlen(kProgramName);
+    const char* name = PlatformGameProgramName();
+    size_t nameLength = strlen(name);
     memcpy(programPath, folder, folderLength);
-    memcpy(programPath + folderLength, kProgramName, nameLength + 1);
+    memcpy(programPath + folderLength, name, nameLength + 1);
 }
 
 void InitDialog(PlatformDialog* dialog)
@@ -138,7 +140,7 @@ void PlayGame(PlatformDialog* dialog)
     TakeListSelection(dialog, IdSlowMotion, &s.slowMotion);
     WriteLauncherSettings();
 
-    const char* const argv[] = {kProgramName, kGameModeSwitch, nullptr};
+    const char* const argv[] = {PlatformGameProgramName(), kGameModeSwitch, nullptr};
     if (!PlatformStartProcess(programPath, argv)) ReportStartFailure(dialog);
     ReleaseModeList();
     PlatformEndDialog(dialog, DialogIdOk);
@@ -186,6 +188,8 @@ intptr_t LauncherDialogProc(PlatformDialog* dialog, uint32_t message, uintptr_t 
     }
     return 0;
 }
+
+const DialogTemplate& LauncherDialogTemplate() { return kLauncherDialog; }
 
 int RunLauncherDialog()
 {

@@ -10,6 +10,9 @@
 // not the game started), 2 after "Quit", -1 when no dialog could be shown.
 int RunLauncherDialog();
 
+// The dialog's layout (the tests hold the system's template against it).
+const DialogTemplate& LauncherDialogTemplate();
+
 intptr_t LauncherDialogProc(PlatformDialog* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // The full path of the game program, set when the dialog opens.

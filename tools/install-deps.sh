@@ -11,6 +11,7 @@ packages=(
   libfreetype-dev zlib1g-dev xvfb xauth x11-utils xdotool fonts-dejavu-core fonts-dejavu-extra fluid
   xfonts-base
   lame  # test-only: encodes the music tests' MP3 fixtures
+  nsis zip  # the Windows installer and the zip beside it
   libxdamage-dev xscreensaver xscreensaver-gl  # bench-only: the CPU-load benchmark and its gears
 )
 missing=()

@@ -1,5 +1,5 @@
 // The contract between the program and its audio back end, the shared
-// library "scuffler-audio.so" in the data folder. The program loads it at
+// library "scuffler-audio" in the data folder (".so" or ".dll" by system). The program loads it at
 // run time and binds these exports by name; nothing links against it. This
 // header is shared by both sides.
 //
@@ -23,7 +23,7 @@
 #define AUDIO_EXPORT extern "C"
 #endif
 
-constexpr const char* kAudioLibraryName = "scuffler-audio.so";
+constexpr const char* kAudioLibraryBaseName = "scuffler-audio";  // and the system's library suffix
 
 struct AudioVec3 {
     float x, y, z;

@@ -1,4 +1,4 @@
-// Binding the audio back end: load "scuffler-audio.so" from the data
+// Binding the audio back end: load "scuffler-audio" (.so, .dll) from the data
 // folder only when some sound is wanted, and take every operation by name.
 // A library that is missing or lacks any one operation is no back end.
 #include "audio/audio_binding.h"
@@ -59,7 +59,9 @@ bool BindAudioLibrary() {
     if (IsAudioLibraryBound()) return true;
     char path[kMaxPath * 2];
     AudioLibrary lib;
-    lib.module = JoinPath(path, sizeof path, settings.dataPath, kAudioLibraryName) ? PlatformLoadModule(path) : nullptr;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%s", kAudioLibraryBaseName, PlatformLibrarySuffix());
+    lib.module = JoinPath(path, sizeof path, settings.dataPath, name) ? PlatformLoadModule(path) : nullptr;
     if (lib.module == nullptr || !BindAll(lib)) {
         if (lib.module != nullptr) PlatformFreeModule(lib.module);
         ShowSoundMessage(kMessageSoundStartFailed);

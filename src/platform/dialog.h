@@ -48,6 +48,10 @@ struct DialogTemplate {
     int fontPoints;
     const DialogControl* controls;
     int controlCount;
+    // Where the system keeps dialog templates among a program's resources,
+    // the template of the same layout under this id; 0 when there is none.
+    // Without one the table above is laid out as it stands.
+    int resourceId = 0;
 };
 
 // Messages to a dialog procedure, numbered as on Windows.
@@ -73,6 +77,12 @@ typedef intptr_t (*DialogProc)(PlatformDialog* dialog, uint32_t message, uintptr
 // no display can be opened; the caption then goes to standard error.
 int PlatformRunDialog(const DialogTemplate* dialogTemplate, DialogProc proc, PlatformDialog* owner,
                       intptr_t initParam);
+// The same, modal to another program's window and centred on it (the
+// system's screensaver settings pass theirs); 0 names the window in the
+// foreground. Where other programs' windows cannot own a dialog, it runs
+// as an unowned one.
+int PlatformRunDialogForWindow(const DialogTemplate* dialogTemplate, DialogProc proc, uint64_t ownerWindowId,
+                               intptr_t initParam);
 void PlatformEndDialog(PlatformDialog* dialog, int code);
 
 // A message box owned by a running dialog (or by nothing when owner is

@@ -454,6 +454,12 @@ int PlatformRunDialog(const DialogTemplate* dialogTemplate, DialogProc proc, Pla
     return code;
 }
 
+// An X11 desktop's screensaver settings pass no window of their own.
+int PlatformRunDialogForWindow(const DialogTemplate* dialogTemplate, DialogProc proc, uint64_t, intptr_t initParam)
+{
+    return PlatformRunDialog(dialogTemplate, proc, nullptr, initParam);
+}
+
 void PlatformEndDialog(PlatformDialog* dialog, int code)
 {
     if (!dialog || dialog->ended) return;

@@ -206,6 +206,8 @@ void PlatformMessageBox(PlatformWindow* owner, const char* text, const char* cap
 
 struct PlatformModule;
 
+// The ending of this system's shared library file names (".so", ".dll").
+const char* PlatformLibrarySuffix();
 PlatformModule* PlatformProgramModule();            // the running program's own resources
 // Null when it is not a loadable pack. The library is loaded from a copy
 // of the program's own, so the file may be rewritten, cut short or removed
@@ -280,6 +282,9 @@ void PlatformSettingsPath(const char* product, char* out, size_t size);
 
 // Starts program with argv (argv[0] first, null-terminated); does not wait.
 bool PlatformStartProcess(const char* program, const char* const* argv);
+// The file name of the screensaver program that the launcher starts
+// ("scuffler", "Scuffler.scr").
+const char* PlatformGameProgramName();
 // Opens a document with the desktop's handler (no shell involved); false
 // when no handler could be started for it.
 bool PlatformOpenDocument(const char* path);

@@ -239,6 +239,8 @@ PlatformModule* PlatformProgramModule() {
     return &programModule;
 }
 
+const char* PlatformLibrarySuffix() { return ".so"; }
+
 namespace {
 
 // The library at path (or its in-memory copy) checked and loaded; null, and

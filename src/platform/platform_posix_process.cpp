@@ -84,6 +84,8 @@ bool OpenerFailed(pid_t child) {
 
 bool PlatformStartProcess(const char* program, const char* const* argv) { return Spawn(program, argv, false) != 0; }
 
+const char* PlatformGameProgramName() { return "scuffler"; }
+
 bool PlatformOpenDocument(const char* path) {
     if (path == nullptr || path[0] == '\0') return false;
     const char* argv[] = {"xdg-open", path, nullptr};

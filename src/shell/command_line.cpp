@@ -23,8 +23,8 @@ namespace {
 // -1 would start the game instead. It ends like Cancel, nothing written.
 constexpr int kDialogCancelled = 2;
 
-int RunDialog(bool ownedByForeground) {
-    int result = RunSettingsDialog(ownedByForeground);
+int RunDialog(bool owned, uint64_t ownerWindow) {
+    int result = RunSettingsDialog(owned, ownerWindow);
     return result >= 0 ? result : kDialogCancelled;
 }
 
@@ -148,10 +148,17 @@ int ParseCommandLine(const char* commandLine) {
 
     switch (*p) {
     case '\0':
-        return RunDialog(false);
+        return RunDialog(false, 0);
     case 'c':
-    case 'C':
-        return RunDialog(true);  // a window number after the letter is ignored
+    case 'C': {
+        // Windows passes its settings window as "/c:<number>"; the dialog is
+        // modal to it. Without one (or one that is gone) the dialog belongs
+        // to the window in the foreground.
+        ++p;
+        while (*p == ':' || *p == ' ' || *p == '\t') ++p;
+        uint64_t owner = ParseDecimal(p);
+        return RunDialog(true, owner != 0 && PlatformIsWindow(owner) ? owner : 0);
+    }
     case 's':
     case 'S':
         screensaverMode = true;

@@ -27,6 +27,7 @@ enum SettingsControlId {
     IdCpuPriority = 1010,
 };
 
+constexpr int kDialogResource = 7001;
 constexpr int kPictureResource = 199;
 constexpr int kProgramIconResource = 100;
 
@@ -35,14 +36,14 @@ constexpr DialogControl kSettingsControls[] = {
     {kDialogStatic, DialogGroupBox, "Sound Options", 13, 104, 245, 74},
     {IdSoundEffects, DialogCheckBox, "Play Sound FX", 21, 116, 63, 10},
     {IdPlayMusic, DialogCheckBox, "Play MP3s As Background Music", 21, 131, 121, 10},
-    {kDialogStatic, DialogLabel, "Path to folder containing MP3 files: (Click to change)", 21, 145, 166, 8},
+    {kDialogStatic, DialogLabel, "Path to folder containing MP3 files: (Click to change)", 21, 145, 228, 8},
     {IdMusicFolder, DialogPushButton, "", 21, 156, 228, 14},
     {kDialogStatic, DialogGroupBox, "Game Options", 13, 181, 119, 95},
     {IdGore, DialogCheckBox, "Blood n Guts Allowed", 21, 193, 83, 10},
     {IdWobbles, DialogCheckBox, "Hair and body physics", 21, 207, 85, 10},
     {kDialogStatic, DialogLabel, "Shadow Detail:", 21, 220, 49, 8},
     {IdShadowDetail, DialogDropDownList, nullptr, 21, 230, 102, 63},
-    {kDialogStatic, DialogLabel, "Stop Time On Kill:", 21, 246, 57, 8},
+    {kDialogStatic, DialogLabel, "Stop Time On Kill:", 21, 246, 102, 8},
     {IdSlowMotion, DialogDropDownList, nullptr, 21, 256, 102, 74},
     {kDialogStatic, DialogGroupBox, "Video Mode", 139, 181, 119, 29},
     {IdVideoMode, DialogDropDownList, nullptr, 148, 192, 101, 84},
@@ -55,12 +56,13 @@ constexpr DialogControl kSettingsControls[] = {
 
 // The controls end 276 units down; the window closes 7 units below them,
 // the margin the picture keeps at the top, instead of leaving a blank band
-// to 358.
+// to 358. The two long labels reach as far as the controls below them, so
+// their texts fit in the system's dialog font as well as in ours.
 constexpr int kDialogHeight = 283;
 
 constexpr DialogTemplate kSettingsDialog = {
     "Scuffler 3D Screensaver Settings", 271, kDialogHeight, "MS Sans Serif", 8,
-    kSettingsControls, static_cast<int>(sizeof kSettingsControls / sizeof kSettingsControls[0]),
+    kSettingsControls, static_cast<int>(sizeof kSettingsControls / sizeof kSettingsControls[0]), kDialogResource,
 };
 
 // The list position is the stored value.
@@ -168,9 +170,12 @@ intptr_t SettingsDialogProc(PlatformDialog* dialog, uint32_t message, uintptr_t 
     return 0;
 }
 
-int RunSettingsDialog(bool)
+const DialogTemplate& SettingsDialogTemplate() { return kSettingsDialog; }
+
+int RunSettingsDialog(bool owned, uint64_t ownerWindow)
 {
-    int code = PlatformRunDialog(&kSettingsDialog, SettingsDialogProc, nullptr, 0);
+    int code = owned ? PlatformRunDialogForWindow(&kSettingsDialog, SettingsDialogProc, ownerWindow, 0)
+                     : PlatformRunDialog(&kSettingsDialog, SettingsDialogProc, nullptr, 0);
     ReleaseVideoModeList();  // when the dialog could not run
     return code;
 }

@@ -1,15 +1,14 @@
 #include "audio_test_support.h"
 
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "audio/sound.h"
 #include "core/settings.h"
@@ -91,21 +90,17 @@ void ResetAudioSettings() {
     lastSoundMessage[0] = '\0';
 }
 
-void SleepSeconds(double seconds) {
-    timespec t = {time_t(seconds), long(std::fmod(seconds, 1.0) * 1e9)};
-    nanosleep(&t, nullptr);
-}
+void SleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 double NowSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::string MakeTempFolder(const char* name) {
     std::string folder = std::string(SCUFFLER_BUILD_DIR) + "/tests/audio-work/" + name + "/";
-    std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
-    if (std::system(command.c_str()) != 0) return "";
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    if (!std::filesystem::create_directories(folder, error)) return "";
     return folder;
 }
 

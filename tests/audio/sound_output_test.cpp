@@ -321,13 +321,13 @@ TEST(SoundOutput, MusicThatCannotPlaySwitchesAudioOffWithItsMessage) {
 
 struct BackendCase {
     const char* name;
-    const char* libraryFile;  // copied in as scuffler-audio.so; null for none
+    const char* libraryFile;  // copied in as the back end (both with the system's suffix); null for none
 };
 
 const BackendCase kBrokenBackends[] = {
     {"no back end in the data folder", nullptr},
-    {"a back end with an export missing", "incomplete_audio_backend.so"},
-    {"a file that is no library", "not_a_library.so"},
+    {"a back end with an export missing", "incomplete_audio_backend"},
+    {"a file that is no library", "not_a_library"},
 };
 
 TEST(SoundStart, AMissingOrIncompleteBackEndSwitchesSoundOff) {
@@ -335,7 +335,8 @@ TEST(SoundStart, AMissingOrIncompleteBackEndSwitchesSoundOff) {
         SCOPED_TRACE(c.name);
         std::string folder = MakeTempFolder("backend");
         if (c.libraryFile != nullptr)
-            CopyFile(std::string(SCUFFLER_BUILD_DIR) + "/tests/" + c.libraryFile, folder + kAudioLibraryName);
+            CopyFile(std::string(SCUFFLER_BUILD_DIR) + "/tests/" + c.libraryFile + PlatformLibrarySuffix(),
+                     folder + kAudioLibraryBaseName + PlatformLibrarySuffix());
         ResetAudioSettings();
         settings.playMusic = true;
         std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s", folder.c_str());

@@ -107,4 +107,31 @@ TEST(WaveReader, RefusesBrokenImages) {
     EXPECT_FALSE(ReadWaveImage(nullptr, 100, &wave));
 }
 
+TEST(WaveReader, MixesDownToMonoAsTheMeanOfTheChannels) {
+    struct Case {
+        const char* name;
+        int channels, bits;
+        std::vector<uint8_t> samples;
+        std::vector<int16_t> mono;
+    };
+    const Case cases[] = {
+        {"16-bit stereo", 2, 16, {0x00, 0x10, 0x00, 0x30, 0x00, 0x80, 0x00, 0x80}, {0x2000, -32768}},
+        {"16-bit mono passes through", 1, 16, {0x34, 0x12, 0xFF, 0xFF}, {0x1234, -1}},
+        {"8-bit stereo is centred on 128", 2, 8, {128, 128, 255, 1}, {0, 0}},
+        {"8-bit mono", 1, 8, {192, 64}, {0x4000, -0x4000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WaveImage wave;
+        wave.channels = c.channels;
+        wave.bitsPerSample = c.bits;
+        wave.sampleRate = 22050;
+        wave.samples = c.samples.data();
+        wave.sampleBytes = uint32_t(c.samples.size());
+        std::vector<int16_t> mono(wave.FrameCount());
+        MixDownToMono16(wave, mono.data());
+        EXPECT_EQ(mono, c.mono);
+    }
+}
+
 }  // namespace

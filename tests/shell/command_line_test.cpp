@@ -17,6 +17,7 @@ namespace {
 
 int dialogRuns = 0;
 bool dialogOwned = false;
+uint64_t dialogOwner = 0;
 constexpr int kDialogResult = 7;
 int dialogResult = kDialogResult;
 
@@ -25,13 +26,15 @@ void ResetModes() {
     previewParent = 0;
     dialogRuns = 0;
     dialogOwned = false;
+    dialogOwner = 0;
 }
 
 }  // namespace
 
-int RunSettingsDialog(bool ownedByForeground) {
+int RunSettingsDialog(bool owned, uint64_t ownerWindow) {
     ++dialogRuns;
-    dialogOwned = ownedByForeground;
+    dialogOwned = owned;
+    dialogOwner = ownerWindow;
     return dialogResult;
 }
 
@@ -97,6 +100,32 @@ TEST(CommandLine, PreviewTakesAnExistingWindowOnly) {
     }
 
     XDestroyWindow(display, host);
+    XCloseDisplay(display);
+}
+
+// The settings dialog belongs to the window that "/c:" names, as long as
+// that window exists; otherwise to the one in the foreground (0).
+TEST(CommandLine, SettingsOwnerIsTheWindowGivenIfItExists) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "needs an X server";
+    Window settingsWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 300, 0, 0, 0);
+    XSync(display, False);
+    const std::string id = std::to_string(settingsWindow);
+
+    struct Case {
+        std::string text;
+        uint64_t owner;
+    } cases[] = {
+        {"/c:" + id, settingsWindow}, {"/C " + id, settingsWindow}, {"/c", 0}, {"/c:4000000000", 0}, {"/c:junk", 0},
+    };
+    for (const Case& c : cases) {
+        ResetModes();
+        EXPECT_EQ(ParseCommandLine(c.text.c_str()), kDialogResult) << c.text;
+        EXPECT_TRUE(dialogOwned) << c.text;
+        EXPECT_EQ(dialogOwner, c.owner) << c.text;
+    }
+
+    XDestroyWindow(display, settingsWindow);
     XCloseDisplay(display);
 }
 

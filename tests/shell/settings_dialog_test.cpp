@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override { PlatformSetChooseFolderHook(nullptr); }
 
-    int RunDialog() override { return RunSettingsDialog(false); }
+    int RunDialog() override { return RunSettingsDialog(false, 0); }
 };
 
 std::string chosenFolder;
