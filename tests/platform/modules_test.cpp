@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -131,12 +132,13 @@ TEST(Modules, PacksLoadedInTurnAreEachTheirOwn) {
 }
 
 TEST(Modules, WhatIsNotALoadablePackGivesNull) {
-    std::string notLibrary = std::string(::testing::TempDir()) + "not_a_library.pk0";
+    std::string folder = std::string(::testing::TempDir()) + "not-a-library-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::string notLibrary = folder + "/not_a_library.pk0";
     FILE* f = std::fopen(notLibrary.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("\x7f" "ELF but not really, just text", f);
     std::fclose(f);
-    const std::string folder = ::testing::TempDir();
     const char* paths[] = {notLibrary.c_str(), "/nonexistent/folder/pack.pk0", "", folder.c_str()};
     for (const char* path : paths) {
         SCOPED_TRACE(path);
@@ -144,6 +146,7 @@ TEST(Modules, WhatIsNotALoadablePackGivesNull) {
     }
     EXPECT_EQ(PlatformLoadModule(nullptr), nullptr);
     std::remove(notLibrary.c_str());
+    rmdir(folder.c_str());
 }
 
 TEST(Modules, DamagedDirectoryReadsAsNoResources) {
