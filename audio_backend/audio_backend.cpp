@@ -19,12 +19,14 @@
 #include <AL/alc.h>
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <time.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -454,6 +456,28 @@ AudioStream CreateFileStream(const char* path, uint32_t flags) {
     return stream->handle;
 }
 
+// OpenAL Soft reaches the sound card through ALSA, whose library prints
+// its own complaints (eight lines when there is no card at all) to
+// standard error, ahead of the program's own messages. The game already
+// says when it runs silently, so ALSA's messages are dropped, through the
+// one switch the library offers. It is looked up, not linked: OpenAL Soft
+// itself loads ALSA only when it is there. ALSOFT_LOGLEVEL=3 in the
+// environment still shows OpenAL Soft's own account.
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibraries() {
+    // OpenAL Soft's own log (its errors by default) likewise, unless the
+    // user asks for it; it reads the level when the first device opens.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return;
+    typedef void (*ErrorHandler)(const char*, int, const char*, int, const char*, ...);
+    typedef int (*SetErrorHandler)(ErrorHandler);
+    auto setHandler = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr) setHandler(DropAlsaMessage);
+    // The library stays loaded, so the handler holds for OpenAL Soft's use.
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -464,6 +488,7 @@ AUDIO_EXPORT int32_t AudioInit(int32_t device, uint32_t /*frequency*/, uint32_t 
     std::lock_guard<std::mutex> guard(backend.lock);
     if (backend.ready || device < -1) return 0;
     // Device -1 and 1 are the default output; there is no device list yet.
+    QuietSoundLibraries();
     backend.device = alcOpenDevice(nullptr);
     if (backend.device == nullptr) return 0;
     backend.context = alcCreateContext(backend.device, nullptr);

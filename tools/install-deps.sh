@@ -10,9 +10,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev
   libfreetype-dev zlib1g-dev xvfb xauth x11-utils xdotool fonts-dejavu-core fonts-dejavu-extra fluid
   xfonts-base
+  dpkg-dev lintian appstream  # `make deb` and its test: library versions, the package's checks, the metainfo
   lame  # test-only: encodes the music tests' MP3 fixtures
   nsis zip  # the Windows installer and the zip beside it
   libxdamage-dev xscreensaver xscreensaver-gl  # bench-only: the CPU-load benchmark and its gears
+  weston imagemagick  # test-only: a nested Wayland compositor for the screensaver on Wayland, its screenshots
 )
 missing=()
 for p in "${packages[@]}"; do

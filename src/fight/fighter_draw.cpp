@@ -10,6 +10,7 @@
 #include "characters/pose.h"
 #include "fight/fighter.h"
 #include "world/shadows.h"
+#include "world/world.h"
 
 namespace {
 
@@ -138,8 +139,10 @@ void DrawFighters(const Fighter* fighter1, const Fighter* fighter2, const Fighte
         DrawBlobShadow(fighter1->jointPositions, fighter1->jointPositionCount);
         DrawBlobShadow(fighter2->jointPositions, fighter2->jointPositionCount);
     }
+    BeginFighterFill();
     DrawFighter(fighter1);
     DrawFighter(fighter2);
+    EndFighterFill();
     if (options.shadowDetail == 2 && options.stencil) {
         BeginShadowVolumes();
         Vec3 light1 = InverseRotateVector(fighter1->orientation, options.light - fighter1->position);

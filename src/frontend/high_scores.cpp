@@ -36,22 +36,40 @@ constexpr uint32_t kKeyEnter = 13, kKeyEscape = 27, kKeyA = 65, kKeyZ = 90;
 
 }  // namespace
 
+// A build tree or a copy in a folder of the user's own keeps the scores
+// beside its data; an installed copy keeps them per user.
 bool HighScoreFilePath(char* out, size_t size) {
     const char* folder = settings.dataPath;
     char userFolder[kMaxPath] = {};
-    if (!PlatformIsFolderWritable(settings.dataPath)) {
+    if (!PlatformIsUsersOwnFolder(settings.dataPath)) {
         PlatformUserDataFolder(userFolder, sizeof userFolder);
         folder = userFolder;
     }
     return JoinPath(out, size, folder, kHighScoreFileName);
 }
 
+namespace {
+
+// Scores an older version saved beside the data count while the file in
+// their new place does not exist yet; the first save moves them there.
+size_t ReadOldHighScores(uint8_t* bytes, size_t capacity) {
+    char old[kMaxPath];
+    size_t length = 0;
+    if (!JoinPath(old, sizeof old, settings.dataPath, kHighScoreFileName) ||
+        !PlatformReadFile(old, bytes, capacity, &length))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
 void LoadHighScores() {
     for (bool& added : addedThisRun) added = false;
     char path[kMaxPath];
     uint8_t bytes[kHighScoreFileBytes];
     size_t length = 0;
-    if (!HighScoreFilePath(path, sizeof path) || !PlatformReadFile(path, bytes, sizeof bytes, &length)) length = 0;
+    if (!HighScoreFilePath(path, sizeof path) || !PlatformReadFile(path, bytes, sizeof bytes, &length))
+        length = ReadOldHighScores(bytes, sizeof bytes);
     ReadHighScoreRecords(bytes, length, highScores);
 }
 
@@ -82,6 +100,11 @@ int PlaceEntry(HighScoreEntry table[kHighScoreCount], bool added[kHighScoreCount
 size_t MergeAddedEntries(const uint8_t* current, size_t length, uint8_t* out, size_t capacity, void*) {
     if (capacity < size_t(kHighScoreFileBytes)) return 0;
     HighScoreEntry merged[kHighScoreCount];
+    uint8_t old[kHighScoreFileBytes];
+    if (length == 0) {
+        length = ReadOldHighScores(old, sizeof old);
+        current = old;
+    }
     ReadHighScoreRecords(current, length, merged);
     for (int i = 0; i < kHighScoreCount; ++i)
         if (addedThisRun[i]) PlaceEntry(merged, nullptr, highScores[i]);

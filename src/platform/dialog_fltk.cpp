@@ -107,6 +107,9 @@ constexpr double kBaseDpi = 96.0;
 // Pixels between push buttons that the template lays edge to edge.
 constexpr int kButtonGap = 2;
 
+// A size in pixels at 96 dpi, grown with the display's scale like the text.
+int ScaledPixels(int pixels) { return static_cast<int>(pixels * displayScale + 0.5); }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -241,9 +244,9 @@ public:
         if (!*text) return;
         int textWidth = static_cast<int>(fl_width(text) + 0.5);
         fl_color(parent() ? parent()->color() : color());
-        fl_rectf(x() + kGroupTextIndent - 2, y(), textWidth + 4, textHeight);
+        fl_rectf(x() + ScaledPixels(kGroupTextIndent) - 2, y(), textWidth + 4, textHeight);
         fl_color(labelcolor());
-        fl_draw(text, x() + kGroupTextIndent, y(), textWidth + 1, textHeight, FL_ALIGN_LEFT | FL_ALIGN_INSIDE,
+        fl_draw(text, x() + ScaledPixels(kGroupTextIndent), y(), textWidth + 1, textHeight, FL_ALIGN_LEFT | FL_ALIGN_INSIDE,
                 nullptr, 0);
     }
 };
@@ -340,12 +343,16 @@ Fl_Widget* MakeWidget(const DialogControl& control, int x, int y, int w, int h, 
     case DialogCheckBox: widget = new CheckBox(x, y, w, h); break;
     // Windows draws buttons laid edge to edge as one row; here each keeps a
     // little room of its own.
-    case DialogPushButton: widget = new PushButton(x + kButtonGap / 2, y + kButtonGap / 2, w - kButtonGap, h - kButtonGap); break;
-    case DialogDefaultPushButton:
-        widget = new DefaultPushButton(x + kButtonGap / 2, y + kButtonGap / 2, w - kButtonGap, h - kButtonGap);
+    case DialogPushButton:
+    case DialogDefaultPushButton: {
+        int gap = ScaledPixels(kButtonGap);
+        if (control.kind == DialogPushButton) widget = new PushButton(x + gap / 2, y + gap / 2, w - gap, h - gap);
+        else widget = new DefaultPushButton(x + gap / 2, y + gap / 2, w - gap, h - gap);
         break;
+    }
     case DialogDropDownList: {
-        Fl_Choice* choice = new Fl_Choice(x, y, w, kComboBoxHeight);
+        // A closed list as tall as its text needs at this scale.
+        Fl_Choice* choice = new Fl_Choice(x, y, w, ScaledPixels(kComboBoxHeight));
         choice->textfont(font.face);
         choice->textsize(font.size);
         choice->down_box(FL_FLAT_BOX);

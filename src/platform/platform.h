@@ -144,7 +144,10 @@ intptr_t PlatformDefaultWindowProc(PlatformWindow* window, uint32_t message, uin
 
 // Cursor.
 void PlatformShowCursor(bool show);
-void PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y);
+// False, with (0, 0), when the system will not tell where the pointer is
+// until it enters one of the program's windows (Wayland); the first mouse
+// move message then gives the position.
+bool PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y);
 
 // Desktop and display modes (primary display).
 void PlatformGetDesktopSize(int* width, int* height);
@@ -240,6 +243,10 @@ void PlatformUserDataFolder(char* out, size_t size);         // for files when t
 // Each of the folders above comes back empty, with a line on standard
 // error, when it does not fit in `size` bytes: a path is never cut short.
 bool PlatformIsFolderWritable(const char* folder);
+// Whether the program may keep the files it writes (the high scores) in
+// this folder: the running user's own and writable, outside the system's
+// installed tree. An installed copy keeps them in PlatformUserDataFolder.
+bool PlatformIsUsersOwnFolder(const char* folder);
 char PlatformPathSeparator();                               // '/'
 // Reads at most `capacity` bytes of a regular file; false when it is
 // missing, unreadable or not a regular file (a FIFO never blocks it).
@@ -279,6 +286,15 @@ void PlatformSettingsPath(const char* product, char* out, size_t size);
 // ---------------------------------------------------------------------------
 // Processes and the desktop shell
 // ---------------------------------------------------------------------------
+
+// The exit code of a run that only showed the settings dialog. Windows
+// hands the dialog's end code (1 OK, 2 Cancel) to the display settings that
+// started it; no caller reads it elsewhere, where a normal end is 0.
+#ifdef _WIN32
+inline int PlatformDialogExitCode(int dialogResult) { return dialogResult; }
+#else
+inline int PlatformDialogExitCode(int) { return 0; }
+#endif
 
 // Starts program with argv (argv[0] first, null-terminated); does not wait.
 bool PlatformStartProcess(const char* program, const char* const* argv);

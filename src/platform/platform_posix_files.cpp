@@ -1,9 +1,11 @@
 // Files and folders on Linux: the folder search used for pack discovery and
 // music, and the standard folders of an installation.
 //
-// Installed layout: <prefix>/bin/scuffler, <prefix>/share/scuffler/gamedata/
-// and <prefix>/share/doc/scuffler/readme.htm. The build tree and relocatable
-// installs keep gamedata/ beside the executable instead.
+// Installed layout: <prefix>/games/scuffler, the data folder (packs and the
+// sound back end) in <prefix>/lib/scuffler/ and the help page in
+// <prefix>/share/doc/scuffler/readme.htm, all found from the executable's
+// own location, so the tree may be moved. The build tree and portable
+// copies keep gamedata/ beside the executable instead.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -91,7 +93,7 @@ std::string ExecutableFolder() {
     return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-// The folder above the executable's, e.g. /usr/ for /usr/bin/scuffler.
+// The folder above the executable's, e.g. /usr/ for /usr/games/scuffler.
 std::string InstallPrefix() {
     std::string bin = ExecutableFolder();
     bin.pop_back();
@@ -189,7 +191,7 @@ void PlatformDefaultMusicFolder(char* out, size_t size) {
 
 void PlatformDefaultDataFolder(char* out, size_t size) {
     std::string beside = ExecutableFolder() + "gamedata/";
-    CopyOut(IsFolder(beside) ? beside : InstallPrefix() + "share/scuffler/gamedata/", out, size);
+    CopyOut(IsFolder(beside) ? beside : InstallPrefix() + "lib/scuffler/", out, size);
 }
 
 void PlatformDefaultInstallFolder(char* out, size_t size) {
@@ -230,6 +232,15 @@ bool PlatformIsFolderWritable(const char* folder) {
     close(fd);
     unlink(name.data());
     return true;
+}
+
+bool PlatformIsUsersOwnFolder(const char* folder) {
+    if (folder == nullptr || folder[0] == '\0') return false;
+    // Below /usr everything belongs to the packages that put it there, even
+    // when root, who may write anywhere, runs the program.
+    if (std::strncmp(folder, "/usr/", 5) == 0) return false;
+    struct stat st;
+    return stat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && PlatformIsFolderWritable(folder);
 }
 
 char PlatformPathSeparator() { return '/'; }

@@ -153,12 +153,19 @@ void PlatformShowCursor(bool show) {
     if (EnsureVideo()) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y) {
+bool PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y) {
     int cx = 0, cy = 0;
+    bool known = false;
     if (EnsureVideo()) {
+        // A Wayland compositor tells a client where the pointer is only
+        // while it is over one of the client's surfaces.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool globalKnown = driver == nullptr || SDL_strcmp(driver, "wayland") != 0;
         if (window != nullptr && SDL_GetMouseFocus() == window->sdl) {
             SDL_GetMouseState(&cx, &cy);
-        } else {
+            known = true;
+        } else if (globalKnown) {
+            known = true;
             SDL_GetGlobalMouseState(&cx, &cy);
             if (window != nullptr) {
                 int wx = 0, wy = 0;
@@ -170,6 +177,7 @@ void PlatformGetCursorPosition(PlatformWindow* window, int* x, int* y) {
     }
     if (x != nullptr) *x = cx;
     if (y != nullptr) *y = cy;
+    return known;
 }
 
 // ---------------------------------------------------------------------------
@@ -234,8 +242,12 @@ void PlatformMessageBox(PlatformWindow* owner, const char* text, const char* cap
     const char* driver = VideoIsUp() ? SDL_GetCurrentVideoDriver() : nullptr;
     bool hasScreen = (driver != nullptr && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0) ||
                      (driver == nullptr && SDL_getenv("DISPLAY") != nullptr);
+    // Errors and warnings reach standard error as well, for logs and the
+    // screensaver host's output, where nobody may see the box.
+    bool logged = icon != MessageBoxInformation;
+    if (logged) std::fprintf(stderr, "%s: %s\n", caption, text);
     TerminationGuard guard;  // a box up must not keep the program from ending
     if (hasScreen && SDL_ShowSimpleMessageBox(flags, caption, text, owner != nullptr ? owner->sdl : nullptr) == 0)
         return;
-    std::fprintf(stderr, "%s: %s\n", caption, text);
+    if (!logged) std::fprintf(stderr, "%s: %s\n", caption, text);
 }

@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 
+constexpr int kMaxBlankDisplays = 7;
+
 struct PlatformWindow {
     SDL_Window* sdl;
     uint32_t sdlId;
@@ -27,6 +29,10 @@ struct PlatformWindow {
     uint64_t lastParentCheck;   // PlatformCounter at the last look at the parent
     bool destroyDelivered;      // MsgDestroy already went to the procedure
     bool parentHidden;          // the parent (or one above it) is unmapped
+    // Full-screen screensaver only: black windows over the other displays,
+    // whose input counts as the window's own.
+    SDL_Window* blanks[kMaxBlankDisplays];
+    int blankCount;
 };
 
 // platform_sdl_window.cpp
@@ -48,5 +54,8 @@ void X11DestroyPreviewChild(unsigned long child);
 // it can be seen (it and every window above it mapped).
 bool X11ParentAlive(uint64_t parentId, int* width, int* height, bool* viewable);
 void X11ResizeChild(unsigned long child, int width, int height);
+// True when the display names an X screen other than the first (":0.1",
+// as xscreensaver starts its hacks on a second screen).
+bool X11OnLaterScreen();
 // Sets WM_CLASS on an SDL window that lives on X11.
 void X11SetWindowClass(SDL_Window* window, const char* className);

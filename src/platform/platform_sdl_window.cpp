@@ -69,7 +69,36 @@ bool IsForeignChild(WindowStyle style) { return style == WindowStylePreview || s
 PlatformWindow* WindowFromSdlId(uint32_t id) {
     for (PlatformWindow* w : state.windows)
         if (w != nullptr && w->sdlId == id) return w;
+    for (PlatformWindow* w : state.windows)
+        for (int i = 0; w != nullptr && i < w->blankCount; ++i)
+            if (SDL_GetWindowID(w->blanks[i]) == id) return w;
     return nullptr;
+}
+
+bool IsOwnSdlWindow(SDL_Window* sdl) { return sdl != nullptr && WindowFromSdlId(SDL_GetWindowID(sdl)) != nullptr; }
+
+// A point on one of the window's blank displays, in the window's own
+// coordinates, so moves over every display measure alike.
+void ToWindowCoordinates(PlatformWindow* w, uint32_t sdlId, int* x, int* y) {
+    if (sdlId == w->sdlId) return;
+    SDL_Window* from = SDL_GetWindowFromID(sdlId);
+    if (from == nullptr) return;
+    int fromX = 0, fromY = 0, toX = 0, toY = 0;
+    SDL_GetWindowPosition(from, &fromX, &fromY);
+    SDL_GetWindowPosition(w->sdl, &toX, &toY);
+    *x += fromX - toX;
+    *y += fromY - toY;
+}
+
+// Where the system has no plain window surfaces (Wayland), SDL draws one
+// with a GL renderer of its own, which takes the current GL context: the
+// fight's is made current again.
+void PaintBlank(PlatformWindow* owner, SDL_Window* blank) {
+    if (SDL_Surface* surface = SDL_GetWindowSurface(blank)) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(blank);
+    }
+    if (owner->gl != nullptr) SDL_GL_MakeCurrent(owner->sdl, owner->gl);
 }
 
 bool IsLiveWindow(const PlatformWindow* window) {
@@ -110,7 +139,11 @@ void TranslateWindowEvent(PlatformWindow* w, const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_RESTORED: QueueSize(w, SizeRestored); break;
         case SDL_WINDOWEVENT_CLOSE: Queue(w, MsgClose, 0, 0); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: Queue(w, MsgActivateApp, 1, 0); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: Queue(w, MsgActivateApp, 0, 0); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Focus passing to a blank display of the screensaver stays in
+            // the program; only another application taking it counts.
+            if (!IsOwnSdlWindow(SDL_GetKeyboardFocus())) Queue(w, MsgActivateApp, 0, 0);
+            break;
         default: break;
     }
 }
@@ -146,7 +179,10 @@ void TranslateEvent(const SDL_Event& e) {
             Queue(nullptr, MsgQuit, 0, 0);
             break;
         case SDL_WINDOWEVENT:
-            if (PlatformWindow* w = WindowFromSdlId(e.window.windowID)) TranslateWindowEvent(w, e.window);
+            if (PlatformWindow* w = WindowFromSdlId(e.window.windowID)) {
+                if (e.window.windowID == w->sdlId) TranslateWindowEvent(w, e.window);
+                else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) PaintBlank(w, SDL_GetWindowFromID(e.window.windowID));
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -154,9 +190,11 @@ void TranslateEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEMOTION:
             if (PlatformWindow* w = WindowFromSdlId(e.motion.windowID)) {
+                int x = e.motion.x, y = e.motion.y;
+                ToWindowCoordinates(w, e.motion.windowID, &x, &y);
                 // HTCLIENT in the low word, the mouse message in the high word.
                 Queue(w, MsgSetCursor, uintptr_t(w->sdlId), intptr_t(1 | (MsgMouseMove << 16)));
-                Queue(w, MsgMouseMove, ButtonFlags(e.motion.state), PackPoint(e.motion.x, e.motion.y));
+                Queue(w, MsgMouseMove, ButtonFlags(e.motion.state), PackPoint(x, y));
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -301,13 +339,36 @@ SDL_Window* CreateSdlWindow(const char* title, WindowStyle style, int width, int
         case WindowStyleHosted: return nullptr;
     }
     if (style != WindowStyleGame) PlatformGetDesktopSize(&width, &height);
+    // Full screen goes to the primary display, wherever it lies.
+    SDL_Rect primary = {0, 0, width, height};
+    if (style != WindowStyleGame) SDL_GetDisplayBounds(0, &primary);
     // A visual with stencil first; some servers have none.
     for (int stencilBits : {8, 0}) {
         SetGlAttributes(stencilBits);
-        SDL_Window* w = SDL_CreateWindow(title, 0, 0, width, height, flags);
+        SDL_Window* w = SDL_CreateWindow(title, primary.x, primary.y, width, height, flags);
         if (w != nullptr) return w;
     }
     return nullptr;
+}
+
+// A screensaver covers every display: the fight on the primary one, where
+// its camera and lettering are framed for one screen's shape, and the
+// others black (spread over displays of different sizes the fight would
+// be cut by the bezels and cost a software rasteriser a frame each). Input
+// on a blank display ends the screensaver like input on the fight's.
+void CoverOtherDisplays(PlatformWindow* window) {
+    int displays = SDL_GetNumVideoDisplays();
+    for (int i = 1; i < displays && window->blankCount < kMaxBlankDisplays; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        SDL_Window* blank = SDL_CreateWindow("", bounds.x, bounds.y, bounds.w, bounds.h,
+                                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
+                                                 SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+        if (blank == nullptr) continue;  // that display stays as it is; the fight still runs
+        PaintBlank(window, blank);
+        window->blanks[window->blankCount++] = blank;
+    }
+    if (window->blankCount > 0) SDL_RaiseWindow(window->sdl);  // the keyboard stays with the fight
 }
 
 SDL_Window* CreatePreviewWindow(PlatformWindow* window, uint64_t parentId) {
@@ -361,6 +422,13 @@ bool EnsureVideo() {
     // program's business, not a reason to quit.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SDL lists the displays of every X screen and, where no output is
+    // marked primary, those of the first screen first; a window on a later
+    // screen is then taken to be on the first, and its GL context is asked
+    // of the wrong screen and refused. Without XRandR SDL knows the screen
+    // the display names alone, which is the one to draw on (display modes
+    // cannot be switched there then).
+    if (X11OnLaterScreen()) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.videoFailed = true;
         return false;
@@ -428,6 +496,7 @@ PlatformWindow* PlatformCreateWindow(const char* className, const char* title, W
         return nullptr;
     }
     window->sdlId = SDL_GetWindowID(window->sdl);
+    if (style == WindowStyleScreensaver) CoverOtherDisplays(window);
     window->lastParentCheck = PlatformCounter();
     if (!IsForeignChild(style)) X11SetWindowClass(window->sdl, className);
     ApplyPendingDisplayMode(window);
@@ -449,7 +518,10 @@ void PlatformDestroyWindow(PlatformWindow* window) {
     // When the program is ending, the X server removes the window with the
     // connection; SDL's own teardown would first wait for a window manager
     // to acknowledge leaving full screen (100 ms where there is none).
-    if (!state.quitRequested) SDL_DestroyWindow(window->sdl);
+    if (!state.quitRequested) {
+        for (int i = 0; i < window->blankCount; ++i) SDL_DestroyWindow(window->blanks[i]);
+        SDL_DestroyWindow(window->sdl);
+    }
     if (window->childId != 0) X11DestroyPreviewChild(window->childId);
     delete window;
     // The remaining windows are asked at the next pump; with none left the

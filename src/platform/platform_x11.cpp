@@ -242,6 +242,11 @@ void X11SetWindowClass(SDL_Window* window, const char* className) {
 // Interface
 // ---------------------------------------------------------------------------
 
+bool X11OnLaterScreen() {
+    Display* d = PrivateDisplay();
+    return d != nullptr && DefaultScreen(d) != 0;
+}
+
 uint64_t PlatformRootWindowId() {
     Display* d = PrivateDisplay();
     return d != nullptr ? uint64_t(DefaultRootWindow(d)) : 0;

@@ -6,6 +6,7 @@
 // "--window-id <id>", with one dash or two.
 #include "shell/command_line.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -16,16 +17,15 @@
 #include "shell/app_globals.h"
 
 #include "shell/settings_dialog.h"
+#include "shell/usage.h"
 
 namespace {
 
-// A dialog that could not be shown must still end the configuration run:
-// -1 would start the game instead. It ends like Cancel, nothing written.
-constexpr int kDialogCancelled = 2;
-
+// A dialog that could not be shown must still end the configuration run
+// (-1 would start the game instead), as a failure, nothing written.
 int RunDialog(bool owned, uint64_t ownerWindow) {
     int result = RunSettingsDialog(owned, ownerWindow);
-    return result >= 0 ? result : kDialogCancelled;
+    return result >= 0 ? result : kDialogNotShown;
 }
 
 bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '-' || c == '/'; }
@@ -133,6 +133,16 @@ int ParseCommandLine(const char* commandLine) {
     const char* p = commandLine;
     while (IsSkipped(*p)) ++p;
 
+    // The words every command-line program answers. "h" counts only as a
+    // word of its own: "/hx", like any other letter, still picks the game.
+    if (AfterWord(p, "help") != nullptr || AfterWord(p, "h") != nullptr) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (AfterWord(p, "version") != nullptr) {
+        PrintVersion(stdout);
+        return 0;
+    }
     if (const char* rest = AfterWord(p, "root")) {
         const char* host = getenv("XSCREENSAVER_WINDOW");
         ReadHostChoices(rest);

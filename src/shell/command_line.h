@@ -4,10 +4,14 @@
 
 #include <cstdint>
 
-// Returns the settings dialog's result (>= 0) when the program is finished,
-// or -1 when start-up is to continue; sets screensaverMode, previewMode and
+// Returns the settings dialog's result (>= 0) when the program is finished
+// (0 after printing the help or the version), or -1 when start-up is to
+// continue; sets screensaverMode, previewMode and
 // previewParent.
 int ParseCommandLine(const char* commandLine);
+// What ParseCommandLine returns when the settings dialog could not be shown
+// (no display): apart from the dialog's own end codes, 1 (OK) and 2 (Cancel).
+constexpr int kDialogNotShown = 3;
 
 // Decimal digits from the start of text, up to the first non-digit; 0 when
 // the text does not start with a digit. Wraps silently on overflow.

@@ -6,9 +6,11 @@
 // one pass and starts the next in the other mode.
 #include "shell/entry.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "shell/app_globals.h"
+#include "core/error_report.h"
 #include "core/settings.h"
 #include "shell/command_line.h"
 #include "shell/frame.h"
@@ -20,7 +22,28 @@ namespace {
 
 uint32_t keyArray[256];
 
-void ShowStartError(const char* text) { PlatformMessageBox(nullptr, text, "Error", MessageBoxExclamation); }
+// Every run that could not do its job ends with this code and a message on
+// standard error, so scripts and screensaver hosts see the failure.
+constexpr int kExitFailure = 1;
+
+// Previews and hosted runs draw into another program's window, which is an
+// X11 window: without an X11 display (a Wayland session with no Xwayland)
+// there is none to draw into.
+const char* WhyNoForeignWindow() {
+    if (PlatformRootWindowId() == 0)
+        return "drawing into another program's window needs an X11 display, and none could be opened "
+               "(is DISPLAY set? a Wayland session needs Xwayland for this)";
+    return previewMode ? "the preview needs the id of an existing X11 window (/p WINDOW)"
+                       : "the screensaver host's window does not exist";
+}
+
+// A preview or a hosted screensaver draws inside another program's window,
+// where a box would stand in the way of the host: the text goes to
+// standard error alone, which the host logs.
+void ShowStartError(const char* text) {
+    if (previewMode || hostedMode) std::fprintf(stderr, "scuffler: %s\n", text);
+    else PlatformMessageBox(nullptr, text, "Error", MessageBoxExclamation);
+}
 
 // Width and height of the window to create, after the mode decisions.
 bool DecideMode(Application* application, GlWindow* window) {
@@ -115,7 +138,8 @@ int WinMain(const char* commandLine) {
     InstallErrorHost();
     RunProbeStart();
     int result = ParseCommandLine(commandLine);
-    if (result >= 0) return result;
+    if (result == kDialogNotShown) return kExitFailure;
+    if (result >= 0) return PlatformDialogExitCode(result);
 
     ReadSettings(screensaverMode);
 
@@ -124,10 +148,14 @@ int WinMain(const char* commandLine) {
     GlWindow window;
     window.keys = keyArray;
     window.application = &application;
-    if (!DecideMode(&application, &window)) return -1;
+    if (!DecideMode(&application, &window)) {
+        // Said on standard error only: a box would pop up over the host.
+        std::fprintf(stderr, "scuffler: %s\n", WhyNoForeignWindow());
+        return kExitFailure;
+    }
     if (!PlatformHasDisplay()) {
         ShowStartError("Scuffler 3D needs a graphical display, and none was found (is DISPLAY set?).");
-        return 1;
+        return kExitFailure;
     }
     memset(keyArray, 0, sizeof keyArray);
 
@@ -142,15 +170,17 @@ int WinMain(const char* commandLine) {
 
     if (!RegisterWindowClass(&application)) {
         ShowStartError("Error Registering Window Class!");
-        return -1;
+        return kExitFailure;
     }
 
+    bool failed = false;
     isProgramLooping = true;
     startFullscreen = window.isFullScreen != 0;
     while (isProgramLooping) {
         window.isFullScreen = startFullscreen ? 1 : 0;
         if (!CreateGlWindow(&window)) {
             ShowStartError("Error Creating OpenGL Window");
+            failed = true;
             isProgramLooping = false;
             break;
         }
@@ -165,5 +195,7 @@ int WinMain(const char* commandLine) {
     }
     UnregisterWindowClass(&application);
     RunProbeFinish();
-    return 0;
+    // A fatal error shown during the run (missing data, no memory) ends it
+    // as a failure too.
+    return failed || lastErrorText[0] != '\0' ? kExitFailure : 0;
 }

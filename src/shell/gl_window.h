@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shell/app_globals.h"
+#include "world/camera.h"
 
 bool RegisterWindowClass(const Application* application);
 void UnregisterWindowClass(const Application* application);
@@ -15,6 +16,6 @@ bool ChangeScreenResolution(GlWindow* window);
 // Viewport, 45 degree perspective (near 0.5, far 150), identity model-view.
 void ReshapeViewport(int width, int height);
 
-constexpr double kFieldOfView = 45.0;
-constexpr double kNearPlane = 0.5;
-constexpr double kFarPlane = 150.0;
+constexpr double kFieldOfView = kCameraFieldOfView;
+constexpr double kNearPlane = kCameraNearPlane;
+constexpr double kFarPlane = kCameraFarPlane;

@@ -17,6 +17,7 @@
 #include "shell/gl_window.h"
 
 int lastCursorX = 0, lastCursorY = 0;
+bool cursorKnown = false;
 
 namespace {
 
@@ -135,7 +136,7 @@ intptr_t ScreensaverWindowProc(PlatformWindow* window, uint32_t message, uintptr
     switch (message) {
     case MsgCreate:
         PlatformSetWindowUserData(window, reinterpret_cast<void*>(lParam));
-        PlatformGetCursorPosition(window, &lastCursorX, &lastCursorY);
+        cursorKnown = PlatformGetCursorPosition(window, &lastCursorX, &lastCursorY);
         if (!previewMode) PlatformShowCursor(false);
         SetThreadPriorityFromSettings();
         break;
@@ -184,12 +185,15 @@ intptr_t ScreensaverDefaultProc(PlatformWindow* window, uint32_t message, uintpt
     case MsgMouseMove: {
         // The last position follows every small step, so a mouse creeping
         // a few pixels per message never closes the screensaver.
+        // Where the system could not say where the pointer was at the
+        // start, the first position it tells is the start.
         int x = LowWord(lParam), y = HighWord(lParam);
-        if (std::abs(lastCursorX - x) + std::abs(lastCursorY - y) > kMouseMoveTolerance) {
+        if (cursorKnown && std::abs(lastCursorX - x) + std::abs(lastCursorY - y) > kMouseMoveTolerance) {
             RequestQuitFor(window);
         } else {
             lastCursorX = x;
             lastCursorY = y;
+            cursorKnown = true;
         }
         break;
     }

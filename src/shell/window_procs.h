@@ -12,6 +12,9 @@ intptr_t ScreensaverDefaultProc(PlatformWindow* window, uint32_t message, uintpt
 
 // Screensaver: the cursor position against which mouse movement is measured.
 extern int lastCursorX, lastCursorY;
+// False until the system has told where the pointer is (Wayland tells only
+// once it enters the window): the first move message is then the start.
+extern bool cursorKnown;
 // Summed movement (both axes) a single mouse message may make without
 // ending the screensaver.
 constexpr int kMouseMoveTolerance = 4;

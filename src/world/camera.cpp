@@ -13,6 +13,8 @@ float cameraEase = 0, cameraEaseGoal = 4.0f;
 float shotTimer = 0;
 int32_t shotMode = ShotSideView;
 int32_t shotFocus = 0;
+bool fightCameraOpening = false;
+Vec3 shotEyeGoal;
 
 namespace {
 
@@ -54,6 +56,7 @@ void ResetFightCamera(const Vec3& cameraStart) {
     shotTimer = kFirstShotSeconds;
     shotMode = ShotSideView;
     shotFocus = 0;
+    fightCameraOpening = true;
 }
 
 void UpdateFrontEndCamera(double f) {

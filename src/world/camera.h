@@ -23,6 +23,11 @@ extern float shotTimer;
 extern int32_t shotMode;       // FightShot
 extern int32_t shotFocus;      // 0..4
 extern float frustumPlanes[6][4];
+// Set when an arena is entered: the next fight-camera frame opens the bout.
+extern bool fightCameraOpening;
+// This frame's fight-camera eye goal as the shot framed it, before the
+// scenery moved it (eyeGoal is where it went).
+extern Vec3 shotEyeGoal;
 // The camera's view matrix as ExtractFrustum found it this frame.
 extern double frameViewMatrix[16];
 extern bool frameViewKnown;
@@ -42,6 +47,13 @@ constexpr float kKillSpinDegreesPerSecond = 80.0f;
 constexpr float kArenaEaseGoal = 3.0f;
 constexpr float kFirstShotSeconds = 3.0f;
 
+// The window's perspective.
+constexpr double kCameraFieldOfView = 45.0;  // degrees, top to bottom
+constexpr double kCameraNearPlane = 0.5;
+constexpr double kCameraFarPlane = 150.0;
+// The framing judges a view at the narrowest usual window shape.
+constexpr double kFramingAspect = 4.0 / 3.0;
+
 // What the fight camera needs of one fighter, in world coordinates.
 struct CameraFighter {
     Vec3 groundPoint;  // y = 0 under the fighter
@@ -49,6 +61,9 @@ struct CameraFighter {
     Vec3 head;         // head joint position
     Matrix4 headFrame; // orientation × the head joint's absolute matrix
     Vec3 forward;      // facing direction on the ground
+    Vec3 bodyCentre;   // the sphere round her body
+    float bodyRadius = 2.2f;
+    bool fallen = false;  // killed: the other one is the winner
 };
 
 // What the fight camera needs of the frame.
@@ -68,11 +83,39 @@ void ResetFightCamera(const Vec3& cameraStart);
 
 void UpdateFrontEndCamera(double realDelta);
 void UpdateFightCamera(const CameraFighter& fighter1, const CameraFighter& fighter2, const FightCameraFrame& frame);
-// The eye goal `eye` moved, when it must be, to where it sees the fight:
-// inside the arena with a margin, above the floor, and with none of the
-// current arena's model between it and the target, either fighter's neck
-// or feet, or against its lens.
+// The same without loading the view: the goals and the eased step.
+void AimFightCamera(const CameraFighter& fighter1, const CameraFighter& fighter2, const FightCameraFrame& frame);
+
+// How a view from `eye` towards `target` shows the two fighters.
+struct FightFraming {
+    bool inView[2] = {false, false};       // the middle of her body is in the frame
+    bool wholeInView[2] = {false, false};  // head and feet, with room to the edges
+    // How much of the farther one's sphere shows beside the nearer one's,
+    // as a share of its radius: 0 or less, hidden behind her.
+    double showing = -1;
+    bool winnerFaceSeen = true;  // after a kill: the winner faces the eye
+    bool Framed() const;         // both in view, neither hidden
+    bool FramedWell() const;     // both whole, clear of each other, the winner's face seen
+};
+FightFraming FramingOf(const Vec3& eye, const Vec3& target, const Vec3& up, const CameraFighter& fighter1,
+                       const CameraFighter& fighter2);
+// The eye goal nearest the shot's own `eye` (and the last goal) that
+// frames the fight well, and frames it still from halfway along the way
+// the camera (cameraEye, cameraTarget) has yet to go; turned about the
+// target, drawn back or raised; `eye` itself when it already does or
+// nothing near does.
+Vec3 FramingEyeGoal(const Vec3& eye, const Vec3& target, const Vec3& lastGoal, const CameraFighter& fighter1,
+                    const CameraFighter& fighter2);
+// The frustum of a look-at view under the window's perspective; false for
+// a view with no direction or one along `up`.
+bool FrustumOfView(const Vec3& eye, const Vec3& target, const Vec3& up, double aspect, float planes[6][4]);
+// The eye goal `eye` as it stands when none of the current arena's model
+// lies between it and the target, either fighter's neck or feet, or
+// against its lens; otherwise moved to the nearest place that is clear,
+// searched from inside the arena with a margin and above the floor.
 Vec3 ClearEyeGoal(const Vec3& eye, const Vec3& target, const CameraFighter& fighter1, const CameraFighter& fighter2);
+// None of the current arena's model in the way of that view.
+bool EyeSeesTheFight(const Vec3& eye, const Vec3& target, const CameraFighter& fighter1, const CameraFighter& fighter2);
 // The arena's triangles readied for those sight lines, once per visit,
 // and freed with the visit. Without them the model is read directly.
 struct ArenaScene;
@@ -85,4 +128,6 @@ void StartKillSpin();
 void ExtractFrustum();
 // The same from given column-major matrices.
 void ExtractFrustumFrom(const float projection[16], const float modelview[16]);
+void FrustumPlanesFrom(const float projection[16], const float modelview[16], float planes[6][4]);
 bool SphereInFrustum(const Vec3& centre, float radius);
+bool SphereInPlanes(const float planes[6][4], const Vec3& centre, float radius);

@@ -4,6 +4,7 @@
 // their eye goal as before; only a goal that would show a trunk, a wall or
 // the underside of a hill is moved in towards the target, and the eased
 // step carries the camera there smoothly.
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -73,6 +74,14 @@ struct CachedTriangle {
 CachedTriangle* cachedTriangles = nullptr;
 int cachedCount = 0;
 const ArenaScene* cachedScene = nullptr;
+// Runs of neighbouring triangles (the model keeps a group's triangles
+// together) under one box, so a sight line skips most of the arena a run
+// at a time.
+constexpr int kRunLength = 32;
+struct TriangleRun {
+    float lo[3], hi[3];
+};
+TriangleRun* cachedRuns = nullptr;
 
 bool BoxesOverlap(const float lo[3], const float hi[3], const float segmentLo[3], const float segmentHi[3]) {
     for (int axis = 0; axis < 3; ++axis)
@@ -109,6 +118,11 @@ double LastSceneryHit(const ArenaScene& scene, const Vec3& from, const Vec3& to)
     const float segmentLo[3] = {std::fmin(from.x, to.x), std::fmin(from.y, to.y), std::fmin(from.z, to.z)};
     const float segmentHi[3] = {std::fmax(from.x, to.x), std::fmax(from.y, to.y), std::fmax(from.z, to.z)};
     for (int i = 0; i < cachedCount; ++i) {
+        if (i % kRunLength == 0 && !BoxesOverlap(cachedRuns[i / kRunLength].lo, cachedRuns[i / kRunLength].hi,
+                                                 segmentLo, segmentHi)) {
+            i += kRunLength - 1;
+            continue;
+        }
         const CachedTriangle& t = cachedTriangles[i];
         if (!BoxesOverlap(t.lo, t.hi, segmentLo, segmentHi)) continue;
         if (!t.moves) {
@@ -235,10 +249,18 @@ Vec3 OutOfTheScenery(const ArenaScene& scene, const Vec3& eye, const Sight& sigh
 
 Vec3 ClearEyeGoal(const Vec3& eye, const Vec3& target, const CameraFighter& f1, const CameraFighter& f2) {
     if (!std::isfinite(eye.x) || !std::isfinite(eye.y) || !std::isfinite(eye.z)) return eye;
+    if (!HasScenery()) return eye;
+    const Sight sight = SightOf(target, f1, f2);
+    if (ViewIsOpen(*currentScene, eye, sight)) return eye;  // nothing in the way: the shot stands
+    // Blocked: the search starts inside the fighting area and above the
+    // floor, where the arena's walls and hills are least in the way.
     Vec3 goal = InsideFightingArea(eye, target);
     if (goal.y < kLowestSaneEye) goal.y = kLowestSaneEye;
-    if (!HasScenery()) return goal;
-    return OutOfTheScenery(*currentScene, goal, SightOf(target, f1, f2));
+    return OutOfTheScenery(*currentScene, goal, sight);
+}
+
+bool EyeSeesTheFight(const Vec3& eye, const Vec3& target, const CameraFighter& f1, const CameraFighter& f2) {
+    return !HasScenery() || ViewIsOpen(*currentScene, eye, SightOf(target, f1, f2));
 }
 
 void PrepareCameraObstacles(const ArenaScene& scene) {
@@ -272,10 +294,31 @@ void PrepareCameraObstacles(const ArenaScene& scene) {
             }
         }
     }
+    const int runs = (cachedCount + kRunLength - 1) / kRunLength;
+    cachedRuns = new (std::nothrow) TriangleRun[runs > 0 ? runs : 1];
+    if (cachedRuns == nullptr) {
+        FreeCameraObstacles();
+        return;
+    }
+    for (int r = 0; r < runs; ++r) {
+        TriangleRun& run = cachedRuns[r];
+        const int first = r * kRunLength;
+        const int last = std::min(cachedCount, first + kRunLength);
+        for (int axis = 0; axis < 3; ++axis) {
+            run.lo[axis] = cachedTriangles[first].lo[axis];
+            run.hi[axis] = cachedTriangles[first].hi[axis];
+            for (int i = first + 1; i < last; ++i) {
+                run.lo[axis] = std::fmin(run.lo[axis], cachedTriangles[i].lo[axis]);
+                run.hi[axis] = std::fmax(run.hi[axis], cachedTriangles[i].hi[axis]);
+            }
+        }
+    }
     cachedScene = &scene;
 }
 
 void FreeCameraObstacles() {
+    delete[] cachedRuns;
+    cachedRuns = nullptr;
     delete[] cachedTriangles;
     cachedTriangles = nullptr;
     cachedCount = 0;

@@ -17,6 +17,8 @@ float cloudSharpness = 0.05f;
 
 namespace {
 
+constexpr double kThickCloudGrey = 38;  // how much darker the thickest cloud is than white
+
 inline int Wrap(int i, int n) { return i < 0 ? i + n : (i >= n ? i - n : i); }
 
 }  // namespace
@@ -59,6 +61,14 @@ uint8_t CloudCover(int value) {
     return static_cast<uint8_t>(opacity < 0 ? 0 : static_cast<int>(opacity));
 }
 
+// A cloud is white where it thins out and a little grey in its thick
+// middle. Its colour must not follow its opacity: a half-clear edge dark
+// as well as half-clear blends into a dull violet ring on the blue sky.
+uint8_t CloudShade(uint8_t opacity) {
+    const double thickness = opacity / 255.0;
+    return static_cast<uint8_t>(255 - static_cast<int>(kThickCloudGrey * thickness * thickness));
+}
+
 void BuildCloudPixels(uint8_t* rgba, uint8_t* work, int n, int size) {
     const int pixels = size * size;
     uint8_t* up = work;
@@ -79,8 +89,10 @@ void BuildCloudPixels(uint8_t* rgba, uint8_t* work, int n, int size) {
         for (int i = 0; i < pixels; ++i) sum[i] = static_cast<uint8_t>(sum[i] + smooth[i] / w);
     }
     for (int i = 0; i < pixels; ++i) {
-        const uint8_t v = CloudCover(sum[i]);
-        rgba[4 * i + 0] = rgba[4 * i + 1] = rgba[4 * i + 2] = rgba[4 * i + 3] = v;
+        const uint8_t opacity = CloudCover(sum[i]);
+        const uint8_t shade = CloudShade(opacity);
+        rgba[4 * i + 0] = rgba[4 * i + 1] = rgba[4 * i + 2] = shade;
+        rgba[4 * i + 3] = opacity;
     }
 }
 

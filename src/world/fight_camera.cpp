@@ -36,7 +36,11 @@ void StartOrbit(float radius) {
     orbitPoint = YawRotated(Vec3(0, h, z), ringAngle);
 }
 
+// The first frame of a shot frames from its own goal, not the last one's.
+bool freshShot = true;
+
 void StartNewShot(float radius) {
+    freshShot = true;
     shotTimer = kShotSeconds;
     if (shotMode != ShotKillSpin) cameraEase = 0;
     shotMode = Rand() % kShotCount;
@@ -79,15 +83,32 @@ Vec3 FocusPoint(const CameraFighter& f1, const CameraFighter& f2) {
     }
 }
 
+// Beside the fighters on the side the camera is already on, so that the
+// shot does not swing through them when they change places.
 Vec3 SideViewEye(const Vec3& p1, const Vec3& p2) {
     Vec3 n(p1.z - p2.z, 0, p2.x - p1.x);
     const double length = Length(n);
     if (length != 0) n = n * (1.0 / length);
+    if (Dot(n, cameraEye - targetGoal) < 0) n = n * -1.0;
     const double d = std::fmax(Length(p1 - p2), kSideViewMinDistance);
     return targetGoal + n * (d + 1) + kAboveTarget;
 }
 
-void TurnKillSpin(double f) {
+// The circle starts, and so ends, where the winner's face is seen, far
+// enough out to hold both fighters all the way round.
+// Looking down on them a little, one never stands wholly in front of the
+// other anywhere on the circle.
+constexpr double kKillSpinLowestDegrees = 20;
+
+void FrameKillSpin(const CameraFighter& f1, const CameraFighter& f2) {
+    orbitPoint = FramingEyeGoal(orbitPoint, targetGoal, orbitPoint, f1, f2);
+    const Vec3 offset = orbitPoint - targetGoal;
+    const double lowest = std::hypot(offset.x, offset.z) * std::tan(kKillSpinLowestDegrees * 3.14159265358979 / 180);
+    if (offset.y < lowest) orbitPoint.y = static_cast<float>(targetGoal.y + lowest);
+}
+
+void TurnKillSpin(double f, const CameraFighter& f1, const CameraFighter& f2) {
+    if (ringAngle == 0) FrameKillSpin(f1, f2);
     ringAngle += static_cast<float>(kKillSpinDegreesPerSecond * f);
     if (ringAngle > 360) {
         ringAngle -= 360;
@@ -107,9 +128,33 @@ void MoveOrbit(double f) {
     if (orbitPoint.y < kLowestEye) eyeGoal.y = std::fabs(orbitPoint.y);  // never under the ground
 }
 
+// A bout opens with the camera flying in to its first shot from the
+// arena's start. Where the start is far off or the way in passes behind
+// scenery, the flight would open the countdown on empty ground: it starts
+// instead from the farthest place on the way out towards the start from
+// which the fight is framed and in plain sight.
+constexpr double kOpeningStep = 1.0;
+constexpr double kLongestOpening = 12.0;  // units of flight at most
+
+void OpenBout(const CameraFighter& f1, const CameraFighter& f2) {
+    const Vec3 start = cameraEye;
+    const Vec3 away = start - eyeGoal;
+    const double length = Length(away);
+    Vec3 from = eyeGoal;
+    const Vec3 up(0, 1, 0);
+    for (double out = kOpeningStep; length > 0 && out <= std::fmin(length, kLongestOpening); out += kOpeningStep) {
+        const Vec3 candidate = eyeGoal + away * (out / length);
+        if (!FramingOf(candidate, targetGoal, up, f1, f2).Framed() || !EyeSeesTheFight(candidate, targetGoal, f1, f2))
+            break;
+        from = candidate;
+    }
+    cameraEye = from;
+    cameraTarget = targetGoal;
+}
+
 }  // namespace
 
-void UpdateFightCamera(const CameraFighter& f1, const CameraFighter& f2, const FightCameraFrame& frame) {
+void AimFightCamera(const CameraFighter& f1, const CameraFighter& f2, const FightCameraFrame& frame) {
     const double f = frame.realDelta;
     // 1, 2. Shots change on their timer, except in a person's match.
     if (!frame.personMatch) shotTimer -= static_cast<float>(f);
@@ -117,12 +162,13 @@ void UpdateFightCamera(const CameraFighter& f1, const CameraFighter& f2, const F
     // 3. What the camera looks at.
     targetGoal = FocusPoint(f1, f2);
     // 4. Where the eye goes.
+    const Vec3 lastGoal = eyeGoal;
     switch (shotMode) {
     case ShotSideView:
         eyeGoal = SideViewEye(f1.groundPoint, f2.groundPoint);
         break;
     case ShotKillSpin:
-        if (!frame.paused) TurnKillSpin(f);
+        if (!frame.paused) TurnKillSpin(f, f1, f2);
         break;
     case ShotOrbit:
     case ShotTumble:
@@ -130,16 +176,29 @@ void UpdateFightCamera(const CameraFighter& f1, const CameraFighter& f2, const F
         break;
     case ShotOverShoulder:
         targetGoal = f2.neck;
-        eyeGoal = f1.head + RotateVector(f1.headFrame, Vec3(-1, 0, 0)) - f1.forward * 2.0;
+        // A fallen fighter 1 has no shoulder to look over: the eye holds
+        // where it was rather than tumbling with her head.
+        if (!f1.fallen) eyeGoal = f1.head + RotateVector(f1.headFrame, Vec3(-1, 0, 0)) - f1.forward * 2.0;
         break;
     default:  // fixed post and hold keep their eye goal
         break;
     }
+    // Within the shot, the eye goal nearest its own that shows both
+    // fighters whole and apart; the kill spin keeps its circle.
+    if (shotMode != ShotKillSpin) eyeGoal = FramingEyeGoal(eyeGoal, targetGoal, freshShot || cameraEase == 0 ? eyeGoal : lastGoal, f1, f2);
+    freshShot = false;
     // A drawn eye that would look at scenery instead of the fight is moved
     // in; the eased step then carries the camera there without a jump.
+    shotEyeGoal = eyeGoal;
     eyeGoal = ClearEyeGoal(eyeGoal, targetGoal, f1, f2);
+    if (fightCameraOpening) OpenBout(f1, f2);
+    fightCameraOpening = false;
     // 5.
     EaseCamera(f);
+}
+
+void UpdateFightCamera(const CameraFighter& f1, const CameraFighter& f2, const FightCameraFrame& frame) {
+    AimFightCamera(f1, f2, frame);
     LoadCameraView();
 }
 

@@ -9,7 +9,7 @@ float frustumPlanes[6][4];
 double frameViewMatrix[16];
 bool frameViewKnown = false;
 
-void ExtractFrustumFrom(const float p[16], const float m[16]) {
+void FrustumPlanesFrom(const float p[16], const float m[16], float planes[6][4]) {
     // K = P × M, column-major: K[c * 4 + r].
     float k[16];
     for (int c = 0; c < 4; ++c)
@@ -21,13 +21,15 @@ void ExtractFrustumFrom(const float p[16], const float m[16]) {
     const int rows[6] = {0, 0, 1, 1, 2, 2};
     const float signs[6] = {-1, 1, 1, -1, -1, 1};
     for (int i = 0; i < 6; ++i) {
-        float* plane = frustumPlanes[i];
+        float* plane = planes[i];
         for (int c = 0; c < 4; ++c) plane[c] = row(3, c) + signs[i] * row(rows[i], c);
         const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
         if (length > 0)
             for (int c = 0; c < 4; ++c) plane[c] /= length;
     }
 }
+
+void ExtractFrustumFrom(const float p[16], const float m[16]) { FrustumPlanesFrom(p, m, frustumPlanes); }
 
 void ExtractFrustum() {
     float projection[16], modelview[16];
@@ -39,8 +41,11 @@ void ExtractFrustum() {
     frameViewKnown = true;
 }
 
-bool SphereInFrustum(const Vec3& centre, float radius) {
-    for (const float* plane : frustumPlanes) {
+bool SphereInFrustum(const Vec3& centre, float radius) { return SphereInPlanes(frustumPlanes, centre, radius); }
+
+bool SphereInPlanes(const float planes[6][4], const Vec3& centre, float radius) {
+    for (int i = 0; i < 6; ++i) {
+        const float* plane = planes[i];
         const float distance = plane[0] * centre.x + plane[1] * centre.y + plane[2] * centre.z + plane[3];
         if (distance <= -radius) return false;
     }

@@ -22,6 +22,11 @@ constexpr float kSpecular = 0.3f;
 constexpr float kDaySky[3] = {0.5f, 0.5f, 1.0f};
 constexpr float kNightSky[3] = {0.0f, 0.0f, 0.0f};
 constexpr float kLightDistance = 40.0f;
+// The fill comes from above and behind the eye, in eye space, so it lights
+// whatever side of a fighter the camera sees; weaker at night and in rain,
+// as the sun is.
+constexpr float kFillShare = 0.4f;  // of the sun's diffuse strength
+const GLfloat kFillFromEye[4] = {0.35f, 0.6f, 1.0f, 0.0f};
 
 }  // namespace
 
@@ -87,3 +92,19 @@ void ApplyEyeLight() {
     ApplyLight();
     glPopMatrix();
 }
+
+void BeginFighterFill() {
+    const float d = kFillShare * LightDiffuse(isDaylight, isRaining);
+    const GLfloat none[4] = {0, 0, 0, 1};
+    const GLfloat diffuse[4] = {d, d, d, 1};
+    glPushMatrix();
+    glLoadIdentity();
+    glLightfv(GL_LIGHT1, GL_POSITION, kFillFromEye);
+    glPopMatrix();
+    glLightfv(GL_LIGHT1, GL_AMBIENT, none);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT1, GL_SPECULAR, none);
+    glEnable(GL_LIGHT1);
+}
+
+void EndFighterFill() { glDisable(GL_LIGHT1); }

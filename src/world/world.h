@@ -28,6 +28,11 @@ void ApplyLight();
 // The light at (0, 10, 4) beside the eye, under an identity modelview, as
 // an arena entry starts it.
 void ApplyEyeLight();
+// A weak light from the camera's side while the fighters are drawn, so a
+// fighter seen against the sun is never a silhouette; the sun keeps its
+// place and its shadows.
+void BeginFighterFill();
+void EndFighterFill();
 // The diffuse strength the light takes: dimmed at night and in rain.
 float LightDiffuse(uint32_t daylight, bool raining);
 void SetFog(const float colour[3]);

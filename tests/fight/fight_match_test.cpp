@@ -300,6 +300,7 @@ TEST_F(FightMatch, TheSameSeedFightsTheSameBout) {
         headless::RestartClock();  // frame times rounded alike
         SeedRandom(7);
         ASSERT_TRUE(StartMatch(nullptr, true, nullptr, true));
+        headless::EnterArena();  // the camera draws its shots from the same generator
         for (int frame = 0; frame < 60 * 12; ++frame) headless::StepFrame();
         ends[run] = GroundPoint(fighter1);
         scores[run] = fighter1->score + 10000 * fighter2->score;

@@ -214,6 +214,34 @@ TEST_F(HighScoreFile, RoundTripsThroughTheDataFolderAndFallsBackWhenItIsReadOnly
     unsetenv("XDG_DATA_HOME");
 }
 
+// An installed copy's data folder belongs to the system: the scores an
+// older version saved there are read, and the first save keeps them in the
+// user's own file beside the new one, leaving the old file as it was.
+TEST_F(HighScoreFile, OldScoresInTheDataFolderMoveToTheUsersFile) {
+    InsertHighScore(30000);
+    for (uint32_t key : {'O', 'L', 'D'}) EnterNameKey(key);
+    ASSERT_TRUE(SaveHighScores());
+    const std::string oldFile = folder + "data/hiscore.s3d";
+    const std::string oldBytes = Contents(oldFile);
+    if (geteuid() == 0) ASSERT_EQ(chown((folder + "data").c_str(), 65534, 65534), 0);
+    else ASSERT_EQ(chmod((folder + "data").c_str(), 0555), 0);
+    setenv("XDG_DATA_HOME", (folder + "user").c_str(), 1);
+
+    Reset();
+    LoadHighScores();
+    EXPECT_STREQ(highScores[0].name, "OLD");
+    InsertHighScore(20000);
+    EnterNameKey(kEnter);
+    ASSERT_TRUE(SaveHighScores());
+    Reset();
+    LoadHighScores();
+    EXPECT_STREQ(highScores[0].name, "OLD");
+    EXPECT_TRUE(std::any_of(highScores, highScores + kHighScoreCount, [](const HighScoreEntry& e) { return e.score == 20000; }));
+    EXPECT_EQ(Contents(folder + "user/scuffler/hiscore.s3d").size(), size_t(kHighScoreFileBytes));
+    EXPECT_EQ(Contents(oldFile), oldBytes) << "the data folder is never written";
+    chmod((folder + "data").c_str(), 0755);
+}
+
 TEST_F(HighScoreFile, AMissingOrForeignFileLeavesTheBuiltInTable) {
     LoadHighScores();  // no file at all
     EXPECT_EQ(highScores[0].score, 25000);

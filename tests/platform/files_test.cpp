@@ -134,7 +134,7 @@ TEST(Folders, ExecutableFolderAndDataFolderBesideIt) {
     // them: the installed location is the answer.
     char data[kMaxPath];
     PlatformDefaultDataFolder(data, sizeof data);
-    EXPECT_EQ(std::string(data), std::string(SCUFFLER_BUILD_DIR) + "/share/scuffler/gamedata/");
+    EXPECT_EQ(std::string(data), std::string(SCUFFLER_BUILD_DIR) + "/lib/scuffler/");
 }
 
 TEST(Folders, UserDataFolderFollowsXdg) {
@@ -165,6 +165,21 @@ TEST(Folders, WritableTestMakesNoFileAndRefusesWhatCannotHoldOne) {
     EXPECT_FALSE(PlatformIsFolderWritable("/proc/"));  // even root cannot make files here
     Touch(folder + "plain");
     EXPECT_FALSE(PlatformIsFolderWritable((folder + "plain").c_str()));
+}
+
+// Where high scores may go: a folder of the user's own, never the system's
+// tree, not even for root, who may write there.
+TEST(Folders, UsersOwnFolderExcludesTheSystemsAndOthers) {
+    std::string own = MakeTempFolder();
+    EXPECT_TRUE(PlatformIsUsersOwnFolder(own.c_str()));
+    EXPECT_FALSE(PlatformIsUsersOwnFolder((own + "missing/").c_str()));
+    EXPECT_FALSE(PlatformIsUsersOwnFolder("/usr/lib/"));
+    EXPECT_FALSE(PlatformIsUsersOwnFolder("/proc/"));
+    if (geteuid() == 0) {
+        std::string others = MakeTempFolder();
+        ASSERT_EQ(chown(others.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(PlatformIsUsersOwnFolder(others.c_str())) << "root may write there, but it is not root's";
+    }
 }
 
 TEST(Time, CounterAndTicksAdvanceWithSleep) {

@@ -63,7 +63,7 @@ TEST(CommandLine, LettersChooseTheMode) {
 TEST(CommandLine, ADialogThatCannotShowStillEndsTheRun) {
     ResetModes();
     dialogResult = -1;
-    EXPECT_GE(ParseCommandLine("/c"), 0);
+    EXPECT_EQ(ParseCommandLine("/c"), kDialogNotShown);
     EXPECT_FALSE(screensaverMode);
     dialogResult = kDialogResult;
 }
@@ -207,10 +207,13 @@ TEST(CommandLine, HostOptionsChooseForThisRun) {
     }
 }
 
-TEST(CommandLine, PreviewWithoutAWindowExitsWithMinusOne) {
+// A failure like any other: code 1 and a line on standard error, no box.
+TEST(CommandLine, PreviewWithoutAWindowFails) {
     for (const char* text : {"/p:1234", "/p", "/p 0"}) {
         ResetModes();
-        EXPECT_EQ(WinMain(text), -1) << text;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WinMain(text), 1) << text;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("existing X11 window"), std::string::npos) << text;
     }
 }
 

@@ -79,6 +79,10 @@ TEST(ProgramRun, ShowsTheTitleWhileLoadingThenTheLogo) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     EXPECT_NE(output.find("scuffler-probe first-frame"), std::string::npos) << output;
     EXPECT_NE(output.find("scuffler-probe state Splash"), std::string::npos) << output;
+    // Standard error holds the program's own lines only, not the sound
+    // libraries' complaints about a missing sound card.
+    EXPECT_EQ(output.find("ALSA lib"), std::string::npos) << output;
+    EXPECT_EQ(output.find("AL lib:"), std::string::npos) << output;
 
     // While loading: the title picture, 600 x 300 centred at (512, 576) of
     // the 1024 x 768 overlay, over black.
@@ -102,6 +106,28 @@ TEST(ProgramRun, ShowsTheTitleWhileLoadingThenTheLogo) {
 
     fs::remove_all(work);
 }
+
+namespace {
+
+struct ProgramOutput {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+
+ProgramOutput RunWithoutDisplay(const std::string& program, const std::string& arguments) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME=/nonexistent "
+                                "timeout -k 5 30 '" SCUFFLER_BUILD_DIR "/" + program + "' " + arguments + " 2>&1";
+    ProgramOutput run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace
 
 // Frames never come faster than their rate: the display's for the game
 // (60 Hz, as the offscreen driver reports none), and 30 Hz for the
@@ -142,21 +168,66 @@ TEST(ProgramRun, FramesAreNeverFasterThanTheirRate) {
     fs::remove_all(work);
 }
 
-// Without any display the game must not run where nobody sees it: it says
-// why on standard error and fails, for every mode that opens a window.
+// Without any display nothing runs where nobody sees it: every mode that
+// opens a window, the settings dialog and the launcher say why on standard
+// error and fail with 1.
 TEST(ProgramRun, WithoutADisplayItSaysSoAndFails) {
-    for (const char* mode : {"/R", "/s"}) {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME=/nonexistent "
-                                    "timeout -k 5 30 '" SCUFFLER_BUILD_DIR "/scuffler' " + std::string(mode) +
-                                    " 2>&1 >/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string output;
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-        int status = pclose(pipe);
-        ASSERT_TRUE(WIFEXITED(status)) << mode << output;
-        EXPECT_NE(WEXITSTATUS(status), 0) << mode << output;
-        EXPECT_NE(output.find("needs a graphical display"), std::string::npos) << mode << output;
+    struct Case {
+        const char* program;
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"scuffler", "/R", "needs a graphical display"},
+        {"scuffler", "/s", "needs a graphical display"},
+        {"scuffler", "/c", "no display"},
+        {"scuffler", "--root", "needs an X11 display"},
+        {"scuffler", "/p 1234", "needs an X11 display"},
+        {"scuffler-launcher", "", "no display"},
+    };
+    for (const Case& c : cases) {
+        ProgramOutput run = RunWithoutDisplay(c.program, c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.program << ' ' << c.arguments << '\n' << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.program << ' ' << c.arguments << '\n' << run.output;
     }
+}
+
+// Help and version need no display and end at once with 0; the help names
+// the modes, the host options and the files.
+TEST(ProgramRun, HelpAndVersionPrintAndEnd) {
+    struct Case {
+        const char* arguments;
+        std::vector<const char*> texts;
+    } cases[] = {
+        {"--help", {"Usage: scuffler", "/s", "--root", "--no-gore", "Scuffler3D.reg", "hiscore.s3d", "Exit status"}},
+        {"-h", {"Usage: scuffler"}},
+        {"--version", {"scuffler 0."}},
+    };
+    for (const Case& c : cases) {
+        ProgramOutput run = RunWithoutDisplay("scuffler", c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << '\n' << run.output;
+        for (const char* text : c.texts)
+            EXPECT_NE(run.output.find(text), std::string::npos) << c.arguments << " lacks " << text << '\n' << run.output;
+        EXPECT_EQ(run.output.find("needs a graphical display"), std::string::npos) << c.arguments;
+    }
+}
+
+// A copy of the program beside an empty data folder cannot load its
+// fighters: it says so and fails instead of ending as if all went well.
+TEST(ProgramRun, MissingDataFails) {
+    const fs::path work = fs::temp_directory_path() / ("scuffler-nodata-" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "gamedata");
+    fs::copy_file(SCUFFLER_BUILD_DIR "/scuffler", work / "scuffler");
+    const std::string command = "XDG_CONFIG_HOME='" + work.string() + "' SCUFFLER_EXIT_AFTER_SECONDS=5 timeout -k 5 30 '" +
+                                (work / "scuffler").string() + "' /R 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    int status = pclose(pipe);
+    fs::remove_all(work);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << output;
+    EXPECT_NE(output.find("Data files not found"), std::string::npos) << output;
 }

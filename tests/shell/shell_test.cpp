@@ -148,6 +148,7 @@ TEST_F(ShellTest, ScreensaverMouseToleratesSmallSteps) {
         quitPosted = false;
         lastCursorX = 100;
         lastCursorY = 100;
+        cursorKnown = true;
         Send(MsgMouseMove, 0, MousePosition(100 + c.dx, 100 + c.dy));
         EXPECT_EQ(quitPosted, c.quits) << c.dx << "," << c.dy;
     }
@@ -156,6 +157,23 @@ TEST_F(ShellTest, ScreensaverMouseToleratesSmallSteps) {
     lastCursorX = lastCursorY = 100;
     for (int step = 1; step <= 20; ++step) Send(MsgMouseMove, 0, MousePosition(100 + 3 * step, 100 + step));
     EXPECT_FALSE(quitPosted);
+    QueuedQuits();
+}
+
+// On Wayland the start position is unknown until the pointer enters the
+// window: that first report, however far from (0, 0), is the start, and
+// only a move away from it ends the screensaver.
+TEST_F(ShellTest, ScreensaverTakesTheFirstReportedPositionAsTheStart) {
+    screensaverMode = true;
+    quitPosted = false;
+    lastCursorX = lastCursorY = 0;
+    cursorKnown = false;
+    Send(MsgMouseMove, 0, MousePosition(512, 384));
+    EXPECT_FALSE(quitPosted) << "the pointer entering the window";
+    Send(MsgMouseMove, 0, MousePosition(514, 385));
+    EXPECT_FALSE(quitPosted);
+    Send(MsgMouseMove, 0, MousePosition(560, 384));
+    EXPECT_TRUE(quitPosted);
     QueuedQuits();
 }
 

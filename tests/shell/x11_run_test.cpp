@@ -99,7 +99,8 @@ TEST_F(X11RunTest, APreviewWithoutAHostWindowEndsWithAFailingStatus) {
         std::ifstream out(work / "out.txt");
         const std::string output((std::istreambuf_iterator<char>(out)), {});
         ASSERT_TRUE(WIFEXITED(status)) << arguments << ": " << output;
-        EXPECT_EQ(WEXITSTATUS(status), 255) << arguments << ": the entry returns -1; " << output;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << arguments << ": " << output;
+        EXPECT_NE(output.find("existing X11 window"), std::string::npos) << arguments << " says why: " << output;
         EXPECT_EQ(output.find("first-frame"), std::string::npos) << arguments << " must not draw: " << output;
     }
 }

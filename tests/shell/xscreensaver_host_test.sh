@@ -38,7 +38,7 @@ unfade: False
 splash: False
 mode: one
 selected: 0
-programs: "Scuffler 3D" $work/app/scuffler --root \\n\\
+programs: GL: "Scuffler 3D" $work/app/scuffler --root \\n\\
 SETTINGS
 as=()
 if [ "$(id -u)" -eq 0 ]; then

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 #include <cstring>
 #include <utility>
 
@@ -107,6 +108,8 @@ CameraFighter StandingAt(float x, float z) {
     f.neck = Vec3(x, 3.4f, z);
     f.head = Vec3(x, 3.6f, z);
     f.forward = Vec3(0, 0, 1);
+    f.bodyCentre = Vec3(x, 1.9f, z);
+    f.bodyRadius = 2.3f;
     return f;
 }
 
@@ -158,7 +161,7 @@ TEST_F(FightCamera, ABoutStartsAtTheArenasCameraButNeverUnderTheGround) {
 TEST_F(FightCamera, SideViewStandsWiderTheFartherApartTheFightersAre) {
     struct Case {
         float apart, distance;
-    } cases[] = {{3, 8}, {12, 13}, {0, 0}};
+    } cases[] = {{3, 8}, {12, 13}};
     for (const Case& c : cases) {
         shotMode = ShotSideView;
         shotTimer = 100;
@@ -168,6 +171,22 @@ TEST_F(FightCamera, SideViewStandsWiderTheFartherApartTheFightersAre) {
         EXPECT_NEAR(std::hypot(offset.x, offset.z), c.distance, 1e-4) << c.apart;
         EXPECT_NEAR(offset.x, 0, 1e-5);  // sideways to the line between them
     }
+    // On one spot the side has no direction and the shot's own goal would
+    // look straight down from 2 units: the framing moves it out and aside.
+    shotMode = ShotSideView;
+    UpdateFightCamera(StandingAt(0, 0), StandingAt(0, 0), Frame(0.01));
+    EXPECT_GE(Length(eyeGoal - targetGoal), 4.5 - 1e-4);
+    EXPECT_GT(std::hypot(eyeGoal.x - targetGoal.x, eyeGoal.z - targetGoal.z), 2.0);
+}
+
+TEST_F(FightCamera, SideViewStaysOnTheSideItIsOnWhenTheFightersChangePlaces) {
+    shotMode = ShotSideView;
+    shotTimer = 100;
+    cameraEye = Vec3(0, 4, -9);  // on the -z side
+    UpdateFightCamera(StandingAt(-2, 0), StandingAt(2, 0), Frame(0.01));
+    EXPECT_LT(eyeGoal.z, -7.9f);
+    UpdateFightCamera(StandingAt(2, 0), StandingAt(-2, 0), Frame(0.01));
+    EXPECT_LT(eyeGoal.z, -7.9f);
 }
 
 TEST_F(FightCamera, NewShotEveryTwentySecondsButNeverInAPersonsMatch) {
@@ -317,7 +336,6 @@ TEST_F(FightCamera, FixedPostInsideOrBehindScenerySeesTheFightersFromClearGround
         EXPECT_FALSE(PillarArena::Crosses(eyeGoal, eyeGoal, 0.5f)) << c.what;
         EXPECT_FALSE(PillarArena::Crosses(cameraEye, cameraEye, 0.5f)) << c.what;
         EXPECT_GE(eyeGoal.y, 1.0f) << c.what;
-        EXPECT_TRUE(IsInsideArena(eyeGoal.x, 0, eyeGoal.z)) << c.what;
         for (const CameraFighter* f : {&f1, &f2}) {
             EXPECT_FALSE(PillarArena::Crosses(cameraEye, f->neck, 0)) << c.what;
             EXPECT_FALSE(PillarArena::Crosses(cameraEye, f->groundPoint + Vec3(0, 0.5f, 0), 0)) << c.what;
@@ -325,6 +343,95 @@ TEST_F(FightCamera, FixedPostInsideOrBehindScenerySeesTheFightersFromClearGround
             EXPECT_TRUE(SphereInFrustum(f->groundPoint + Vec3(0, 1.2f, 0), 0)) << c.what;  // the hips
         }
     }
+}
+
+// Only a goal that the scenery really blocks is moved: outside the arena,
+// low or far, an open view stands as the shot drew it.
+TEST_F(FightCamera, OnlyAnEyeGoalTheSceneryBlocksIsMoved) {
+    PillarArena arena;
+    const CameraFighter f1 = StandingAt(-1, 0), f2 = StandingAt(1, 0);
+    const Vec3 target(0, 2, 0);
+    struct Case {
+        const char* what;
+        Vec3 eye;
+        bool moves;
+    } cases[] = {
+        {"an orbit beyond the arena's edge", Vec3(-3, 4, 20), false},
+        {"a post just above the floor", Vec3(0, 0.3f, -9), false},
+        {"an orbit far out", Vec3(-20, 6, -20), false},
+        {"behind the pillar", Vec3(10, 3, 0.2f), true},
+        {"inside the pillar", Vec3(5, 3, 0), true},
+    };
+    for (const Case& c : cases) {
+        const Vec3 goal = ClearEyeGoal(c.eye, target, f1, f2);
+        EXPECT_EQ(!(goal == c.eye), c.moves) << c.what;
+        EXPECT_TRUE(EyeSeesTheFight(goal, target, f1, f2)) << c.what;
+    }
+}
+
+// The framing: both fighters in view and neither hidden behind the other,
+// the eye goal nearest the shot's own that frames them, and the winner's
+// face after a kill.
+TEST(CameraFraming, TellsAFramedViewFromAHiddenOrCutOffOne) {
+    const CameraFighter f1 = StandingAt(-1.5f, 0), f2 = StandingAt(1.5f, 0);
+    const Vec3 up(0, 1, 0), middle(0, 2, 0);
+    struct Case {
+        const char* what;
+        Vec3 eye, target;
+        bool framed, well;
+    } cases[] = {
+        {"side view", Vec3(0, 4, 9), middle, true, true},
+        {"along the line, behind fighter 1", Vec3(-12, 2, 0), middle, false, false},
+        {"inside fighter 1", Vec3(-1.5f, 2.5f, 0.5f), middle, false, false},
+        {"looking away", Vec3(0, 4, 9), Vec3(0, 2, 20), false, false},
+        {"fighter 2's neck with fighter 1 beside the eye", Vec3(1.5f, 3.4f, 3), f2.neck, false, false},
+        {"a quarter off the line", Vec3(-9, 4, 6), middle, true, true},
+        {"almost along the line", Vec3(-10, 2.5f, 3), middle, true, false},
+    };
+    for (const Case& c : cases) {
+        const FightFraming framing = FramingOf(c.eye, c.target, up, f1, f2);
+        EXPECT_EQ(framing.Framed(), c.framed) << c.what;
+        EXPECT_EQ(framing.FramedWell(), c.well) << c.what;
+    }
+    // Straight down along `up` has no frustum.
+    float planes[6][4];
+    EXPECT_FALSE(FrustumOfView(Vec3(0, 10, 0), Vec3(0, 0, 0), up, kFramingAspect, planes));
+}
+
+TEST(CameraFraming, MovesOnlyAGoalThatDoesNotFrameTheFight) {
+    CameraFighter f1 = StandingAt(-1.5f, 0), f2 = StandingAt(1.5f, 0);
+    const Vec3 middle(0, 2, 0);
+    struct Case {
+        const char* what;
+        Vec3 eye, target;
+    } cases[] = {
+        {"along the line", Vec3(-12, 2, 0), middle},
+        {"over the shoulder, close", Vec3(-3.5f, 3.6f, -1), f2.neck},
+        {"straight above", Vec3(0, 15, 0), middle},
+        {"far beyond the fog", Vec3(0, 5, 80), middle},
+        {"inside a fighter", Vec3(1.5f, 2, 0.3f), middle},
+    };
+    for (const Case& c : cases) {
+        cameraEye = c.eye;  // the camera is where the shot put it
+        cameraTarget = c.target;
+        const Vec3 goal = FramingEyeGoal(c.eye, c.target, c.eye, f1, f2);
+        EXPECT_TRUE(FramingOf(goal, c.target, Vec3(0, 1, 0), f1, f2).FramedWell()) << c.what;
+        EXPECT_LE(Length(goal - c.target), 30.01) << c.what;
+    }
+    const Vec3 side(0, 4, 9);
+    cameraEye = side;
+    cameraTarget = middle;
+    EXPECT_TRUE(FramingEyeGoal(side, middle, side, f1, f2) == side);
+    // Fighter 2 has won, facing +x: from behind her (-x side is fighter 1's)
+    // the goal comes round to where her face is seen.
+    f1.fallen = true;
+    f2.forward = Vec3(1, 0, 0);
+    const Vec3 behind(-6, 4, 7);
+    cameraEye = behind;
+    cameraTarget = f2.neck;
+    const Vec3 goal = FramingEyeGoal(behind, f2.neck, behind, f1, f2);
+    EXPECT_TRUE(FramingOf(goal, f2.neck, Vec3(0, 1, 0), f1, f2).winnerFaceSeen);
+    EXPECT_GT(goal.x, f2.head.x);
 }
 
 TEST(Frustum, SpheresTouchingAPlaneFromOutsideAreOutside) {
@@ -498,6 +605,28 @@ TEST(CloudTexture, UpscaleKeepsGridValuesAndWraps) {
     EXPECT_EQ(image[1], 50);             // halfway along the first row
     EXPECT_EQ(image[3], 50);             // halfway back to the first column
     EXPECT_EQ(image[4 * 8 + 4], image[0]);  // the tile repeats
+}
+
+// The cloud picture's colour stays near white however thin the cloud is:
+// a colour that fell with the opacity blended into dark rings on the sky.
+TEST(CloudTexture, ThinCloudIsWhiteNotDark) {
+    constexpr int n = 8, size = 64;
+    std::vector<uint8_t> rgba(size * size * 4), work(3 * size * size + 2 * n * n);
+    SeedRandom(9);
+    cloudCover = 60;
+    BuildCloudPixels(rgba.data(), work.data(), n, size);
+    int thin = 0;
+    for (int i = 0; i < size * size; ++i) {
+        const uint8_t* p = &rgba[4 * i];
+        EXPECT_EQ(p[0], p[1]);
+        EXPECT_EQ(p[1], p[2]);
+        EXPECT_GE(p[0], 215) << "pixel " << i << " opacity " << int(p[3]);
+        if (p[3] > 0 && p[3] < 128) {
+            ++thin;
+            EXPECT_GE(p[0], 245);
+        }
+    }
+    EXPECT_GT(thin, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -60,6 +60,7 @@ struct RunTotals {
     int64_t bodiesInEachOther = 0;  // frames with the two bodies more than a graze into each other
     int unfinished = 0;
     int fallenStanding = 0;  // bouts whose fallen fighter was not lying down at the fade
+    headless::CameraWatch camera;
 };
 
 void Usage() {
@@ -154,6 +155,7 @@ void SetLevel(int boutLevel) {
 // Plays the current bout from its countdown to the end of the result.
 BoutResult PlayBout(RunTotals& totals) {
     BoutResult result;
+    totals.camera.unframedRun = 0;
     // A chained bout begins once the last one has faded out.
     while (fighter1 && fighter2 && matchPhase == BoutOver) headless::StepFrame();
     const FightTally before = fightTally;
@@ -162,6 +164,7 @@ BoutResult PlayBout(RunTotals& totals) {
         headless::StepFrame();
         if (!fighter1 || !fighter2) break;
         InspectFrame(totals);
+        totals.camera.Watch();
         const double now = headless::GameSeconds();
         if (fightStart < 0 && matchPhase != Countdown) fightStart = now;
         if (matchPhase == BoutOver && !result.finished) {
@@ -220,11 +223,16 @@ void PrintSummary(const std::vector<BoutResult>& results, const RunTotals& total
     std::printf("], \"deaths_by_move\": {");
     for (int m = MoveFirstDeath; m <= MoveLastDeath; ++m)
         std::printf("%s\"%d\": %lld", m > MoveFirstDeath ? ", " : "", m, static_cast<long long>(fightTally.deaths[m]));
-    std::printf("}, \"beheadings\": %lld, \"outside_arena\": %lld, \"nan_poses\": %lld, \"unfinished\": %d, \"fallen_standing\": %d, \"bodies_in_each_other\": %lld, "
-                "\"game_seconds\": %.0f, \"seconds\": %.2f}\n",
+    std::printf("}, \"beheadings\": %lld, \"outside_arena\": %lld, \"nan_poses\": %lld, \"unfinished\": %d, "
+                "\"fallen_standing\": %d, \"bodies_in_each_other\": %lld, ",
                 static_cast<long long>(fightTally.beheadings), static_cast<long long>(totals.outsideArena),
                 static_cast<long long>(totals.nanPoses), totals.unfinished, totals.fallenStanding,
-                static_cast<long long>(totals.bodiesInEachOther), headless::GameSeconds(), wallSeconds);
+                static_cast<long long>(totals.bodiesInEachOther));
+    const headless::CameraWatch& camera = totals.camera;
+    std::printf("\"framed_share\": %.4f, \"longest_unframed_s\": %.2f, \"orbit_shortened_share\": %.3f, ",
+                camera.frames ? static_cast<double>(camera.framedFrames) / camera.frames : 1.0, camera.longestUnframed,
+                camera.orbitFrames ? static_cast<double>(camera.orbitShortened) / camera.orbitFrames : 0.0);
+    std::printf("\"game_seconds\": %.0f, \"seconds\": %.2f}\n", headless::GameSeconds(), wallSeconds);
 }
 
 }  // namespace
@@ -247,6 +255,7 @@ int main(int argc, char** argv) {
         const bool fresh = !options.chain || b == 0;
         if (fresh && b > 0) ChooseNextScenery();  // each bout in another arena, as between bouts
         if (fresh && !StartMatch(nullptr, true, nullptr, true)) break;
+        if (fresh) headless::EnterArena();
         if (!options.chain) SetLevel(options.level);
         results.push_back(PlayBout(totals));
         PrintBout(b + 1, results.back());

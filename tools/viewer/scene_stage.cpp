@@ -238,8 +238,10 @@ void DrawStageFrame(CharacterModel fighters[2], int detail, bool stencil, int wi
     const CharacterModel* both[2] = {&fighters[0], &fighters[1]};
     if (detail == 0) DrawCharacterBlobShadows(both, 2);
     if (detail == 1 || (detail == 2 && !stencil)) DrawCharacterPlanarShadows(both, 2, stencil);
+    BeginFighterFill();  // as the match draws its fighters
     if (!(skip0() && strcmp(skip0(),"fighters")==0)) {DrawCharacter(fighters[0]);
     DrawCharacter(fighters[1]);}
+    EndFighterFill();
     static const char* skip = getenv("SKIP");
     if (volumes && !(skip && strcmp(skip,"volumes")==0)) {
         CharacterModel* mutableBoth[2] = {&fighters[0], &fighters[1]};

@@ -40,18 +40,21 @@ float GroundHeight(float x, float z) {
 
 // --- Textures -----------------------------------------------------------------
 
-// Warm sand with fine wind ripples along s (mapped round the ring they
-// read as raked circles), shell grit and damp patches.
+// Warm sand with soft wind ripples along s (mapped round the ring they
+// read as raked circles), shell grit and damp patches. The ring is seen
+// from far off and at a slant with no smaller copies of the texture to
+// fall back on, so nothing in it is finer than a few texels: fine raking
+// or bright single-texel grit turns to rings of moire at a distance.
 RgbImage PaintSand() {
     Canvas c(512, 512);
     PaintEach(c, [](float u, float v) {
         float drift = TileFractal(u, v, 4, 4, 101);
-        float ripple = 0.5f + 0.5f * std::sin(2 * kPi * (v * 24 + 0.8f * TileNoise(u, v, 4, 103)));
-        float grit = TileNoise(u, v, 128, 105);
+        float ripple = 0.5f + 0.5f * std::sin(2 * kPi * (v * 8 + 0.8f * TileNoise(u, v, 4, 103)));
+        float grit = TileNoise(u, v, 48, 105);
         Rgb sand = Mix(Hex(0xD9BE8C), Hex(0xF2DDB0), drift);
-        sand = sand * (0.9f + 0.12f * ripple);
-        if (grit > 0.9f) sand = Mix(sand, Hex(0xFFF6E6), (grit - 0.9f) * 8);
-        if (grit < 0.06f) sand = Mix(sand, Hex(0x9C845E), (0.06f - grit) * 10);
+        sand = sand * (0.93f + 0.07f * ripple);
+        if (grit > 0.88f) sand = Mix(sand, Hex(0xF8ECD2), (grit - 0.88f) * 3);
+        if (grit < 0.08f) sand = Mix(sand, Hex(0xB09A70), (0.08f - grit) * 4);
         return sand;
     });
     return ToBitmap(c);

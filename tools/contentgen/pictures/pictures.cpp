@@ -43,11 +43,12 @@ struct IconEntry {
     int id;
     const char* desktopName;  // the icon's name in the desktop's icon theme
     bool (*paint)(IconPicture&);
+    std::string (*svg)();
 };
 constexpr int kIconSize = 64;
 const IconEntry kIcons[] = {
-    {100, "scuffler", PaintProgramIcon},
-    {102, "scuffler-launcher", PaintLauncherIcon},
+    {100, "scuffler", PaintProgramIcon, ProgramIconSvg},
+    {102, "scuffler-launcher", PaintLauncherIcon, LauncherIconSvg},
 };
 // The desktop's icon theme gets every icon at these sizes, each painted at
 // its own size rather than scaled.
@@ -105,7 +106,10 @@ bool WriteThemeIcons(const std::string& outDir, const IconEntry& entry) {
         std::vector<uint8_t> png = EncodePngRgba(size, size, rgba);
         if (png.empty() || !Write(folder + "/" + entry.desktopName + ".png", png)) return false;
     }
-    return true;
+    std::string scalable = outDir + "/icons/hicolor/scalable/apps";
+    std::string svg = entry.svg();
+    return MakeFolders(scalable) &&
+           Write(scalable + "/" + entry.desktopName + ".svg", std::vector<uint8_t>(svg.begin(), svg.end()));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // missing. pictures.cpp lists them with their ids, sizes and depths.
 #pragma once
 
+#include <string>
+
 #include "pictures/raster.h"
 
 // Brightness-alpha pictures (stored 8-bit grey; black is transparent).
@@ -27,6 +29,9 @@ struct IconPicture {
 };
 bool PaintProgramIcon(IconPicture& icon);
 bool PaintLauncherIcon(IconPicture& icon);
+// The same icons as SVG documents, for the desktop's scalable icon size.
+std::string ProgramIconSvg();
+std::string LauncherIconSvg();
 
 // The game's name in metal letters: "SCUFFLER" over "3D", its ink fitted to
 // `width` pixels and centred on (cx, cy). Shared by the title, the dialog
