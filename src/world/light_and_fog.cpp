@@ -25,7 +25,7 @@ constexpr float kLightDistance = 40.0f;
 // The fill comes from above and behind the eye, in eye space, so it lights
 // whatever side of a fighter the camera sees; weaker at night and in rain,
 // as the sun is.
-constexpr float kFillShare = 0.4f;  // of the sun's diffuse strength
+constexpr float kFillShare = 0.5f;  // of the sun's diffuse strength
 const GLfloat kFillFromEye[4] = {0.35f, 0.6f, 1.0f, 0.0f};
 
 }  // namespace
