@@ -22,6 +22,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <time.h>
 
 #include <atomic>
@@ -415,8 +416,15 @@ AudioStream CreateMemoryStream(const void* data, uint64_t length, uint32_t flags
 }
 
 AudioStream CreateFileStream(const char* path, uint32_t flags) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Opened without waiting (a FIFO in the music folder would block the
+    // caller's thread) and taken only when it is a plain file.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return 0;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
+        return 0;
+    }
     Mp3Decoder* decoder = OpenMp3(fd);
     if (decoder == nullptr) return 0;
     Stream* stream = NewStream();

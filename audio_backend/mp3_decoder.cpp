@@ -7,6 +7,7 @@
 #include <mpg123.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -22,16 +23,53 @@ bool InitLibrary() {
     return ready;
 }
 
+// An ID3v2 tag in front of the music ("ID3", version, flags, then the
+// size in four 7-bit bytes) may hold pictures of any size: it is stepped
+// over in the file, never read. A footer flag adds ten more bytes.
+off_t LeadingTagBytes(int fd) {
+    uint8_t header[10];
+    if (pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)) return 0;
+    if (header[0] != 'I' || header[1] != 'D' || header[2] != '3' || header[3] == 0xFF || header[4] == 0xFF) return 0;
+    off_t size = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (header[i] & 0x80) return 0;  // not a tag after all
+        size = size << 7 | header[i];
+    }
+    bool footer = (header[5] & 0x10) != 0;
+    return 10 + size + (footer ? 10 : 0);
+}
+
 }  // namespace
 
 struct Mp3Decoder {
     mpg123_handle* handle = nullptr;
     int fd = -1;
+    off_t start = 0;  // where the decoder's stream begins in the file: after the leading tag
     int channels = 0;
     long rate = 0;
     uint8_t primed[kPrimeBytes];
     size_t primedBytes = 0, primedAt = 0;
 };
+
+namespace {
+
+// The decoder reads the file through these, so that its stream starts
+// after the leading tag.
+ssize_t ReadFromStart(void* context, void* buffer, size_t bytes) {
+    const Mp3Decoder* decoder = static_cast<const Mp3Decoder*>(context);
+    for (;;) {
+        ssize_t n = read(decoder->fd, buffer, bytes);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+off_t SeekFromStart(void* context, off_t offset, int whence) {
+    const Mp3Decoder* decoder = static_cast<const Mp3Decoder*>(context);
+    off_t at = lseek(decoder->fd, whence == SEEK_SET ? decoder->start + offset : offset, whence);
+    return at < 0 ? at : at - decoder->start;
+}
+
+}  // namespace
 
 Mp3Decoder* OpenMp3(int fd) {
     if (fd < 0) return nullptr;
@@ -54,7 +92,12 @@ Mp3Decoder* OpenMp3(int fd) {
         mpg123_rates(&rates, &rateCount);
         for (size_t i = 0; i < rateCount; ++i)
             mpg123_format(decoder->handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-        ok = mpg123_open_fd(decoder->handle, fd) == MPG123_OK;
+        // Further tags are skipped by the decoder without being kept.
+        mpg123_param(decoder->handle, MPG123_ADD_FLAGS, MPG123_SKIP_ID3V2, 0);
+        decoder->start = LeadingTagBytes(fd);
+        ok = lseek(fd, decoder->start, SEEK_SET) == decoder->start &&
+             mpg123_replace_reader_handle(decoder->handle, ReadFromStart, SeekFromStart, nullptr) == MPG123_OK &&
+             mpg123_open_handle(decoder->handle, decoder) == MPG123_OK;
     }
     int encoding = 0;
     ok = ok && mpg123_getformat(decoder->handle, &decoder->rate, &decoder->channels, &encoding) == MPG123_OK;

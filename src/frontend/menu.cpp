@@ -2,6 +2,10 @@
 #include "frontend/menu.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstring>
 
 #include <cmath>
 #include <initializer_list>
@@ -55,6 +59,30 @@ bool GamepadHolds(uint32_t key) {
         if (held) return true;
     }
     return false;
+}
+
+// The share of the viewport's width that a centred line `width` wide
+// covers, drawn at the current matrices.
+float ScreenShareOf(float width) {
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLdouble left[3], right[3];
+    if (viewport[2] <= 0 || !gluProject(-width / 2, 0, 0, model, projection, viewport, &left[0], &left[1], &left[2]) ||
+        !gluProject(width / 2, 0, 0, model, projection, viewport, &right[0], &right[1], &right[2]))
+        return 0;
+    return float(std::fabs(right[0] - left[0]) / viewport[2]);
+}
+
+// A value (a pack's scenery name may run to 59 characters) drawn within
+// the screen: smaller, and cut with "..." when even that is too wide.
+void DrawFittedText(const char* text) {
+    char shown[kFittedTextBytes];
+    float scale = FitTextToScreen(text, ScreenShareOf(1.0f), shown, sizeof shown);
+    glScalef(scale, scale, scale);
+    Draw3DText(shown, true);
 }
 
 bool KeyDown(uint32_t key) { return (keys != nullptr && key < 256 && keys[key] != 0) || GamepadHolds(key); }
@@ -242,7 +270,7 @@ void DrawMenuRing(bool stencil) {
         glRotatef(ringAngle, 0, 1, 0);
         glTranslatef(0, kOptionValueHeight, -8);
         glColor4f(0.2f, 0.2f, 1, 1);
-        Draw3DText(value, true);
+        DrawFittedText(value);
         glPopMatrix();
     }
 
@@ -278,4 +306,26 @@ void DrawMenuList() {
         DrawText2D(currentMenu->items[i], 30, 1, 1, green, 1, true);
         glPopMatrix();
     }
+}
+
+float FitTextToScreen(const char* text, float shareOfOneUnit, char* out, size_t size) {
+    if (size == 0) return 1;
+    out[0] = '\0';
+    size_t length = std::strlen(text);
+    float share = Solid3DTextWidth(text) * shareOfOneUnit;
+    float scale = share > kFittedScreenShare ? std::fmax(kFittedScreenShare / share, kSmallestFittedScale) : 1.0f;
+    if (share * scale <= kFittedScreenShare && length < size) {
+        std::memcpy(out, text, length + 1);
+        return scale;
+    }
+    // The longest start of the text that fits with the dots after it.
+    const char* kDots = "...";
+    size_t keep = length < size - 4 ? length : size - 4;
+    for (; keep > 0; --keep) {
+        std::memcpy(out, text, keep);
+        std::memcpy(out + keep, kDots, 4);
+        if (Solid3DTextWidth(out) * shareOfOneUnit * scale <= kFittedScreenShare) break;
+    }
+    if (keep == 0) std::memcpy(out, kDots, 4);
+    return scale;
 }

@@ -8,6 +8,7 @@
 // scenery names), audio (menu sounds), assets and core.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kMenuMaxItems = 10;
@@ -54,3 +55,14 @@ void DrawMenuList();  // in the overlay's 1024 x 768 space
 
 // The value text of the selected OPTIONS item, or null.
 const char* SelectedOptionValue();
+
+// Fitting a line of solid 3D text on the screen: it may cover this share
+// of the screen's width, shrinking to this scale at least before it is
+// cut (with "..." after it).
+constexpr float kFittedScreenShare = 0.9f;
+constexpr float kSmallestFittedScale = 0.6f;
+constexpr size_t kFittedTextBytes = 64;
+// Writes the text as shown into out and returns the scale to draw it at;
+// shareOfOneUnit is the share of the screen's width one unit of text
+// covers where it is drawn.
+float FitTextToScreen(const char* text, float shareOfOneUnit, char* out, size_t size);

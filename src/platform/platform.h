@@ -212,7 +212,10 @@ struct PlatformModule;
 // The ending of this system's shared library file names (".so", ".dll").
 const char* PlatformLibrarySuffix();
 PlatformModule* PlatformProgramModule();            // the running program's own resources
-PlatformModule* PlatformLoadModule(const char* path);  // null when it is not a loadable pack
+// Null when it is not a loadable pack. The library is loaded from a copy
+// of the program's own, so the file may be rewritten, cut short or removed
+// while it is loaded.
+PlatformModule* PlatformLoadModule(const char* path);
 void PlatformFreeModule(PlatformModule* module);
 void* PlatformFindExport(PlatformModule* module, const char* name);
 // Read-only bytes of resource (typeName, id & 0xFFFF) inside the loaded

@@ -1,18 +1,25 @@
 // Modules, exports and resources on Linux.
 //
-// A pack is a shared library opened with dlopen by its full path. Its
-// resources are one exported data symbol laid out as resource_directory.h
-// describes; the program's own resources sit in the executable under a weak
-// symbol. A directory is trusted only after its header and every record
-// have been checked against the loaded segment that holds it, so a damaged
-// pack reads as a pack without resources rather than as a crash. Before
-// that, the file itself is checked: the dynamic loader maps a library
-// without looking at its length, and touching a segment that a cut-short
-// copy does not hold ends the program with SIGBUS.
+// A pack is a shared library. It is read once into an anonymous in-memory
+// file of the program's own, sealed, and dlopen loads it from there: the
+// loader maps a library from its file, so a pack rewritten in place while
+// loaded (an update, a user copying it again) would change the mapped
+// pages under the program, and one cut short would end it with SIGBUS at
+// the next touch of a page no longer there. Its resources are one
+// exported data symbol laid out as resource_directory.h describes; the
+// program's own resources sit in the executable under a weak symbol. A
+// directory is trusted only after its header and every record have been
+// checked against the loaded segment that holds it, so a damaged pack
+// reads as a pack without resources rather than as a crash. Before that,
+// the copy itself is checked: the dynamic loader maps a library without
+// looking at its length, and touching a segment that a cut-short copy
+// does not hold ends the program with SIGBUS.
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/resource_directory.h"
@@ -27,6 +35,11 @@
 struct PlatformModule {
     void* handle;                               // dlopen handle; null for the program
     const ResourceDirectoryHeader* directory;   // null when the module has none (or a bad one)
+    // The in-memory copy it was loaded from (-1 when loaded from its file).
+    // It stays open while the library is loaded: the loader knows the
+    // library by the copy's /proc path, and a number given back too early
+    // could name the next pack's copy by the same path.
+    int memoryFile;
 };
 
 namespace {
@@ -63,9 +76,7 @@ enum class LibraryFile { Missing, Damaged, Whole };
 
 // Whole: a shared library for this machine whose program headers and every
 // segment's file bytes lie inside the file as it is now.
-LibraryFile CheckLibraryFile(const char* path) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? LibraryFile::Missing : LibraryFile::Damaged;
+LibraryFile CheckLibraryFile(int fd) {
     struct stat info;
     ElfW(Ehdr) header;
     bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ReadAt(fd, &header, sizeof header, 0) &&
@@ -80,9 +91,73 @@ LibraryFile CheckLibraryFile(const char* path) {
         const ElfW(Phdr)& segment = segments[i];
         ok = segment.p_offset <= fileSize && segment.p_filesz <= fileSize - segment.p_offset;
     }
-    close(fd);
     return ok ? LibraryFile::Whole : LibraryFile::Damaged;
 }
+
+// ---------------------------------------------------------------------------
+// The in-memory copy
+// ---------------------------------------------------------------------------
+
+// Anything larger is not a pack; refusing it keeps junk from filling memory.
+constexpr off_t kMaxLibraryBytes = off_t(1) << 30;
+
+// The kernel copies from file to file; through a buffer of our own only
+// where it will not.
+bool CopyAll(int from, int to) {
+    for (;;) {
+        ssize_t n = sendfile(to, from, nullptr, size_t(1) << 30);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) return true;
+        if (n < 0) break;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t written = write(to, buffer + done, size_t(n - done));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return false;
+            done += written;
+        }
+    }
+}
+
+enum class Copy { Missing, Failed, Made, Unsupported };
+
+// A sealed in-memory file holding what the file at path holds now; nothing
+// can change or shorten it afterwards. Unsupported when the system offers
+// no such files (or no /proc to load them by), and then the pack is loaded
+// from its own file.
+Copy CopyIntoMemory(const char* path, int* memoryFile) {
+    int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) return errno == ENOENT || errno == ENOTDIR ? Copy::Missing : Copy::Failed;
+    struct stat info;
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxLibraryBytes) {
+        close(file);
+        return Copy::Failed;
+    }
+    const char* slash = std::strrchr(path, '/');
+    int copy = memfd_create(slash != nullptr ? slash + 1 : path, MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (copy < 0) {
+        close(file);
+        return errno == ENOSYS || errno == EPERM ? Copy::Unsupported : Copy::Failed;
+    }
+    bool ok = CopyAll(file, copy) &&
+              fcntl(copy, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0;
+    close(file);
+    if (!ok) {
+        close(copy);
+        return Copy::Failed;
+    }
+    *memoryFile = copy;
+    return Copy::Made;
+}
+
+std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 // ---------------------------------------------------------------------------
 // Directory validation
@@ -144,7 +219,7 @@ bool TypeNameMatches(const ResourceRecord& record, const char* typeName) {
     return length == size_t(kResourceTypeNameLength) || record.typeName[length] == '\0';
 }
 
-PlatformModule programModule = {nullptr, nullptr};
+PlatformModule programModule = {nullptr, nullptr, -1};
 bool programModuleReady = false;
 
 }  // namespace
@@ -166,26 +241,53 @@ PlatformModule* PlatformProgramModule() {
 
 const char* PlatformLibrarySuffix() { return ".so"; }
 
-PlatformModule* PlatformLoadModule(const char* path) {
-    if (path == nullptr || path[0] == '\0') return nullptr;
-    LibraryFile file = CheckLibraryFile(path);
+namespace {
+
+// The library at path (or its in-memory copy) checked and loaded; null, and
+// the copy closed, when it is not a loadable pack.
+void* CheckAndOpen(const char* path, int memoryFile) {
+    int fd = memoryFile >= 0 ? memoryFile : open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    LibraryFile file = fd < 0 ? (errno == ENOENT || errno == ENOTDIR ? LibraryFile::Missing : LibraryFile::Damaged)
+                              : CheckLibraryFile(fd);
+    if (fd >= 0 && fd != memoryFile) close(fd);
     if (file != LibraryFile::Whole) {
         // A damaged pack counts as absent, like a missing one, but says so.
         if (file == LibraryFile::Damaged)
             std::fprintf(stderr, "%s: not a loadable library for this machine (damaged or cut short), skipped\n", path);
         return nullptr;
     }
-    void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        dlerror();  // not a library, missing, or unresolved: absent, silently
-        return nullptr;
+    void* handle = dlopen(memoryFile >= 0 ? ProcPath(memoryFile).c_str() : path, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) dlerror();  // not a library, or unresolved: absent, silently
+    return handle;
+}
+
+}  // namespace
+
+PlatformModule* PlatformLoadModule(const char* path) {
+    if (path == nullptr || path[0] == '\0') return nullptr;
+    int memoryFile = -1;
+    switch (CopyIntoMemory(path, &memoryFile)) {
+        case Copy::Missing: return nullptr;
+        case Copy::Failed:
+            std::fprintf(stderr, "%s: could not be read, skipped\n", path);
+            return nullptr;
+        case Copy::Made:
+            if (access(ProcPath(memoryFile).c_str(), R_OK) != 0) {
+                close(memoryFile);  // no /proc to load it by
+                memoryFile = -1;
+            }
+            break;
+        case Copy::Unsupported: break;
     }
-    PlatformModule* module = static_cast<PlatformModule*>(std::malloc(sizeof(PlatformModule)));
+    void* handle = CheckAndOpen(path, memoryFile);
+    PlatformModule* module = handle != nullptr ? static_cast<PlatformModule*>(std::malloc(sizeof(PlatformModule))) : nullptr;
     if (module == nullptr) {
-        dlclose(handle);
+        if (handle != nullptr) dlclose(handle);
+        if (memoryFile >= 0) close(memoryFile);
         return nullptr;
     }
     module->handle = handle;
+    module->memoryFile = memoryFile;
     module->directory = CheckedDirectory(dlsym(handle, SCUFFLER_PACK_RESOURCES_SYMBOL));
     return module;
 }
@@ -193,6 +295,7 @@ PlatformModule* PlatformLoadModule(const char* path) {
 void PlatformFreeModule(PlatformModule* module) {
     if (module == nullptr || module == &programModule) return;
     if (module->handle != nullptr) dlclose(module->handle);
+    if (module->memoryFile >= 0) close(module->memoryFile);
     std::free(module);
 }
 

@@ -28,6 +28,7 @@ struct PlatformWindow {
     unsigned long childId;
     uint64_t lastParentCheck;   // PlatformCounter at the last look at the parent
     bool destroyDelivered;      // MsgDestroy already went to the procedure
+    bool parentHidden;          // the parent (or one above it) is unmapped
     // Full-screen screensaver only: black windows over the other displays,
     // whose input counts as the window's own.
     SDL_Window* blanks[kMaxBlankDisplays];
@@ -49,8 +50,9 @@ bool X11UsedBySdl();
 // Makes the child window inside parentId for a preview; 0 on failure.
 unsigned long X11CreatePreviewChild(uint64_t parentId, int* width, int* height);
 void X11DestroyPreviewChild(unsigned long child);
-// True while the parent still exists; its size when it does.
-bool X11ParentAlive(uint64_t parentId, int* width, int* height);
+// True while the parent still exists; its size when it does, and whether
+// it can be seen (it and every window above it mapped).
+bool X11ParentAlive(uint64_t parentId, int* width, int* height, bool* viewable);
 void X11ResizeChild(unsigned long child, int width, int height);
 // True when the display names an X screen other than the first (":0.1",
 // as xscreensaver starts its hacks on a second screen).

@@ -221,11 +221,24 @@ void CheckPreviewParents() {
         if (now - w->lastParentCheck < interval) continue;
         w->lastParentCheck = now;
         int width = 0, height = 0;
-        if (!X11ParentAlive(w->parentId, &width, &height)) {
+        bool viewable = true;
+        if (!X11ParentAlive(w->parentId, &width, &height, &viewable)) {
             Queue(w, MsgDestroy, 0, 0);
             w->destroyDelivered = true;
             continue;
         }
+        // A host that unmaps its window (a screensaver host between runs, a
+        // settings page showing another preview) gets it minimised, as
+        // Windows would: nothing is drawn until it can be seen again.
+        if (viewable == w->parentHidden) {
+            w->parentHidden = !viewable;
+            if (w->parentHidden) {
+                Queue(w, MsgSize, SizeMinimised, 0);
+                continue;
+            }
+            Queue(w, MsgSize, SizeRestored, PackPoint(width, height));
+        }
+        if (w->parentHidden) continue;
         int ourWidth = 0, ourHeight = 0;
         SDL_GetWindowSize(w->sdl, &ourWidth, &ourHeight);
         if (width != ourWidth || height != ourHeight) {

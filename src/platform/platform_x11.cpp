@@ -208,12 +208,13 @@ void X11DestroyPreviewChild(unsigned long child) {
     if (previewChildren > 0 && --previewChildren == 0) XSetErrorHandler(handlerBeforePreviews);
 }
 
-bool X11ParentAlive(uint64_t parentId, int* width, int* height) {
+bool X11ParentAlive(uint64_t parentId, int* width, int* height, bool* viewable) {
     Display* d = PrivateDisplay();
     XWindowAttributes attributes;
     if (d == nullptr || !GetAttributes(d, parentId, &attributes)) return false;
     *width = attributes.width;
     *height = attributes.height;
+    *viewable = attributes.map_state == IsViewable;
     return true;
 }
 

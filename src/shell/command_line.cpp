@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -98,11 +99,18 @@ void ReadHostChoices(const char* p) {
 }
 
 // Hosted runs: the window must exist, or previewParent stays 0 and the
-// start ends as a preview without a window does.
-int StartHosted(uint64_t window) {
+// start ends as a preview without a window does, saying why: the host's
+// log is the only place a user can look. `given` is the id as written (null: none, for want of a screen).
+int StartHosted(uint64_t window, const char* given, const char* from) {
     screensaverMode = true;
     hostedMode = true;
     previewParent = window != 0 && PlatformIsWindow(window) ? window : 0;
+    if (given == nullptr)
+        fprintf(stderr, "scuffler: %s: no screen to draw on (is DISPLAY set?)\n", from);
+    else if (window == 0)
+        fprintf(stderr, "scuffler: %s: \"%s\" is not a window id (a number, decimal or 0x hexadecimal)\n", from, given);
+    else if (previewParent == 0)
+        fprintf(stderr, "scuffler: %s: %s is not a window on this display\n", from, given);
     return -1;
 }
 
@@ -139,12 +147,14 @@ int ParseCommandLine(const char* commandLine) {
     if (const char* rest = AfterWord(p, "root")) {
         const char* host = getenv("XSCREENSAVER_WINDOW");
         ReadHostChoices(rest);
-        return StartHosted(host != nullptr && *host != '\0' ? ParseWindowId(host) : PlatformRootWindowId());
+        if (host != nullptr && *host != '\0') return StartHosted(ParseWindowId(host), host, "XSCREENSAVER_WINDOW");
+        uint64_t root = PlatformRootWindowId();
+        return StartHosted(root, root != 0 ? "the root window" : nullptr, "--root");
     }
     if (const char* rest = AfterWord(p, "window-id")) {
         std::string id;
         ReadHostChoices(NextWord(rest, &id));
-        return StartHosted(ParseWindowId(id.c_str()));
+        return StartHosted(ParseWindowId(id.c_str()), id.c_str(), "--window-id");
     }
 
     switch (*p) {

@@ -2,7 +2,7 @@
 // loads one step per frame in Startup so the title picture can be seen.
 //
 // The high-score table joins Initialize after the character resources, and
-// Deinitialize in its place below.
+// is saved first in Deinitialize.
 #include "shell/lifecycle.h"
 
 #include <GL/gl.h>
@@ -72,6 +72,9 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
 }
 
 void Deinitialize() {
+    // First, before anything is freed: a fault while freeing must not
+    // cost the player a new score.
+    if (highScoresChanged && SaveHighScores()) highScoresChanged = false;
     LeaveState();
     FreeCharacterResources();
     FreeFonts();
@@ -80,5 +83,4 @@ void Deinitialize() {
     FreeSceneryCatalogue();
     FreeSoundEffects();
     StopSoundSystem();
-    if (highScoresChanged && SaveHighScores()) highScoresChanged = false;
 }

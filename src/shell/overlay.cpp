@@ -1,6 +1,6 @@
-// Overlay drawing: 2D set-up, banners, the front end's lines, splash,
-// HUD, fade quad, high-score table and credits, pause list and loading
-// pictures, in that order.
+// Overlay drawing: 2D set-up, the front end's lines, splash, banners,
+// HUD, fade quad, high-score table and credits, pause list, loading
+// pictures and the message banner, in that order.
 #include "shell/overlay.h"
 
 #include <GL/gl.h>
@@ -116,7 +116,6 @@ void DrawBannerAt(TextBanner& banner, float x, float y) {
 void DrawBanners() {
     // The pause list stands where the result is; the result waits behind it.
     if (appState == Match && !MatchPaused()) DrawBannerAt(matchBanner, 512, 384);
-    DrawBannerAt(messageBanner, 512, 192);
     if (appState == ScreensaverDemo) DrawBannerAt(hintBanner, 512, 20);
 }
 
@@ -151,9 +150,9 @@ void DrawOverlay() {
 
     Begin2D();
     if (!previewMode) {
-        DrawBanners();
         if (appState == FrontEnd) DrawFrontEndHelp();
         if (appState == Splash) DrawPicture(TextureTable[SlotSplash], 512, 384, KeepProportions(600), 600);
+        DrawBanners();
         if (appState == Match && fighter1 != nullptr && fighter2 != nullptr)
             DrawHud(*fighter1, *fighter2, demoMatch, level, frameDelta);
     }
@@ -164,5 +163,9 @@ void DrawOverlay() {
     }
     if (MatchPaused()) DrawMenuList();
     DrawLoadingPictures();
+    // A message (the sound failing, in red) is read through the splash and
+    // the fades, or its first seconds are lost under them.
+    // Over the splash it stands below the maker's name.
+    if (!previewMode) DrawBannerAt(messageBanner, 512, appState == Splash ? 80 : 192);
     End2D();
 }

@@ -72,6 +72,22 @@ bool IsInputMessage(uint32_t message) {
 
 }  // namespace
 
+namespace {
+
+// Minimised (or a host's window unmapped): nothing is drawn until the
+// window is restored at its new size.
+void TakeWindowSize(GlWindow* record, uintptr_t wParam, intptr_t lParam) {
+    if (record == nullptr) return;
+    if (wParam == SizeMinimised) {
+        record->isVisible = 0;
+    } else {
+        record->isVisible = 1;
+        ReshapeViewport(LowWord(lParam), HighWord(lParam));
+    }
+}
+
+}  // namespace
+
 intptr_t GameWindowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (screensaverMode) return ScreensaverWindowProc(window, message, wParam, lParam);
 
@@ -81,13 +97,7 @@ intptr_t GameWindowProc(PlatformWindow* window, uint32_t message, uintptr_t wPar
         PlatformSetWindowUserData(window, reinterpret_cast<void*>(lParam));
         return 0;
     case MsgSize:
-        if (record == nullptr) break;
-        if (wParam == SizeMinimised) {
-            record->isVisible = 0;
-        } else {
-            record->isVisible = 1;
-            ReshapeViewport(LowWord(lParam), HighWord(lParam));
-        }
+        TakeWindowSize(record, wParam, lParam);
         return 0;
     case MsgClose:
         if (record != nullptr) RequestQuit(record);
@@ -134,6 +144,9 @@ intptr_t ScreensaverWindowProc(PlatformWindow* window, uint32_t message, uintptr
         // The preview's host closing or switching screensaver ends here.
         RequestQuitFor(window);
         break;
+    case MsgSize:
+        TakeWindowSize(WindowRecord(window), wParam, lParam);
+        return 0;
     case MsgSysCommand:
         if (!previewMode && (wParam == SysCommandNextWindow || wParam == SysCommandPrevWindow ||
                              wParam == SysCommandScreensave)) {

@@ -2,6 +2,7 @@
 // cycle, and what the file reader makes of damaged files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -296,6 +297,64 @@ TEST_F(HighScoreFile, APathThatDoesNotFitIsRefusedAndTheFileItsCutNamesStaysUnto
         EXPECT_FALSE(fs::exists(full));
         unsetenv("XDG_DATA_HOME");
     }
+}
+
+// Another game saves while this one runs (two displays, or the
+// screensaver and the game): each keeps the scores the other added.
+TEST_F(HighScoreFile, TwoGamesSavingInTurnKeepBothNewScores) {
+    const std::string file = folder + "data/hiscore.s3d";
+    // This game has read the file; the other one then saves its 30000.
+    InsertHighScore(30000);
+    for (uint32_t key : {'B', 'E', 'A'}) EnterNameKey(key);
+    ASSERT_TRUE(SaveHighScores());
+    Reset();
+    ResetHighScores(highScores);  // what this game read at its start
+
+    InsertHighScore(27000);
+    for (uint32_t key : {'C', 'A', 'T'}) EnterNameKey(key);
+    ASSERT_TRUE(SaveHighScores());
+    ASSERT_TRUE(SaveHighScores());  // saving again adds nothing twice
+    Reset();
+    LoadHighScores();
+    EXPECT_STREQ(highScores[0].name, "BEA");
+    EXPECT_EQ(highScores[0].score, 30000);
+    EXPECT_STREQ(highScores[1].name, "CAT");
+    EXPECT_EQ(highScores[1].score, 27000);
+    EXPECT_EQ(highScores[2].score, 25000);
+    EXPECT_EQ(highScores[9].score, 5000);
+}
+
+// Games saving at the same moment take turns on the file.
+TEST_F(HighScoreFile, GamesSavingAtOnceLoseNoScore) {
+    constexpr int kGames = 4;
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    pid_t games[kGames];
+    for (int g = 0; g < kGames; ++g) {
+        games[g] = fork();
+        ASSERT_GE(games[g], 0);
+        if (games[g] == 0) {
+            LoadHighScores();
+            InsertHighScore(26000 + 1000 * g);
+            char byte = 0;
+            if (write(ready[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(2);
+            _exit(SaveHighScores() ? 0 : 1);
+        }
+    }
+    char bytes[kGames] = {};
+    for (int g = 0; g < kGames; ++g) ASSERT_EQ(read(ready[0], bytes, 1), 1);
+    ASSERT_EQ(write(go[1], bytes, kGames), kGames);  // all at once
+    for (pid_t game : games) {
+        int status = 0;
+        ASSERT_EQ(waitpid(game, &status, 0), game);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+    Reset();
+    LoadHighScores();
+    for (int g = 0; g < kGames; ++g) EXPECT_EQ(highScores[g].score, 26000 + 1000 * (kGames - 1 - g));
+    EXPECT_EQ(highScores[kGames].score, 25000);
 }
 
 }  // namespace

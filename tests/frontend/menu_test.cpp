@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "core/settings.h"
 #include "fight/fighter.h"
 #include "fight/match.h"
+#include "frontend/fonts.h"
 #include "frontend/hud.h"
 #include "frontend/menu.h"
 #include "frontend/player_selection.h"
@@ -128,6 +130,26 @@ TEST_F(FrontEndTest, RightFromTheLastItemWrapsAndTheViewKeepsTurningTheSameWay) 
     for (size_t i = 1; i < angles.size(); ++i) decreasing += angles[i] < angles[i - 1];
     EXPECT_GT(decreasing, int(angles.size()) * 3 / 4);
     EXPECT_GT(ringAngle, ringTargetAngle - 0.01f);
+}
+
+// A value as long as a pack may make it (a scenery name of 59 characters)
+// shrinks, then is cut, to stay on the screen; short ones are left alone.
+TEST_F(FrontEndTest, LongOptionValuesAreFittedToTheScreen) {
+    const std::string longest(59, 'W');
+    const float shareOfOneUnit = 0.9f / Solid3DTextWidth("LOVELY BUNCH OF COCONUTS");  // the longest shipped name fills it
+    struct Case {
+        std::string text;
+        bool cut;
+    } cases[] = {{"ON", false}, {"LOVELY BUNCH OF COCONUTS", false}, {"LOVELY BUNCH OF COCONUTS II", false},
+                 {longest, true}};
+    for (const Case& c : cases) {
+        char shown[kFittedTextBytes];
+        float scale = FitTextToScreen(c.text.c_str(), shareOfOneUnit, shown, sizeof shown);
+        EXPECT_LE(Solid3DTextWidth(shown) * shareOfOneUnit * scale, kFittedScreenShare + 1e-4f) << c.text;
+        EXPECT_GE(scale, kSmallestFittedScale) << c.text;
+        EXPECT_EQ(std::string(shown) != c.text, c.cut) << c.text << " shown as " << shown;
+        if (c.cut) EXPECT_EQ(std::string(shown).substr(std::strlen(shown) - 3), "...") << shown;
+    }
 }
 
 TEST_F(FrontEndTest, AHeldKeyActsOnce) {

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -198,6 +201,56 @@ TEST(Threads, PriorityFollowsNiceValues) {
         errno = 0;
         EXPECT_EQ(nice(0), c.nice) << c.priority;
     }
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Appends "+" to whatever the file holds now.
+size_t AppendPlus(const uint8_t* current, size_t length, uint8_t* out, size_t capacity, void* context) {
+    if (context != nullptr) raise(SIGHUP);  // in the middle of the save
+    std::memcpy(out, current, length);
+    out[length] = '+';
+    return length + 1 < capacity ? length + 1 : capacity;
+}
+
+// A save cut off earlier (the power failing, SIGKILL) leaves its temporary
+// file; the next save of the same file removes it, and nothing else.
+TEST(MergeFile, MergesWhatTheFileHoldsNowAndRemovesStaleTemporaryFiles) {
+    std::string folder = MakeTempFolder();
+    const std::string target = folder + "scores.bin";
+    std::ofstream(target) << "old";
+    const char* stale[] = {"scores.bin.Ab3dE9", "scores.bin.XXXXXX"};
+    const char* kept[] = {"scores.bin.bak", "scores.bin.Ab3dE9x", "other.bin.Ab3dE9", "scores.bin.Ab-dE9"};
+    for (const char* name : stale) Touch(folder + name);
+    for (const char* name : kept) Touch(folder + name);
+    ASSERT_TRUE(PlatformMergeFileLocked(target.c_str(), 64, AppendPlus, nullptr));
+    EXPECT_EQ(Contents(target), "old+");
+    for (const char* name : stale) EXPECT_FALSE(std::filesystem::exists(folder + name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(folder + name)) << name;
+    // A missing file merges from nothing, in folders made for it.
+    ASSERT_TRUE(PlatformMergeFileLocked((folder + "new/scores.bin").c_str(), 64, AppendPlus, nullptr));
+    EXPECT_EQ(Contents(folder + "new/scores.bin"), "+");
+}
+
+// SIGHUP arriving while the file is being replaced ends the program only
+// once the new file is whole, and leaves no temporary file behind.
+TEST(MergeFile, AHangUpInTheMiddleOfASaveWaitsUntilTheFileIsWhole) {
+    std::string folder = MakeTempFolder();  // the child is a fork: the same folder
+    const std::string target = folder + "scores.bin";
+    std::ofstream(target) << "old";
+    int marker = 1;
+    EXPECT_EXIT(
+        {
+            signal(SIGHUP, SIG_DFL);
+            PlatformMergeFileLocked(target.c_str(), 64, AppendPlus, &marker);
+            std::_Exit(3);  // not reached: the blocked signal ends the program here
+        },
+        ::testing::KilledBySignal(SIGHUP), "");
+    EXPECT_EQ(Contents(target), "old+");
+    EXPECT_EQ(Find(folder, "*"), std::vector<std::string>{"scores.bin"});
 }
 
 }  // namespace

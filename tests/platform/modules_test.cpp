@@ -66,6 +66,71 @@ TEST_F(PackTest, ExportsAreFoundByName) {
     EXPECT_EQ(PlatformFindExport(pack, "NoSuchGetter"), nullptr);
 }
 
+std::string ReadAll(const std::string& path) {
+    std::string bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    std::fclose(f);
+    return bytes;
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");  // in place: the same file, cut to nothing first
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// An update, or a user copying a pack again, rewrites the file of a loaded
+// pack in place; a failed copy leaves it cut short. The loaded pack keeps
+// its resources and exports, and unloads cleanly.
+TEST(Modules, ALoadedPackDoesNotChangeWithItsFile) {
+    const std::string path = std::string(::testing::TempDir()) + "rewritten_" + std::to_string(getpid()) + ".pk0";
+    const std::string original = ReadAll(TEST_PACK_PATH);
+    ASSERT_FALSE(original.empty());
+    WriteAll(path, original);
+    PlatformModule* pack = PlatformLoadModule(path.c_str());
+    ASSERT_NE(pack, nullptr);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } changes[] = {{"rewritten with the same bytes", original}, {"cut short", original.substr(0, 100)}, {"emptied", ""}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        WriteAll(path, change.bytes);
+        uint32_t size = 0;
+        const void* model = PlatformFindResource(pack, "MS3DMODEL", 7, &size);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(Bytes(model, size), "first model bytes");
+        typedef int (*AnswerFn)();
+        AnswerFn answer = reinterpret_cast<AnswerFn>(PlatformFindExport(pack, "TestPackAnswer"));
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer(), 42);
+    }
+    PlatformFreeModule(pack);
+    // Loaded again, it is what the file holds now: nothing.
+    EXPECT_EQ(PlatformLoadModule(path.c_str()), nullptr);
+    std::remove(path.c_str());
+}
+
+// Packs loaded while others stay loaded, and after others were freed, are
+// each their own library, never one loaded before them.
+TEST(Modules, PacksLoadedInTurnAreEachTheirOwn) {
+    const std::string other = std::string(BROKEN_PACK_FOLDER) + "/platform_broken_pack0.pk0";
+    PlatformModule* kept = PlatformLoadModule(other.c_str());
+    ASSERT_NE(kept, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        PlatformModule* pack = PlatformLoadModule(TEST_PACK_PATH);
+        ASSERT_NE(pack, nullptr);
+        EXPECT_NE(PlatformFindExport(pack, "TestPackAnswer"), nullptr) << "round " << round;
+        PlatformFreeModule(pack);
+    }
+    EXPECT_EQ(PlatformFindExport(kept, "TestPackAnswer"), nullptr);
+    PlatformFreeModule(kept);
+}
+
 TEST(Modules, WhatIsNotALoadablePackGivesNull) {
     std::string folder = std::string(::testing::TempDir()) + "not-a-library-XXXXXX";
     ASSERT_NE(mkdtemp(folder.data()), nullptr);

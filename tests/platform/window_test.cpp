@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -259,6 +261,28 @@ TEST_F(WindowTest, WaitReturnsWhenAnotherThreadPosts) {
     PlatformMessage m;
     ASSERT_TRUE(PlatformPeekMessage(window, &m));
     EXPECT_EQ(m.message, uint32_t(MsgUser + 7));
+}
+
+// A terminal closing or a login ending (SIGHUP) asks the program to end
+// the way SIGTERM does, so it leaves through its quit path and saves what
+// is due instead of dying at once.
+TEST(HangUp, EndsTheProgramThroughItsQuitPath) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh video start in the child
+    EXPECT_EXIT(
+        {
+            PlatformRegisterWindowClass("HangUpClass", RecordingProc);
+            PlatformWindow* window = PlatformCreateWindow("HangUpClass", "Test", WindowStyleGame, 64, 64, 0, nullptr);
+            if (window == nullptr) std::_Exit(2);
+            raise(SIGHUP);
+            bool quit = false;
+            for (int i = 0; i < 200 && !quit; ++i) {
+                PlatformMessage m;
+                while (PlatformPeekMessage(nullptr, &m)) quit = quit || m.message == MsgQuit;
+                if (!quit) PlatformSleep(0.01);
+            }
+            std::_Exit(quit && PlatformQuitRequested() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(WindowTest, GlContextClearsAndReadsBack) {

@@ -123,6 +123,37 @@ TEST_F(X11Test, PreviewDrawsInsideTheHostWindowAndEndsWithIt) {
     EXPECT_EQ(std::count(received.begin(), received.end(), uint32_t(MsgDestroy)), 1);
 }
 
+// A host that unmaps its window (between runs, or showing another page)
+// minimises the hosted screensaver, which then draws nothing, and restores
+// it when the window is mapped again.
+TEST_F(X11Test, AnUnmappedHostWindowMinimisesUntilItIsMappedAgain) {
+    for (WindowStyle style : {WindowStyleHosted, WindowStylePreview}) {
+        SCOPED_TRACE(style);
+        Window parent = MakeHostWindow(160, 120);
+        PlatformWindow* window = PlatformCreateWindow("Scuffler3DTest", "Hosted", style, 0, 0, parent, nullptr);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        for (int i = 0; i < 10; ++i) {  // what creating it brought
+            PlatformMessage m;
+            while (PlatformPeekMessage(window, &m)) PlatformDispatchMessage(&m);
+            PlatformSleep(0.03);
+        }
+        XUnmapWindow(host, parent);
+        XSync(host, False);
+        uint64_t kind = 99;
+        ASSERT_TRUE(PumpUntil(window, MsgSize, &kind));
+        EXPECT_EQ(kind, uint64_t(SizeMinimised));
+        XMapWindow(host, parent);
+        XSync(host, False);
+        intptr_t size = 0;
+        ASSERT_TRUE(PumpUntil(window, MsgSize, &kind, &size));
+        EXPECT_EQ(kind, uint64_t(SizeRestored));
+        EXPECT_EQ(size, intptr_t(160 | (120 << 16)));
+        PlatformDestroyWindow(window);
+        XDestroyWindow(host, parent);
+        XSync(host, False);
+    }
+}
+
 TEST_F(X11Test, PreviewNeedsALiveParent) {
     Window parent = MakeHostWindow(50, 50);
     XDestroyWindow(host, parent);

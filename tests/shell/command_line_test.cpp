@@ -147,22 +147,28 @@ TEST(CommandLine, HostConventionsNameTheWindowToFill) {
         const char* environment;  // XSCREENSAVER_WINDOW, or null for none
         bool hosted;
         uint64_t parent;
+        const char* complaint;  // on standard error when no window is found
     } cases[] = {
-        {"--root", nullptr, true, root},
-        {"-root", hex, true, host},
-        {"--root", decimal.c_str(), true, host},
-        {"--root", "0x7", true, 0},  // the host's window is gone
-        {"--window-id " + std::string(hex), nullptr, true, host},
-        {"-window-id " + decimal, hex, true, host},
-        {"--window-id 12junk", nullptr, true, 0},
-        {"--window-id", nullptr, true, 0},
-        {"/rootx", nullptr, false, 0},
+        {"--root", nullptr, true, root, ""},
+        {"-root", hex, true, host, ""},
+        {"--root", decimal.c_str(), true, host, ""},
+        {"--root", "0x7", true, 0, "XSCREENSAVER_WINDOW: 0x7 is not a window on this display"},  // the host's window is gone
+        {"--window-id " + std::string(hex), nullptr, true, host, ""},
+        {"-window-id " + decimal, hex, true, host, ""},
+        {"--window-id 12junk", nullptr, true, 0, "--window-id: \"12junk\" is not a window id"},
+        {"--window-id", nullptr, true, 0, "--window-id: \"\" is not a window id"},
+        {"--window-id 0x7", nullptr, true, 0, "--window-id: 0x7 is not a window on this display"},
+        {"/rootx", nullptr, false, 0, ""},
     };
     for (const Case& c : cases) {
         ResetModes();
         if (c.environment != nullptr) setenv("XSCREENSAVER_WINDOW", c.environment, 1);
         else unsetenv("XSCREENSAVER_WINDOW");
+        testing::internal::CaptureStderr();
         EXPECT_EQ(ParseCommandLine(c.text.c_str()), -1) << c.text;
+        std::string said = testing::internal::GetCapturedStderr();
+        if (c.complaint[0] == '\0') EXPECT_EQ(said, "") << c.text;
+        else EXPECT_NE(said.find(c.complaint), std::string::npos) << c.text << ": " << said;
         EXPECT_EQ(hostedMode, c.hosted) << c.text;
         EXPECT_EQ(screensaverMode, c.hosted) << c.text;
         EXPECT_FALSE(previewMode) << c.text;

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "assets/texture.h"
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
+#include "frontend/text_banner.h"
 #include "game_window_fixture.h"
 #include "core/settings.h"
 #include "shell/frame.h"
@@ -346,4 +348,36 @@ TEST_F(ShellTest, SplashFadesOutAndMovesOn) {
         EXPECT_EQ(pendingState, c.next);
         EXPECT_EQ(TextureTable[SlotSplash], 0u) << "leaving the splash frees its picture";
     }
+}
+
+// A message (the sound failing, in red) shows above the splash, not under
+// it for its first seconds.
+TEST_F(ShellTest, AMessageShowsAboveTheSplash) {
+    screensaverMode = false;
+    appState = Startup;  // the fonts and pictures
+    for (int frames = 0; appState == Startup && frames < 100; ++frames) RunFrames(1);
+    LeaveState();
+    messageBanner.active = false;  // whatever start-up said (no sound device here)
+    RequestState(Splash);
+    RunFrames(40);
+    ASSERT_EQ(appState, Splash);
+    // Red pixels in the band the banner is drawn in during the splash (of
+    // the overlay's 768 rows, from the bottom), with the splash as it is.
+    constexpr int kMessageRow = 80;
+    auto redInBand = [] {
+        const int rows = viewportHeight / 12, bottom = viewportHeight * kMessageRow / 768 - rows / 2;
+        std::vector<unsigned char> band(size_t(viewportWidth) * rows * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, bottom, viewportWidth, rows, GL_RGB, GL_UNSIGNED_BYTE, band.data());
+        int red = 0;
+        for (size_t i = 0; i < band.size(); i += 3) red += band[i] > 150 && band[i + 1] < 90 && band[i + 2] < 90;
+        return red;
+    };
+    int before = redInBand();
+    messageBanner.Show("Sound Disabled!", 1, 0, 0, 10, 24);
+    RunFrames(70);  // the letters are solid after a second
+    ASSERT_EQ(appState, Splash);
+    EXPECT_GT(redInBand(), before + 200) << "the message's red letters over the splash";
+    messageBanner.active = false;
+    LeaveState();
 }
