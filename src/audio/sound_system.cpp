@@ -97,6 +97,9 @@ void StartSoundSystem() {
         return;
     }
     audio.Start();
+    // A restarted back end begins with its own roll-off: the game's factors
+    // go with every start, not only with the first loading of the effects.
+    audio.Set3DFactors(kDistanceFactor, kRolloffFactor, kDopplerUnchanged);
     soundReady = true;
 }
 
@@ -119,7 +122,6 @@ void StopSoundSystem() {
 
 void LoadSoundEffects() {
     if (!settings.soundEffects || !soundReady) return;
-    audio.Set3DFactors(kDistanceFactor, kRolloffFactor, kDopplerUnchanged);
     if (effectTable == nullptr) {
         effectTable = new (std::nothrow) SoundSlot[SoundEffectCount];
         if (effectTable == nullptr) {

@@ -15,6 +15,10 @@ namespace {
 
 constexpr float kReleasePollDelay = 0.1f;  // after letting go, both players wait this long
 
+FighterButtons waitingTaps[2];  // per player, since that player's last poll
+
+const uint16_t* KeySetOf(int player) { return player == 0 ? player1Keys : player2Keys; }
+
 enum : uint8_t { Up = 1, Down = 2, Back = 4, Forward = 8 };
 
 struct Combination {
@@ -58,8 +62,18 @@ FighterButtons ButtonsFromGamepad(const GamepadState& pad, int player) {
     return buttons;
 }
 
+void NoteFighterKeyTaps() {
+    for (int player = 0; player < 2; ++player)
+        for (int k = 0; k < kFighterKeyCount; ++k)
+            if (keyTapped[KeySetOf(player)[k]]) waitingTaps[player].held[k] = true;
+}
+
 FighterButtons ReadPlayerButtons(int player) {
-    FighterButtons buttons = ReadKeySet(keys, player == 0 ? player1Keys : player2Keys);
+    FighterButtons buttons = ReadKeySet(keys, KeySetOf(player));
+    if (player == 0 || player == 1) {
+        for (int k = 0; k < kFighterKeyCount; ++k) buttons.held[k] = buttons.held[k] || waitingTaps[player].held[k];
+        waitingTaps[player] = FighterButtons();
+    }
     GamepadState pad;
     if (PlatformReadGamepad(player, &pad)) {
         const FighterButtons fromPad = ButtonsFromGamepad(pad, player);

@@ -34,7 +34,12 @@ struct GamepadState;
 // opponent's starting side is forward (right for player 1, left for
 // player 2, as the key sets are mirrored).
 FighterButtons ButtonsFromGamepad(const GamepadState& pad, int player);
-// Player 0's or 1's keys and game controller together.
+// Once a frame of the fight: the keys of both sets tapped since the last
+// frame wait for the next poll, so a tap shorter than the poll's delay
+// still reaches the fighter.
+void NoteFighterKeyTaps();
+// Player 0's or 1's keys (held, or tapped since the last poll) and game
+// controller together. The taps are used up.
 FighterButtons ReadPlayerButtons(int player);
 
 // Turns the held buttons into a move of the fighter; does nothing for a

@@ -244,7 +244,7 @@ void UpdateMatchInput() {
         if (matchHost.handlePauseMenuKeys) matchHost.handlePauseMenuKeys();
         return;
     }
-    if (keys && keys[kEscapeKey]) {
+    if (KeyHeldOrTapped(kEscapeKey)) {
         if (demoMatch || !matchHost.openPauseMenu || !fighter1 || !fighter2 || !AnyHuman())
             LeaveMatch();
         else
@@ -252,6 +252,7 @@ void UpdateMatchInput() {
         return;
     }
     SanitiseStep();
+    NoteFighterKeyTaps();
     keyPollDelay = static_cast<float>(keyPollDelay - frameDelta);
     if (keyPollDelay > 0) return;
     keyPollDelay = kPollDelay;

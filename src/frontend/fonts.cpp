@@ -20,6 +20,7 @@ namespace {
 constexpr int kFlatCell = 32;
 constexpr const char* kErrorTextureMemory = "Error alocating texture memory!!";
 constexpr const char* kErrorNoMemory = "Unable to allocate memory!";
+constexpr const char* kErrorResource = "Failed to load resource!";  // as for a missing model
 
 // One glyph square as RGBA: the pixel's colour, alpha its brightest
 // channel, so black is clear and white opaque.
@@ -48,21 +49,23 @@ void UploadGlyph(uint32_t name, const uint8_t* rgba) {
     }
 }
 
-// The flat font from bitmap 130. A missing or damaged bitmap leaves the
-// glyph names without images: text then draws as untextured squares'
-// absence rather than stopping the program.
-void LoadFlatFont(PlatformModule* module) {
+// The flat font from bitmap 130. Without it no text of the overlay could
+// be read, so a missing or damaged bitmap ends the program with a message
+// like any other font failure.
+bool LoadFlatFont(PlatformModule* module) {
     glGenTextures(kFlatGlyphCount, fontTextures);
     uint32_t size = 0;
     const uint8_t* bytes = LoadResourceBytes(module, kFlatFontBitmap, "BITMAP", &size);
     DecodedBitmap bitmap;
     if (bytes == nullptr || !DecodeBitmap(bytes, size, &bitmap) || bitmap.width < kFlatCell * kFlatGlyphCount ||
-        bitmap.height < kFlatCell)
-        return;
+        bitmap.height < kFlatCell) {
+        ShowError(kErrorResource);
+        return false;
+    }
     uint8_t* rgba = static_cast<uint8_t*>(std::malloc(kFlatCell * kFlatCell * 4));
     if (rgba == nullptr) {
         ShowErrorBox(kErrorTextureMemory, "Error");
-        return;
+        return false;
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     for (int glyph = 0; glyph < kFlatGlyphCount; ++glyph) {
@@ -70,6 +73,7 @@ void LoadFlatFont(PlatformModule* module) {
         UploadGlyph(fontTextures[glyph], rgba);
     }
     std::free(rgba);
+    return true;
 }
 
 // The solid font from model 131: a display list per group that draws the
@@ -120,8 +124,8 @@ const SolidGlyph* SolidGlyphFor(char c) {
 }  // namespace
 
 void LoadFonts(PlatformModule* module) {
-    LoadFlatFont(module);
-    LoadSolidFont(module);
+    // One message is enough: the program is ending.
+    if (LoadFlatFont(module)) LoadSolidFont(module);
 }
 
 void FreeFonts() {
@@ -131,27 +135,59 @@ void FreeFonts() {
     for (SolidGlyph& glyph : glyphTable) glyph = SolidGlyph{};
 }
 
-void DrawFlatGlyph(char c, float size) {
+namespace {
+
+bool FlatGlyphTexture(char c, uint32_t* texture) {
     int glyph = int((unsigned char)c) - kFlatFirstCode;
-    if (c == ' ' || glyph < 0 || glyph >= kFlatGlyphCount) return;
-    glBindTexture(GL_TEXTURE_2D, fontTextures[glyph]);
+    if (c == ' ' || glyph < 0 || glyph >= kFlatGlyphCount) return false;
+    *texture = fontTextures[glyph];
+    return true;
+}
+
+void GlyphQuad(float x, float y, float size) {
+    glTexCoord2f(0, 0), glVertex2f(x, y + size / 2);
+    glTexCoord2f(0, 1), glVertex2f(x, y - size / 2);
+    glTexCoord2f(1, 1), glVertex2f(x + size, y - size / 2);
+    glTexCoord2f(1, 0), glVertex2f(x + size, y + size / 2);
+}
+
+// The dark rim: the glyph in black, pushed a little towards each corner.
+constexpr float kOutlineReach = 0.08f;  // of the glyph size
+constexpr float kOutlineOpacity = 0.9f;  // of the letter's own
+constexpr float kOutlineCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+
+}  // namespace
+
+void DrawFlatGlyph(char c, float size) {
+    uint32_t texture = 0;
+    if (!FlatGlyphTexture(c, &texture)) return;
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0), glVertex2f(0, size / 2);
-    glTexCoord2f(0, 1), glVertex2f(0, -size / 2);
-    glTexCoord2f(1, 1), glVertex2f(size, -size / 2);
-    glTexCoord2f(1, 0), glVertex2f(size, size / 2);
+    GlyphQuad(0, 0, size);
+    glEnd();
+}
+
+void DrawOutlinedGlyph(char c, float size, float red, float green, float blue, float alpha) {
+    uint32_t texture = 0;
+    if (!FlatGlyphTexture(c, &texture)) return;
+    const float reach = size * kOutlineReach;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glColor4f(0, 0, 0, alpha * kOutlineOpacity);
+    for (const float* corner : kOutlineCorners) GlyphQuad(corner[0] * reach, corner[1] * reach, size);
+    glColor4f(red, green, blue, alpha);
+    GlyphQuad(0, 0, size);
     glEnd();
 }
 
 void DrawText2D(const char* text, float size, float alpha, float red, float green, float blue, bool centred) {
-    glColor4f(red, green, blue, alpha);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     size_t length = std::strlen(text);
     glPushMatrix();
     if (centred) glTranslatef(-float(length) * size * kFlatAdvance / 2, 0, 0);
     for (size_t i = 0; i < length; ++i) {
-        DrawFlatGlyph(text[i], size);
+        DrawOutlinedGlyph(text[i], size, red, green, blue, alpha);
         glTranslatef(size * kFlatAdvance, 0, 0);
     }
     glPopMatrix();

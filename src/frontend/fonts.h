@@ -35,11 +35,14 @@ void LoadFonts(PlatformModule* module);
 void FreeFonts();
 
 // Flat text at the current origin: the vertical middle of its left end,
-// or of its centre when `centred`.
+// or of its centre when `centred`. Every letter has a dark rim, so text
+// reads over a bright sky as well as a dark night.
 void DrawText2D(const char* text, float size, float alpha, float red, float green, float blue, bool centred);
 // One flat glyph as a quad from (0, size / 2) to (size, -size / 2), with
 // the current colour; nothing for a space or a code outside the font.
 void DrawFlatGlyph(char c, float size);
+// The same glyph in the colour given, over its dark rim.
+void DrawOutlinedGlyph(char c, float size, float red, float green, float blue, float alpha);
 // Solid text at the current origin in model space, with the current colour
 // and texture settings.
 void Draw3DText(const char* text, bool centred);

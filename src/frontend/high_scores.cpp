@@ -116,7 +116,14 @@ void InsertHighScore(int32_t score) {
 }
 
 void CloseNameEntry() {
-    if (entrySlot >= 0 && entrySlot < kHighScoreCount) highScores[entrySlot].name[lettersTyped] = '\0';
+    if (entrySlot >= 0 && entrySlot < kHighScoreCount) {
+        // With nothing typed the place keeps its placeholder: a blank name
+        // would read as a score nobody made.
+        if (lettersTyped > 0)
+            highScores[entrySlot].name[lettersTyped] = '\0';
+        else
+            std::memcpy(highScores[entrySlot].name, kPlaceholderName, 4);
+    }
     entrySlot = -1;
     lettersTyped = 0;
 }

@@ -54,8 +54,14 @@ bool SaveHighScores();
 void InsertHighScore(int32_t score);
 // A key press (virtual-key code) while a name is being entered.
 void EnterNameKey(uint32_t key);
-// Closes an open name entry with the letters typed so far.
+// Closes an open name entry with the letters typed so far; with none it
+// keeps the "---" placeholder.
 void CloseNameEntry();
+// A game controller names the entry too: up and down pick the letter
+// shown in the next place, the button takes it, the back button closes
+// the entry. Buttons held when the entry opens count only once released
+// and pressed again. Once a frame while the demo shows the table.
+void UpdateNameEntryFromGamepad();
 // Steps the fade-in and fade-out timer of demo matches by game time.
 void UpdateHighScoreCycle(float gameDelta);
 // A demo match entered through a state change starts the cycle afresh.

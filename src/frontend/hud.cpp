@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kBarLength = 200;     // a full health bar, overlay units
 constexpr float kBarHeight = 20;
+constexpr float kBarFrame = 2;        // the backing's margin round the full bar
 constexpr float kBarEaseRate = 2;     // per second of real time
 constexpr float kScoreCountRate = 75;  // points per second of real time
 constexpr float kHudSize = 20, kHudAlpha = 0.75f;
@@ -74,6 +75,32 @@ void EaseDisplayedValues(Fighter& f, double realDelta) {
 // A bar from the origin `direction` ways (+1 right, -1 left): red at the
 // origin, turning to green at its far end as health is full. The corners
 // go round the same way for both directions, so culling keeps both bars.
+// A rectangle from left to right, top to bottom, counter-clockwise.
+void Rectangle(float left, float top, float right, float bottom) {
+    glVertex2f(left, top);
+    glVertex2f(left, bottom);
+    glVertex2f(right, bottom);
+    glVertex2f(right, top);
+}
+
+// Behind the bar, the whole length it can have, dark, with a light frame
+// round it: the bar stands out on any sky, and an empty one still shows.
+void HealthBarBacking(float originX, float direction) {
+    const float farX = originX + direction * kBarLength;
+    const float left = std::fmin(originX, farX) - kBarFrame, right = std::fmax(originX, farX) + kBarFrame;
+    const float top = kHudTop + kBarFrame, bottom = kHudTop - kBarHeight - kBarFrame;
+    glEnable(GL_BLEND);
+    glColor4f(0.05f, 0.05f, 0.08f, 0.6f);
+    glBegin(GL_QUADS);
+    Rectangle(left, top, right, bottom);
+    glEnd();
+    glColor4f(1, 1, 1, 0.7f);
+    glBegin(GL_LINE_LOOP);
+    Rectangle(left, top, right, bottom);
+    glEnd();
+    glDisable(GL_BLEND);
+}
+
 void HealthBar(float originX, float direction, float length) {
     float f = length / kBarLength;
     float farX = originX + direction * length;
@@ -83,6 +110,7 @@ void HealthBar(float originX, float direction, float length) {
         else glColor3f(1 - f, f, 0);
     };
     glDisable(GL_TEXTURE_2D);
+    HealthBarBacking(originX, direction);
     glBegin(GL_QUADS);
     colourAt(leftX);
     glVertex2f(leftX, kHudTop);
@@ -137,6 +165,11 @@ void DrawHud(Fighter& fighter1, Fighter& fighter2, bool demo, int level, double 
 
 void DrawHighScoreTable(float alpha, double clock) {
     TextAt(512, 568, entrySlot >= 0 ? "New High Score!" : "High Scores", 30, alpha, 1, 0, 1, true);
+    if (entrySlot >= 0) {
+        // The blinking row alone does not say what to do.
+        TextAt(512, 610, "Type Your Initials - Press Enter When Done", 20, alpha, 1, 1, 0, true);
+        TextAt(512, 212, "Controller: Up/Down Picks A Letter, Button Takes It", 20, alpha, 1, 1, 0, true);
+    }
     bool blinkRed = (long long)std::floor(clock) % 2 != 0;
     for (int r = 0; r < kHighScoreCount; ++r) {
         char row[32];

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <initializer_list>
 
 #include "assets/texture.h"
@@ -57,6 +58,7 @@ bool GamepadHolds(uint32_t key) {
 }
 
 bool KeyDown(uint32_t key) { return (keys != nullptr && key < 256 && keys[key] != 0) || GamepadHolds(key); }
+bool Tapped(uint32_t key) { return key < 256 && keyTapped[key]; }
 
 // Clears the latch of every key that is up again, so its next press acts.
 void ReleaseLatches() {
@@ -65,10 +67,39 @@ void ReleaseLatches() {
 }
 
 // True once per press of `key`; the press is latched until it is let go.
+// A tap since the last frame is a press even when the key is up again, or
+// down again after a release the frames never saw.
 bool Pressed(uint32_t key) {
-    if (!KeyDown(key) || menuKeyLatch[key]) return false;
+    if (!Tapped(key) && (!KeyDown(key) || menuKeyLatch[key])) return false;
     menuKeyLatch[key] = true;
     return true;
+}
+
+// A label longer than its share of the ring is drawn smaller, so that it
+// ends before its neighbour begins however the ring stands.
+constexpr float kRingRadius = 8;
+constexpr float kLabelArcShare = 1.0f;
+
+float RingLabelScale(const char* label, int itemCount) {
+    constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
+    const float room = kRingRadius * (360.0f / float(itemCount)) * kDegreesToRadians * kLabelArcShare;
+    const float width = Solid3DTextWidth(label);
+    return width > room ? room / width : 1.0f;
+}
+
+// Labels farther round than the neighbours of the one in front are seen
+// so nearly edge-on that they would run into those neighbours: they shrink
+// away as the ring turns them out of place and grow back as it turns them in.
+constexpr float kFullPresenceSteps = 1.0f, kGoneSteps = 1.6f;
+
+float RingLabelPresence(float itemAngle, float step) {
+    float off = std::fmod(itemAngle - ringAngle, 360.0f);
+    if (off > 180) off -= 360;
+    if (off < -180) off += 360;
+    const float steps = std::fabs(off) / step;
+    if (steps <= kFullPresenceSteps) return 1;
+    if (steps >= kGoneSteps) return 0;
+    return (kGoneSteps - steps) / (kGoneSteps - kFullPresenceSteps);
 }
 
 void ActOn(uint32_t key) {
@@ -193,7 +224,15 @@ void DrawMenuRing(bool stencil) {
         glPushMatrix();
         glRotatef(-step * float(i), 0, 1, 0);
         glTranslatef(0, 6, -8);
+        float fit = RingLabelScale(currentMenu->items[i], currentMenu->itemCount) * RingLabelPresence(-step * float(i), step);
+        if (fit <= 0) {
+            glPopMatrix();
+            continue;
+        }
+        glScalef(fit, fit, fit);
+        glEnable(GL_NORMALIZE);  // the sphere map reads the scaled normals
         Draw3DText(currentMenu->items[i], true);
+        glDisable(GL_NORMALIZE);
         glPopMatrix();
     }
 

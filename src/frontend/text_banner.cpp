@@ -64,9 +64,9 @@ void TextBanner::Draw(float gameDelta) {
     // Centred: the letters step by three quarters of their size.
     glTranslatef(float(-2 - length) * size * kFlatAdvance / 2, 0, 0);
     for (int i = 0; i < length; ++i) {
-        glColor4f(colour[0], colour[1], colour[2], charAlpha[i]);
         glTranslatef(size * kFlatAdvance, 0, 0);
-        DrawFlatGlyph(text[i], size);
+        // A letter still fading in (below zero) draws nothing.
+        if (charAlpha[i] > 0) DrawOutlinedGlyph(text[i], size, colour[0], colour[1], colour[2], charAlpha[i]);
     }
     glPopMatrix();
     glDisable(GL_BLEND);

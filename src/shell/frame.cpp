@@ -7,9 +7,11 @@
 #include "fight/match.h"
 #include "fight/match_draw.h"
 #include "frontend/front_end.h"
+#include "frontend/high_scores.h"
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
+#include "core/key_state.h"
 #include "shell/overlay.h"
 
 void Update() {
@@ -24,9 +26,13 @@ void UpdateState() {
     case Transition: RunTransitionStep(); break;
     case FrontEnd: UpdateFrontEnd(); break;
     case Match:
+        UpdateMatchInput();
+        if (demoMatch) UpdateNameEntryFromGamepad();
+        break;
     case ScreensaverDemo: UpdateMatchInput(); break;
     case Splash: UpdateSplash(); break;
     }
+    ClearKeyTaps();
 }
 
 void Draw() {

@@ -12,6 +12,7 @@
 #include "audio/sound.h"
 #include "frontend/fonts.h"
 #include "frontend/high_scores.h"
+#include "frontend/text_banner.h"
 #include "characters/character.h"
 #include "math/random.h"
 #include "shell/app_states.h"
@@ -22,6 +23,10 @@
 namespace {
 
 bool initializedBefore = false;
+
+// The red notice of a problem the program goes on with, as for sound.
+constexpr float kNoticeSeconds = 10;
+constexpr float kNoticeSize = 32;
 
 void SetInitialGlState() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
@@ -55,6 +60,9 @@ bool Initialize(GlWindow* window, uint32_t* keyArray) {
 
     if (!LoadPartPacks()) return false;
     if (!InitSceneryCatalogue()) return false;
+    // The arenas that remain are played; the user still learns that a pack
+    // did not load, without the program stopping for it.
+    if (brokenSceneryPacks > 0) messageBanner.Show(kErrorSceneryPack, 1, 0, 0, kNoticeSeconds, kNoticeSize);
     if (!LoadCharacterResources()) return false;
     LoadHighScores();
     InstallMatchHost();

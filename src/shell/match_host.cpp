@@ -34,7 +34,8 @@ void ResetTableCycle(bool restartTimer) {
     showTable = false;
     tableAlpha = 0;
     lettersTyped = 0;
-    if (restartTimer) tableTimer = 0;
+    // A score to be named shows the table at once: the player is waiting.
+    if (restartTimer || entrySlot >= 0) tableTimer = 0;
 }
 
 void UpdateTableCycle() { UpdateHighScoreCycle(static_cast<float>(scaledDelta)); }

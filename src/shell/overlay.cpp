@@ -114,7 +114,8 @@ void DrawBannerAt(TextBanner& banner, float x, float y) {
 }
 
 void DrawBanners() {
-    if (appState == Match) DrawBannerAt(matchBanner, 512, 384);
+    // The pause list stands where the result is; the result waits behind it.
+    if (appState == Match && !MatchPaused()) DrawBannerAt(matchBanner, 512, 384);
     DrawBannerAt(messageBanner, 512, 192);
     if (appState == ScreensaverDemo) DrawBannerAt(hintBanner, 512, 20);
 }
@@ -140,7 +141,9 @@ void DrawLoadingText() {
 void DrawOverlay() {
     AdvanceFade();
 
-    if (screensaverMode && !previewMode) UpdateScreensaverHint(static_cast<float>(scaledDelta));
+    // Only where Space turns the screensaver into the game: a host's
+    // screensaver and previews refuse it.
+    if (screensaverMode && !previewMode && !hostedMode) UpdateScreensaverHint(static_cast<float>(scaledDelta));
 
     // The screensaver's fight stays clean while there is nothing to show.
     bool anyBanner = matchBanner.active || messageBanner.active || hintBanner.active;

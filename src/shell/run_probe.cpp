@@ -6,13 +6,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "core/frame_clock.h"
 
 namespace {
 
 constexpr int kStateCount = 6;           // Startup .. Splash
 constexpr int kMaxSamples = 4096;        // per state; later frames are not timed
-constexpr double kCaptureDelay = 1.0;    // seconds into a state
+// Frame-clock seconds into a state: the clock's steps are clamped, so the
+// frame taken then shows the same picture however slowly frames come.
+constexpr double kCaptureDelay = 1.0;
 constexpr int kMaxCaptureSize = 4096;
 
 struct StateTiming {
@@ -25,7 +30,7 @@ struct StateTiming {
 struct StateCapture {
     bool seen = false;
     bool written = false;
-    double firstSeen = 0;
+    double clockInState = 0;  // frame-clock seconds drawn in the state
     int width = 0, height = 0;
     unsigned char* pixels = nullptr;
 };
@@ -35,6 +40,8 @@ struct Probe {
     long frameLimit = 0;
     double secondsLimit = 0;
     const char* captureFolder = nullptr;
+    int exitState = -1;  // index of the state that ends the run, or -1
+    double exitStateClock = 0;
     double start = 0;
     double firstFrameAt = -1;
     double frameBegin = 0;
@@ -69,13 +76,11 @@ void WriteCapture(int index) {
     c.pixels = nullptr;
 }
 
-void CaptureFrame(int index, double now) {
+void CaptureFrame(int index) {
     StateCapture& c = probe->capture[index];
     if (c.written) return;
-    if (!c.seen) {
-        c.seen = true;
-        c.firstSeen = now;
-    }
+    if (c.seen) c.clockInState += frameDelta;
+    c.seen = true;
     int width = std::min(viewportWidth, kMaxCaptureSize), height = std::min(viewportHeight, kMaxCaptureSize);
     if (c.pixels == nullptr || c.width != width || c.height != height) {
         free(c.pixels);
@@ -86,7 +91,13 @@ void CaptureFrame(int index, double now) {
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, c.pixels);
-    if (now - c.firstSeen >= kCaptureDelay) WriteCapture(index);
+    if (c.clockInState >= kCaptureDelay) WriteCapture(index);
+}
+
+int StateIndexNamed(const char* name) {
+    for (int i = 0; i < kStateCount; ++i)
+        if (std::strcmp(name, AppStateName(static_cast<AppState>(i - 1))) == 0) return i;
+    return -1;
 }
 
 float Median(float* values, int count) {
@@ -113,9 +124,11 @@ void RunProbeStart() {
     const char* frames = getenv("SCUFFLER_EXIT_AFTER_FRAMES");
     const char* seconds = getenv("SCUFFLER_EXIT_AFTER_SECONDS");
     const char* capture = getenv("SCUFFLER_CAPTURE");
-    if (frames == nullptr && seconds == nullptr && capture == nullptr) return;
+    const char* exitState = getenv("SCUFFLER_EXIT_IN_STATE");
+    if (frames == nullptr && seconds == nullptr && capture == nullptr && exitState == nullptr) return;
     probe = &probeState;
-    probe->enabled = frames != nullptr || seconds != nullptr;
+    probe->enabled = frames != nullptr || seconds != nullptr || exitState != nullptr;
+    probe->exitState = exitState != nullptr ? StateIndexNamed(exitState) : -1;
     probe->frameLimit = frames != nullptr ? atol(frames) : 0;
     probe->secondsLimit = seconds != nullptr ? atof(seconds) : 0;
     probe->captureFolder = capture != nullptr && capture[0] != '\0' ? capture : nullptr;
@@ -140,8 +153,9 @@ void RunProbeFrameDrawn() {
     if (probe->captureFolder != nullptr) {
         int previous = probe->previousState;
         if (previous >= 0 && previous != index && !probe->capture[previous].written) WriteCapture(previous);
-        CaptureFrame(index, now);
+        CaptureFrame(index);
     }
+    if (index == probe->exitState && probe->previousState == index) probe->exitStateClock += frameDelta;
     probe->previousState = index;
 }
 
@@ -168,7 +182,8 @@ void RunProbeFrameEnd(GlWindow* window) {
     }
     bool framesDone = probe->frameLimit > 0 && probe->frames >= probe->frameLimit;
     bool timeDone = probe->secondsLimit > 0 && now - probe->firstFrameAt >= probe->secondsLimit;
-    if (framesDone || timeDone) RequestQuit(window);
+    bool stateDone = probe->exitState >= 0 && probe->exitStateClock >= kCaptureDelay;
+    if (framesDone || timeDone || stateDone) RequestQuit(window);
 }
 
 void RunProbeFinish() {

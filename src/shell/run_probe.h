@@ -3,10 +3,14 @@
 //
 //   SCUFFLER_EXIT_AFTER_FRAMES=N     quit after N drawn frames
 //   SCUFFLER_EXIT_AFTER_SECONDS=T    quit after T seconds of drawing
+//   SCUFFLER_EXIT_IN_STATE=<State>   quit once that state has been drawn
+//                                    for 1 s of the frame clock
 //   SCUFFLER_CAPTURE=<folder>        save one frame of each state as
 //                                    <folder>/<State>.ppm: the frame drawn
-//                                    1 s into the state, or its last frame
-//                                    when the state ends sooner
+//                                    1 s of the frame clock into the state
+//                                    (clamped steps, so a busy machine
+//                                    gives the same picture), or its last
+//                                    frame when the state ends sooner
 //
 // With a limit set, the program prints on standard output a line
 // "scuffler-probe first-frame <ms>" after its first frame and, at the end,

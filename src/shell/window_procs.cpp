@@ -11,6 +11,8 @@
 #include "frontend/high_scores.h"
 #include "shell/app_states.h"
 #include "shell/app_globals.h"
+#include "core/frame_clock.h"
+#include "core/key_state.h"
 #include "core/settings.h"
 #include "shell/gl_window.h"
 
@@ -24,6 +26,9 @@ GlWindow* WindowRecord(PlatformWindow* window) {
 
 int LowWord(intptr_t value) { return static_cast<int16_t>(value & 0xFFFF); }
 int HighWord(intptr_t value) { return static_cast<int16_t>((value >> 16) & 0xFFFF); }
+
+// Bit 30 of a key message's lParam: the key was already down.
+bool IsKeyRepeat(intptr_t lParam) { return (lParam & (intptr_t(1) << 30)) != 0; }
 
 void RequestQuitFor(PlatformWindow* window) {
     GlWindow* record = WindowRecord(window);
@@ -42,6 +47,10 @@ void SetThreadPriorityFromSettings() {
 void SwitchToGame(PlatformWindow* window) {
     screensaverMode = false;
     PlatformSetFrameRate(window, 0);
+    // Space may come during a kill spin's frozen time; the front end's
+    // preview and banners run on game time.
+    gameTimeScale = 1;
+    timeScaleTarget = 1;
     LeaveState();
     RequestState(FrontEnd);
 }
@@ -82,13 +91,18 @@ intptr_t GameWindowProc(PlatformWindow* window, uint32_t message, uintptr_t wPar
     case MsgClose:
         if (record != nullptr) RequestQuit(record);
         return 0;
-    case MsgKeyDown:
+    case MsgKeyDown: {
         if (record == nullptr || wParam >= 256) break;
         record->keys[wParam] = 1;
+        // Auto-repeats of a held key are no new press: a key held since the
+        // fight must be let go and pressed again before it counts.
+        if (IsKeyRepeat(lParam)) return 0;
+        RecordKeyTap(uint32_t(wParam));
         // The demo after a lost game shows the table; a name being entered
         // there takes the key too.
         if (appState == Match && demoMatch && entrySlot >= 0) EnterNameKey(uint32_t(wParam));
         return 0;
+    }
     case MsgKeyUp:
         if (record == nullptr || wParam >= 256) break;
         record->keys[wParam] = 0;

@@ -57,6 +57,10 @@ struct ArenaScene {
 extern SceneryInfo* sceneries;
 extern int32_t sceneryCount;
 extern int32_t currentScenery;
+// Scenery packs the last discovery left out as broken (a missing export, a
+// model that is not there or does not read); the others go on without them.
+extern int32_t brokenSceneryPacks;
+constexpr const char* kErrorSceneryPack = "Error Loading Data!";
 extern ArenaScene* currentScene;
 
 // This visit's environment.

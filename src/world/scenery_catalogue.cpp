@@ -22,6 +22,7 @@
 SceneryInfo* sceneries = nullptr;
 int32_t sceneryCount = 0;
 int32_t currentScenery = 0;
+int32_t brokenSceneryPacks = 0;
 
 namespace {
 
@@ -205,6 +206,7 @@ bool DiscoverSceneries(const char* dataFolder) {
     if (listed > found) listed = found;
     // 5, 6. Read each pack; keep the usable ones that are not hidden, in order.
     sceneryCount = 0;
+    brokenSceneryPacks = 0;
     for (int n = 0; n < listed; ++n) {
         SceneryInfo& info = sceneries[sceneryCount];
         info = SceneryInfo();
@@ -212,6 +214,7 @@ bool DiscoverSceneries(const char* dataFolder) {
         const char* why = nullptr;
         if (!ReadSceneryInfo(dataFolder, info, &why)) {
             fprintf(stderr, "scenery %s left out: %s\n", info.fileName, why);
+            ++brokenSceneryPacks;
             continue;
         }
         if ((info.flags & PackHidden) != 0) continue;

@@ -86,7 +86,9 @@ void DrawArenaLayer(bool blended) {
     for (int g = 0; g < model.groupCount; ++g) {
         if (IsBlendedGroup(scene, g) != blended) continue;
         const bool still = IsStaticGroup(model, g);
-        const GroupBounds bounds = still || scene.groupBounds == nullptr ? scene.groupBounds[g] : MeasureGroup(model, g);
+        // Moving groups are measured afresh; without stored bounds, still ones are too.
+        const GroupBounds bounds =
+            still && scene.groupBounds != nullptr ? scene.groupBounds[g] : MeasureGroup(model, g);
         if (!SphereInFrustum(bounds.centre, bounds.radius)) continue;
         if (fogged && ReachesFog(bounds)) glEnable(GL_FOG);
         else glDisable(GL_FOG);

@@ -79,21 +79,31 @@ TEST(SoundOutput, EffectsSoundFromWhereTheyArePlaced) {
     }
 }
 
+// Also after an audio failure, when SOUND FX switched on again restarts
+// the back end with its own roll-off.
 TEST(SoundOutput, FartherEffectsAreQuieter) {
     if (!DeviceTestsRun()) GTEST_SKIP();
-    double loudness[2];
-    const float distances[2] = {2, 40};
-    for (int i = 0; i < 2; ++i) {
-        Session session;
-        UpdateListener(Vec3(0, 2, 10), Vec3(0, 2, 0), Vec3(0, 1, 0));
-        PlaySound(SoundFirstBodyHit, Vec3(0, 2, 10 - distances[i]), 0, true);
-        SleepSeconds(0.5);
-        Recording heard = session.Finish();
-        loudness[i] = heard.Rms(0, 0, heard.Seconds()) + heard.Rms(1, 0, heard.Seconds());
+    for (bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a failure and a restart" : "from the start");
+        double loudness[2];
+        const float distances[2] = {2, 40};
+        for (int i = 0; i < 2; ++i) {
+            Session session;
+            if (restarted) {
+                SoundFailure("a failure for the test");
+                SwitchSoundEffects(true);
+                ASSERT_TRUE(soundReady) << lastSoundMessage;
+            }
+            UpdateListener(Vec3(0, 2, 10), Vec3(0, 2, 0), Vec3(0, 1, 0));
+            PlaySound(SoundFirstBodyHit, Vec3(0, 2, 10 - distances[i]), 0, true);
+            SleepSeconds(0.5);
+            Recording heard = session.Finish();
+            loudness[i] = heard.Rms(0, 0, heard.Seconds()) + heard.Rms(1, 0, heard.Seconds());
+        }
+        // Roll-off 0.1 of the real world's: 40 units away is about a fifth as loud.
+        EXPECT_GT(loudness[1], 0.1 * loudness[0]);
+        EXPECT_LT(loudness[1], 0.4 * loudness[0]);
     }
-    // Roll-off 0.1 of the real world's: 40 units away is about a fifth as loud.
-    EXPECT_GT(loudness[1], 0.1 * loudness[0]);
-    EXPECT_LT(loudness[1], 0.4 * loudness[0]);
 }
 
 // ---------------------------------------------------------------------------

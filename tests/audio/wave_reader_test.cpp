@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,6 +107,25 @@ TEST(WaveReader, RefusesBrokenImages) {
     }
     WaveImage wave;
     EXPECT_FALSE(ReadWaveImage(nullptr, 100, &wave));
+}
+
+// One to seven stray bytes after the last chunk, counted in the RIFF size:
+// too few for another chunk header. Each image sits in a buffer of exactly
+// its size, so a read past the end shows under AddressSanitizer.
+TEST(WaveReader, StrayBytesAfterTheLastChunkAreNeverReadAsAChunk) {
+    for (bool withData : {true, false}) {
+        for (size_t stray = 1; stray <= 7; ++stray) {
+            SCOPED_TRACE((withData ? "after the data, " : "with no data chunk, ") + std::to_string(stray));
+            Image image = MakeImage();
+            if (!withData) image.bytes.resize(kDataHeader);  // ends after fmt
+            image.bytes.insert(image.bytes.end(), stray, 'x');
+            image.Put32(4, uint32_t(image.bytes.size() - 8));
+            std::unique_ptr<uint8_t[]> exact(new uint8_t[image.bytes.size()]);
+            std::memcpy(exact.get(), image.bytes.data(), image.bytes.size());
+            WaveImage wave;
+            EXPECT_EQ(ReadWaveImage(exact.get(), image.bytes.size(), &wave), withData);
+        }
+    }
 }
 
 TEST(WaveReader, MixesDownToMonoAsTheMeanOfTheChannels) {

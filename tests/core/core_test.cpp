@@ -190,6 +190,35 @@ TEST_F(SettingsTest, BrokenValuesFallBackOneByOne) {
     EXPECT_EQ(settings.musicPath, Folder(PlatformDefaultMusicFolder));
 }
 
+// The last entry of each list reads as itself; one past it is the default.
+TEST_F(SettingsTest, AChoiceOnePastTheEndOfItsListTakesTheDefault) {
+    struct Case {
+        const char* name;
+        bool screensaver;
+        int32_t Settings::*field;
+        int32_t last, fallback;
+    } cases[] = {
+        {"Shadow", false, &Settings::shadowDetail, ShadowHigh, ShadowMedium},
+        {"SlowMo", false, &Settings::slowMotion, SlowMotionRandom, SlowMotionRandom},
+        {"SS Shadow", true, &Settings::shadowDetail, ShadowHigh, ShadowMedium},
+        {"SS SlowMo", true, &Settings::slowMotion, SlowMotionRandom, SlowMotionRandom},
+        {"SS CPU Priority", true, &Settings::cpuPriority, 2, PriorityNormal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Dword(c.name, uint32_t(c.last)));
+        settings = Settings();
+        settings.*c.field = -7;
+        ReadSettings(c.screensaver);
+        EXPECT_EQ(settings.*c.field, c.last);
+        WriteFile(Dword(c.name, uint32_t(c.last + 1)));
+        settings = Settings();
+        settings.*c.field = -7;
+        ReadSettings(c.screensaver);
+        EXPECT_EQ(settings.*c.field, c.fallback);
+    }
+}
+
 TEST_F(SettingsTest, DialogListFollowsTheVideoModeRead) {
     int list[] = {-1, 3, 5, 3};
     videoModeList = list;

@@ -116,6 +116,77 @@ TEST_F(FightMatch, AHeldWalkAdvancesAndReturnsToTheStanceWithoutSnappingBack) {
     EXPECT_LT(longestStep, 0.2) << "the ground point never jumps between frames";
 }
 
+// Keys are polled on real time, so frozen game time (the kill spin) still
+// reads a human's keys; a press released before the next frame still
+// reaches the fighter at the next poll.
+TEST_F(FightMatch, KeysReachTheFighterFrozenOrTappedBetweenFrames) {
+    struct Case {
+        const char* name;
+        bool frozen;
+        bool tapOnly;  // pressed and released between two frames
+        std::vector<uint32_t> keyCodes;
+        int move;
+    } cases[] = {
+        {"held", false, false, {39}, MoveWalkForward},
+        {"held, time frozen", true, false, {39}, MoveWalkForward},
+        {"tapped", false, true, {13, 39}, MoveAttackForward},
+        {"tapped, time frozen", true, true, {13, 38}, MoveAttackUp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(StartMatch(nullptr, false, nullptr, true));
+        ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+        fighter2->isComputer = false;  // stands still
+        SetMove(fighter1, MoveStance);
+        if (c.frozen) gameTimeScale = timeScaleTarget = 0;
+        for (uint32_t code : c.keyCodes) {
+            keyStates[code] = c.tapOnly ? 0 : 1;
+            RecordKeyTap(code);
+        }
+        // Longer than the poll's delay after a release.
+        for (int frame = 0; frame < 12 && fighter1->move == MoveStance; ++frame) {
+            UpdateMatchInput();
+            ClearKeyTaps();
+            headless::StepFrame();
+        }
+        EXPECT_EQ(fighter1->move, c.move);
+        for (uint32_t code : c.keyCodes) keyStates[code] = 0;
+        gameTimeScale = timeScaleTarget = 1;
+        FreeFighters();
+    }
+}
+
+// Every combination that starts a holding move keeps it, playing and
+// looping, for as long as its keys stay down.
+TEST_F(FightMatch, HoldingMovesLastWhileTheirKeysAreHeld) {
+    struct Case {
+        std::vector<uint32_t> keyCodes;  // player 1: arrows, Enter
+        int move;
+    } cases[] = {
+        {{39}, MoveWalkForward},      {{37}, MoveWalkBack},         {{37, 38}, MoveGuardBackUp},
+        {{39, 38}, MoveGuardForwardUp}, {{40}, MoveGuardDown},      {{37, 40, 13}, MoveRepeatingAttack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        ASSERT_TRUE(StartMatch(nullptr, false, nullptr, true));
+        ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+        fighter2->isComputer = false;  // stands still
+        SetMove(fighter1, MoveStance);
+        for (uint32_t code : c.keyCodes) keyStates[code] = 1;
+        int framesInMove = 0;
+        for (int frame = 0; frame < 60 * 3; ++frame) {  // several loops of every clip
+            UpdateMatchInput();
+            headless::StepFrame();
+            if (fighter1->move == c.move && fighter1->holding) ++framesInMove;
+        }
+        EXPECT_EQ(fighter1->move, c.move);
+        EXPECT_TRUE(fighter1->holding);
+        EXPECT_GT(framesInMove, 60 * 3 - 10) << "held from the first polls on";
+        for (uint32_t code : c.keyCodes) keyStates[code] = 0;
+        FreeFighters();
+    }
+}
+
 TEST_F(FightMatch, AWinningHumanMeetsAStrongerOpponentAtTheNextLevel) {
     ASSERT_TRUE(StartMatch(nullptr, false, nullptr, true));
     EXPECT_EQ(banners.back(), "GET READY!");
@@ -226,6 +297,7 @@ TEST_F(FightMatch, TheSameSeedFightsTheSameBout) {
     for (int run = 0; run < 2; ++run) {
         ClearParticles();  // the world as a match finds it
         ClearSplats();
+        headless::RestartClock();  // frame times rounded alike
         SeedRandom(7);
         ASSERT_TRUE(StartMatch(nullptr, true, nullptr, true));
         for (int frame = 0; frame < 60 * 12; ++frame) headless::StepFrame();

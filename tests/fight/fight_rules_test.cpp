@@ -328,6 +328,29 @@ TEST_F(FightRules, AParryNeedsTheProperGuardAndBothBladesMeeting) {
     EXPECT_LT(apart.f1.f.clashTimer, 0) << "blades half a unit apart do not meet";
 }
 
+// Every guard against every attack, in either order: only the guards up,
+// each against the attacks it is the proper answer to, parry.
+TEST_F(FightRules, EachGuardParriesOnlyTheAttacksItAnswers) {
+    struct Parry {
+        int attack, guard;
+    };
+    const Parry parries[] = {{MoveAttackUp, MoveGuardForwardUp},
+                             {MoveAttackForward, MoveGuardForwardUp},
+                             {MoveAttackBackUp, MoveGuardBackUp},
+                             {MoveRepeatingAttack, MoveGuardBackUp}};
+    for (int guard : {MoveGuardBackUp, MoveGuardForwardUp, MoveGuardDown}) {
+        for (int attack = MoveAttackUp; attack <= MoveLowAttack; ++attack) {
+            bool expected = false;
+            for (const Parry& p : parries) expected = expected || (p.attack == attack && p.guard == guard);
+            for (bool attackerFirst : {true, false}) {
+                ParryScene scene(attackerFirst ? attack : guard, attackerFirst ? guard : attack);
+                ResolveContacts(&scene.f1.f, &scene.f2.f);
+                EXPECT_EQ(scene.f1.f.clashTimer > 0, expected) << "guard " << guard << " against attack " << attack;
+            }
+        }
+    }
+}
+
 TEST_F(FightRules, TheComputerAnswersAttacksByAggression) {
     BareFighter cpu, human;
     Pair(cpu, human);

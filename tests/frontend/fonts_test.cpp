@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error_report.h"
 #include "formats/png_writer.h"
 #include "frontend/fonts.h"
 #include "platform/platform.h"
@@ -74,6 +75,30 @@ class Fonts : public ::testing::Test {
 
 PlatformWindow* Fonts::window = nullptr;
 bool Fonts::ready = false;
+
+// Without its bitmap the flat font could draw no text at all: the program
+// ends with a message instead of running on blank.
+TEST_F(Fonts, AMissingFontBitmapEndsTheProgramWithItsMessage) {
+    const std::string path = std::string(SCUFFLER_DATA_DIR) + "/Castle.pk4";
+    PlatformModule* pack = PlatformLoadModule(path.c_str());
+    ASSERT_NE(pack, nullptr);
+    uint32_t size = 0;
+    if (PlatformFindResource(pack, "BITMAP", kFlatFontBitmap, &size) != nullptr) {
+        PlatformFreeModule(pack);
+        GTEST_SKIP() << "the pack happens to hold a bitmap of the font's number";
+    }
+    FreeFonts();
+    quitPosted = false;
+    lastErrorText[0] = '\0';
+    LoadFonts(pack);
+    EXPECT_TRUE(quitPosted);
+    EXPECT_STREQ(lastErrorText, "Failed to load resource!");
+    PlatformFreeModule(pack);
+    quitPosted = false;
+    FreeFonts();
+    LoadFonts(PlatformProgramModule());
+    EXPECT_FALSE(quitPosted) << lastErrorText;
+}
 
 TEST_F(Fonts, FlatTextCentredStartsHalfItsAdvanceLeftAndStepsThreeQuarters) {
     // Solid squares in place of the glyphs show exactly where each quad lies.

@@ -66,7 +66,7 @@ TEST(HighScores, NameEntryTakesCapitalLettersUntilThreeOrEnter) {
     const Case cases[] = {
         {{'A', 'B', 'C'}, "ABC", false},
         {{'A', kEnter}, "A", false},
-        {{kEnter}, "", false},
+        {{kEnter}, "---", false},  // nothing typed keeps the placeholder, never a blank name
         {{'A', '1', kSpace, 'B'}, "AB-", true},  // digits and space do not count
         {{'X', 'Y', 'Z', 'Q'}, "XYZ", false},    // a fourth letter goes nowhere
     };
@@ -93,10 +93,11 @@ TEST(HighScores, TheCycleShowsAfterTenSecondsForTwentyOrThirtyAndHidesForTwoMinu
         }
         EXPECT_NEAR(firstShown, 10, 0.1f);
         EXPECT_NEAR(shownFor, naming ? 30 : 20, 0.2f);
-        // Hiding closes the entry with what was typed: nothing.
+        // Hiding closes the entry with what was typed: nothing, so the
+        // placeholder stays.
         EXPECT_EQ(entrySlot, -1);
         if (naming) {
-            EXPECT_STREQ(highScores[0].name, "");
+            EXPECT_STREQ(highScores[0].name, "---");
         }
         EXPECT_EQ(tableAlpha, 0.0f);
     }
@@ -207,7 +208,7 @@ TEST_F(HighScoreFile, RoundTripsThroughTheDataFolderAndFallsBackWhenItIsReadOnly
     EXPECT_TRUE(SaveHighScores());
     Reset();
     LoadHighScores();
-    EXPECT_STREQ(highScores[0].name, "");
+    EXPECT_STREQ(highScores[0].name, "---");  // nothing typed: the placeholder
     EXPECT_EQ(highScores[0].score, 40000);
     unsetenv("XDG_DATA_HOME");
 }

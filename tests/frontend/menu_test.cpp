@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 
 #include "assets/part_catalogue.h"
 #include "core/frame_clock.h"
+#include "core/key_state.h"
 #include "core/settings.h"
 #include "fight/fighter.h"
 #include "fight/match.h"
@@ -38,6 +41,18 @@ Application application;
 GlWindow window;
 uint32_t keyArray[256];
 double clockNow = 0;
+std::string dataFolder;
+
+// A data folder of the suite's own, the build's packs linked into it: the
+// high-score table the suite changes is saved there, never beside the
+// build's packs, where a later `make run` would show it.
+std::string LinkDataFolder() {
+    std::string pattern = std::string(::testing::TempDir()) + "frontend-data-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return "";
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(SCUFFLER_DATA_DIR))
+        std::filesystem::create_symlink(entry.path(), std::filesystem::path(pattern) / entry.path().filename());
+    return pattern + "/";
+}
 
 void RunFrames(int count, double step = 1.0 / 60.0) {
     for (int i = 0; i < count; ++i) {
@@ -63,7 +78,9 @@ class FrontEndTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         settings = Settings();
-        std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s/", SCUFFLER_DATA_DIR);
+        dataFolder = LinkDataFolder();
+        ASSERT_FALSE(dataFolder.empty());
+        std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s", dataFolder.c_str());
         settings.soundEffects = settings.playMusic = false;
         ASSERT_TRUE(OpenGameWindow(application, window, keyArray));
         StartTimer();
@@ -75,10 +92,12 @@ class FrontEndTest : public ::testing::Test {
         if (ready) Deinitialize();
         DestroyGlWindow(&window);
         UnregisterWindowClass(&application);
+        if (!dataFolder.empty()) std::filesystem::remove_all(dataFolder);
     }
     void SetUp() override {
         if (!ready) GTEST_SKIP();
         for (uint32_t& key : keyArray) key = 0;
+        ClearKeyTaps();
         if (appState != FrontEnd) {
             LeaveState();
             RequestState(FrontEnd);
@@ -116,6 +135,56 @@ TEST_F(FrontEndTest, AHeldKeyActsOnce) {
     EXPECT_EQ(selectedItem, menuPages[PageMain].itemCount - 1);
     Press(kLeft, 45);
     EXPECT_EQ(selectedItem, menuPages[PageMain].itemCount - 2);
+}
+
+// Press and release both arriving between two frames: every tap acts, and
+// a key let go and pressed again between frames acts again.
+TEST_F(FrontEndTest, TapsBetweenFramesAllAct) {
+    const int count = menuPages[PageMain].itemCount;
+    for (int tap = 0; tap < 3; ++tap) {
+        GameWindowProc(window.window, MsgKeyDown, kRight, 0);
+        GameWindowProc(window.window, MsgKeyUp, kRight, 0);
+        RunFrames(1);
+    }
+    EXPECT_EQ(selectedItem, 3 % count);
+    GameWindowProc(window.window, MsgKeyDown, kLeft, 0);
+    RunFrames(1);
+    GameWindowProc(window.window, MsgKeyUp, kLeft, 0);
+    GameWindowProc(window.window, MsgKeyDown, kLeft, 0);
+    RunFrames(1);
+    GameWindowProc(window.window, MsgKeyDown, kLeft, 1 << 30);  // an auto-repeat is no new press
+    RunFrames(1);
+    GameWindowProc(window.window, MsgKeyUp, kLeft, 0);
+    RunFrames(1);
+    EXPECT_EQ(selectedItem, 1 % count);
+}
+
+// The name entry after a lost game takes a key only as a new press: the
+// auto-repeats of an Enter or a letter held since the fight go nowhere.
+TEST_F(FrontEndTest, TheNameEntryIgnoresKeysHeldOverFromTheFight) {
+    const AppState savedState = appState;
+    const bool savedDemo = demoMatch;
+    appState = Match;
+    demoMatch = true;
+    InsertHighScore(40000);
+    ASSERT_EQ(entrySlot, 0);
+    constexpr intptr_t kRepeat = intptr_t(1) << 30;
+    GameWindowProc(window.window, MsgKeyDown, kEnter, kRepeat);
+    GameWindowProc(window.window, MsgKeyDown, 'K', kRepeat);
+    EXPECT_EQ(entrySlot, 0) << "a held Enter does not close the entry";
+    EXPECT_EQ(lettersTyped, 0);
+    GameWindowProc(window.window, MsgKeyUp, 'K', 0);
+    GameWindowProc(window.window, MsgKeyDown, 'K', 0);
+    EXPECT_EQ(lettersTyped, 1);
+    GameWindowProc(window.window, MsgKeyUp, kEnter, 0);
+    GameWindowProc(window.window, MsgKeyDown, kEnter, 0);
+    EXPECT_EQ(entrySlot, -1);
+    EXPECT_STREQ(highScores[0].name, "K");
+    ResetHighScores(highScores);
+    for (uint32_t& key : keyArray) key = 0;
+    ClearKeyTaps();
+    appState = savedState;
+    demoMatch = savedDemo;
 }
 
 TEST_F(FrontEndTest, EscapeActsAsTheLastItem) {
@@ -282,6 +351,15 @@ TEST_F(FrontEndTest, HealthBarsHaveTheirLengthsAtAnyWindowSize) {
         EXPECT_FALSE(barPixel(int(810 * sx)));
     }
     ReshapeViewport(1024, 768);
+
+    // Health below zero eases to an empty bar, never to one reaching the
+    // other way out of its frame.
+    one.health = -6, two.health = -30;
+    for (int frame = 0; frame < 60; ++frame) DrawHud(one, two, false, 1, 0.1);
+    for (const Fighter* f : {&one, &two}) {
+        EXPECT_GE(f->displayedHealthBar, 0.0f);
+        EXPECT_LT(f->displayedHealthBar, 0.5f);
+    }
 }
 
 // The frame just drawn, as the player saw it, into <build>/review.

@@ -4,6 +4,8 @@
 // becomes.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -184,9 +186,9 @@ void WriteCut(const fs::path& from, const fs::path& to, uintmax_t length) {
 // it whole and die of SIGBUS touching what is missing. Such a pack is absent,
 // with a line naming it.
 TEST(CutShortPacks, CountAsAbsentWithALineNamingThem) {
-    const fs::path work = fs::path(::testing::TempDir()) / "cut_packs";
-    fs::remove_all(work);
-    fs::create_directories(work);
+    std::string pattern = std::string(::testing::TempDir()) + "cut-packs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path work = pattern;
     const std::vector<fs::path> packs = ShippedPackFiles();
     ASSERT_GE(packs.size(), 5u);
     for (const fs::path& pack : packs) {

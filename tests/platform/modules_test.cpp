@@ -1,7 +1,10 @@
 // Modules, exports and resources against real compiled packs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -64,12 +67,13 @@ TEST_F(PackTest, ExportsAreFoundByName) {
 }
 
 TEST(Modules, WhatIsNotALoadablePackGivesNull) {
-    std::string notLibrary = std::string(::testing::TempDir()) + "not_a_library.pk0";
+    std::string folder = std::string(::testing::TempDir()) + "not-a-library-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::string notLibrary = folder + "/not_a_library.pk0";
     FILE* f = std::fopen(notLibrary.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("\x7f" "ELF but not really, just text", f);
     std::fclose(f);
-    const std::string folder = ::testing::TempDir();
     const char* paths[] = {notLibrary.c_str(), "/nonexistent/folder/pack.pk0", "", folder.c_str()};
     for (const char* path : paths) {
         SCOPED_TRACE(path);
@@ -77,6 +81,7 @@ TEST(Modules, WhatIsNotALoadablePackGivesNull) {
     }
     EXPECT_EQ(PlatformLoadModule(nullptr), nullptr);
     std::remove(notLibrary.c_str());
+    rmdir(folder.c_str());
 }
 
 TEST(Modules, DamagedDirectoryReadsAsNoResources) {

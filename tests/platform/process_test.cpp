@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,15 +29,23 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+// A folder of the test's own, so runs side by side never meet.
+std::string MakeTempFolder(const char* name) {
+    std::string pattern = std::string(::testing::TempDir()) + name + "-XXXXXX";
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
 TEST(Processes, ArgumentsReachTheProgramUntouched) {
     // A shell would split, expand and run these; the program must see them whole.
-    std::string out = std::string(::testing::TempDir()) + "spawned.txt";
-    std::remove(out.c_str());
+    const std::string folder = MakeTempFolder("spawned");
+    ASSERT_FALSE(folder.empty());
+    std::string out = folder + "/spawned.txt";
     std::string script = "printf '%s|' \"$@\" > '" + out + "'";
     const char* argv[] = {"sh", "-c", script.c_str(), "sh", "/R", "two words", "$HOME;rm -rf x", nullptr};
     ASSERT_TRUE(PlatformStartProcess("/bin/sh", argv));
     ASSERT_TRUE(WaitForFile(out));
     EXPECT_EQ(ReadFile(out), "/R|two words|$HOME;rm -rf x|");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Processes, MissingProgramFails) {
@@ -48,8 +57,8 @@ TEST(Processes, MissingProgramFails) {
 TEST(Processes, OpenDocumentRunsXdgOpenWithThePath) {
     // A stand-in xdg-open first on PATH records what it was given, then
     // ends as a real one does with a handler, or without any.
-    std::string bin = std::string(::testing::TempDir()) + "fake-bin";
-    mkdir(bin.c_str(), 0700);
+    std::string bin = MakeTempFolder("fake-bin");
+    ASSERT_FALSE(bin.empty());
     std::string out = bin + "/opened.txt";
     std::string document = bin + "/read me; $(true).htm";
     std::ofstream(document) << "<p>help</p>";
@@ -76,6 +85,7 @@ TEST(Processes, OpenDocumentRunsXdgOpenWithThePath) {
     EXPECT_FALSE(startedWithoutHandler);
     EXPECT_FALSE(startedWithoutTool);
     EXPECT_FALSE(PlatformOpenDocument(""));
+    std::filesystem::remove_all(bin);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(ProgramRun, ShowsTheTitleWhileLoadingThenTheLogo) {
     std::ofstream(work / "config" / "Quernwick" / "Scuffler3D.reg") << "\"Fullscreen\"=dword:00000000\n";
 
     const std::string command = "cd '" + work.string() + "' && XDG_CONFIG_HOME='" + (work / "config").string() +
-                                "' SCUFFLER_EXIT_AFTER_SECONDS=2.5 SCUFFLER_CAPTURE='" + (work / "frames").string() +
+                                "' SCUFFLER_EXIT_IN_STATE=Splash SCUFFLER_CAPTURE='" + (work / "frames").string() +
                                 "' timeout -k 5 30 '" SCUFFLER_BUILD_DIR "/scuffler' /R > '" + (work / "out.txt").string() + "' 2>&1";
     int status = std::system(command.c_str());
     std::ifstream outFile(work / "out.txt");
@@ -91,7 +91,7 @@ TEST(ProgramRun, ShowsTheTitleWhileLoadingThenTheLogo) {
     EXPECT_GT(picture.deviation, 8.0) << "a picture, not a flat quad";
     EXPECT_LT(below.mean[0] + below.mean[1] + below.mean[2], 3.0) << "black around it";
 
-    // One second into the splash: the logo, 600 x 600 centred, on the
+    // One second of the frame clock into the splash: the logo, 600 x 600 centred, on the
     // light grey of the splash.
     Image splash;
     ASSERT_TRUE(ReadPpm(work / "frames" / "Splash.ppm", &splash)) << output;
@@ -107,6 +107,8 @@ TEST(ProgramRun, ShowsTheTitleWhileLoadingThenTheLogo) {
 // (60 Hz, as the offscreen driver reports none), and 30 Hz for the
 // screensaver, since the offscreen driver's renderer draws with the
 // processor. The splash's frames are cheap, so only the pacing holds them.
+// The run ends a second of the frame clock into the splash, however long
+// loading took on a busy machine.
 TEST(ProgramRun, FramesAreNeverFasterThanTheirRate) {
     struct Case {
         const char* mode;
@@ -119,7 +121,7 @@ TEST(ProgramRun, FramesAreNeverFasterThanTheirRate) {
         fs::create_directories(work / "config" / "Quernwick");
         std::ofstream(work / "config" / "Quernwick" / "Scuffler3D.reg") << "\"Fullscreen\"=dword:00000000\n";
         const std::string command = "cd '" + work.string() + "' && XDG_CONFIG_HOME='" + (work / "config").string() +
-                                    "' SCUFFLER_EXIT_AFTER_SECONDS=2 timeout -k 5 30 '" SCUFFLER_BUILD_DIR
+                                    "' SCUFFLER_EXIT_IN_STATE=Splash timeout -k 5 30 '" SCUFFLER_BUILD_DIR
                                     "/scuffler' " + c.mode + " > '" + (work / "out.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream outFile(work / "out.txt");
@@ -133,7 +135,8 @@ TEST(ProgramRun, FramesAreNeverFasterThanTheirRate) {
                          &frames, &work_ms, &period),
                   3)
             << output;
-        EXPECT_GT(frames, 10) << output;
+        // A second of the frame clock, whose steps are at most a tenth.
+        EXPECT_GE(frames, 10) << output;
         EXPECT_GE(period, 0.95 * 1000.0 / c.hz) << output;
     }
     fs::remove_all(work);

@@ -181,8 +181,11 @@ TEST_F(ShellTest, ScreensaverEndsOnInput) {
 TEST_F(ShellTest, SpaceTurnsTheScreensaverIntoTheGame) {
     screensaverMode = true;
     appState = ScreensaverDemo;
+    gameTimeScale = timeScaleTarget = 0;  // Space in the frozen time of a kill spin
     EXPECT_EQ(Send(MsgKeyDown, VkSpace), 0);
     EXPECT_FALSE(screensaverMode);
+    EXPECT_EQ(gameTimeScale, 1.0) << "the front end runs on game time";
+    EXPECT_EQ(timeScaleTarget, 1.0);
     EXPECT_FALSE(quitPosted);
     EXPECT_EQ(appState, Transition);
     EXPECT_EQ(pendingState, FrontEnd);

@@ -65,7 +65,7 @@ TEST_F(X11RunTest, PreviewDrawsIntoItsHostWithoutTheSplash) {
     XMapWindow(display, host);
     XSync(display, False);
 
-    const std::string command = Command("/p " + std::to_string(host), "SCUFFLER_EXIT_AFTER_SECONDS=1.5 SCUFFLER_CAPTURE='" +
+    const std::string command = Command("/p " + std::to_string(host), "SCUFFLER_EXIT_IN_STATE=ScreensaverDemo SCUFFLER_CAPTURE='" +
                                                                          (work / "frames").string() + "'");
     int status = std::system((command + " > '" + (work / "out.txt").string() + "' 2>&1").c_str());
     std::ifstream out(work / "out.txt");
@@ -269,16 +269,21 @@ TEST_F(X11RunTest, TerminationSignalsEndTheProgramInEveryState) {
 }
 
 // Copies started together, before any has a window to be found, still leave
-// one game on the display.
+// one game on the display. The game that draws keeps running until every
+// copy has shown what it does, so a copy slowed down by a busy machine still
+// finds it.
 TEST_F(X11RunTest, CopiesStartedTogetherLeaveOneGame) {
     const std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + (work / "config").string(),
-                                                  "XDG_RUNTIME_DIR=" + work.string(), "SCUFFLER_EXIT_AFTER_SECONDS=3"};
+                                                  "XDG_RUNTIME_DIR=" + work.string(), "SCUFFLER_EXIT_AFTER_SECONDS=120"};
     Child copies[3];
     for (Child& copy : copies) copy = Start({SCUFFLER_BUILD_DIR "/scuffler", "/R"}, environment);
     int drawing = 0;
     for (Child& copy : copies) {
         ASSERT_GT(copy.pid, 0);
-        drawing += WaitForOutput(copy, "first-frame", 20) ? 1 : 0;
+        drawing += WaitForOutput(copy, "first-frame", 30) ? 1 : 0;
+    }
+    for (Child& copy : copies) {
+        kill(copy.pid, SIGTERM);
         int status = EndStatus(copy, 20);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }

@@ -62,7 +62,8 @@ log="$work/xscreensaver.log"
   SCUFFLER_CAPTURE="$work/frames" xscreensaver -no-splash -verbose --display "$DISPLAY" > "$log" 2>&1 &
 host=$!  # setpriv and env replace themselves with xscreensaver
 
-for _ in $(seq 100); do timeout 5 xscreensaver-command -version > /dev/null 2>&1 && break; sleep 0.1; done
+# On a busy machine the host may take many seconds before it answers.
+for _ in $(seq 600); do timeout 5 xscreensaver-command -version > /dev/null 2>&1 && break; sleep 0.1; done
 timeout 5 xscreensaver-command -activate > /dev/null 2>&1 || fail "xscreensaver did not answer"
 hack=""
 for _ in $(seq 150); do

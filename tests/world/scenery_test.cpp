@@ -62,6 +62,7 @@ TEST_F(Catalogue, BadPacksAreLeftOutOrClamped) {
         EXPECT_NE(lines.find(std::string(gone) + " left out"), std::string::npos) << gone;
     }
     EXPECT_EQ(sceneryCount, 3);
+    EXPECT_EQ(brokenSceneryPacks, 7) << "each one to be told to the user";
     ASSERT_NE(Find("a_good.pk4"), nullptr);
     // Clamped into something drawable.
     const SceneryInfo* clamped = Find("g_clamped.pk4");

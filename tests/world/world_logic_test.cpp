@@ -186,6 +186,20 @@ TEST_F(FightCamera, NewShotEveryTwentySecondsButNeverInAPersonsMatch) {
     EXPECT_FLOAT_EQ(shotTimer, kFirstShotSeconds);
 }
 
+TEST_F(FightCamera, EveryShotComesUpAndNoneOutsideTheSix) {
+    constexpr int kShotCount = ShotHold + 1;  // side view .. hold
+    bool seen[kShotCount] = {};
+    for (int expiry = 0; expiry < 300; ++expiry) {
+        UpdateFightCamera(StandingAt(-1, 0), StandingAt(1, 0), Frame(0.1));
+        shotTimer = -1;  // due at the next frame
+        UpdateFightCamera(StandingAt(-1, 0), StandingAt(1, 0), Frame(0.1));
+        ASSERT_GE(shotMode, 0);
+        ASSERT_LT(shotMode, kShotCount);
+        seen[shotMode] = true;
+    }
+    for (int shot = 0; shot < kShotCount; ++shot) EXPECT_TRUE(seen[shot]) << "shot " << shot << " never came";
+}
+
 TEST_F(FightCamera, KillSpinTurnsOnceInFrozenTimeAndWaitsOutAPause) {
     StartKillSpin();
     EXPECT_EQ(timeScaleTarget, 0);
@@ -414,6 +428,34 @@ TEST_F(Effects, StoppedTimeFreezesRainParticlesAndSplats) {
     const Vec3 before = particles[0].position;
     UpdateParticles(0);
     EXPECT_TRUE(particles[0].position == before);
+}
+
+TEST_F(Effects, RainFallsOverTheWholeArena) {
+    isRaining = true;
+    const float b = 10;
+    float low[2] = {b, b}, high[2] = {-b, -b};
+    int quarters[4] = {};
+    for (int burst = 0; burst < 400; ++burst) {
+        ClearParticles();
+        rainTimer = -1;
+        EmitRain(0.01, b);
+        for (int i = 0; i < kParticlePoolSize; ++i) {
+            if (particles[i].life <= 0) continue;
+            const float at[2] = {particles[i].position.x, particles[i].position.z};
+            for (int axis = 0; axis < 2; ++axis) {
+                low[axis] = std::fmin(low[axis], at[axis]);
+                high[axis] = std::fmax(high[axis], at[axis]);
+            }
+            ++quarters[(at[0] >= 0 ? 1 : 0) + (at[1] >= 0 ? 2 : 0)];
+        }
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        EXPECT_LE(low[axis], -b + 1) << "axis " << axis;
+        EXPECT_GE(high[axis], b - 2) << "axis " << axis;
+        EXPECT_GE(low[axis], -b);
+        EXPECT_LE(high[axis], b);
+    }
+    for (int quarter : quarters) EXPECT_GT(quarter, 100);
 }
 
 // ---------------------------------------------------------------------------

@@ -68,10 +68,14 @@ bool LoadContent(const char* dataFolder) {
     matchHost.changeArena = ChangeArena;
     appState = ScreensaverDemo;
     StartTimer();
+    RestartClock();
+    return true;
+}
+
+void RestartClock() {
     clockNow = 0;
     AdvanceFrameClock(clockNow);
     gameTimeScale = timeScaleTarget = 1;
-    return true;
 }
 
 void FreeContent() {

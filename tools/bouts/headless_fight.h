@@ -19,6 +19,9 @@ constexpr double kFadeRate = 2.0;
 bool LoadContent(const char* dataFolder);
 void FreeContent();
 
+// The frame clock from zero again, at normal speed: runs that must match
+// to the bit start from the same clock.
+void RestartClock();
 // One frame: the clock, the match step, the particles, the fade and the
 // kill spin's hold.
 void StepFrame();

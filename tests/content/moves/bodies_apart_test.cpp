@@ -151,7 +151,7 @@ TEST(BodiesApart, TheFallenLieFlatWithTheirBlades) {
     for (int death = 20; death <= 23; ++death) {
         SkeletonPlayer fallen(Body());
         Hold(fallen, kMoves[death].last);
-        for (int j : {JHandR, JHeldR, JSwordTip, JArmLowerR}) {
+        for (int j : {JHandR, JHeldR, JSwordTip, JArmLowerR, JHandL, JArmLowerL}) {
             EXPECT_LT(fallen.Joint(j).y, 0.6f) << "death " << death << ": joint " << j << " stands up off the ground";
             EXPECT_GT(fallen.Joint(j).y, 0.0f) << "death " << death << ": joint " << j << " is under the ground";
         }

@@ -141,7 +141,7 @@ const Pose kReachBackL = Amend(kStance, {0, 0.055f, 0}, {
 constexpr float kStride = 0.55f;  // root advance per step
 
 // Lying still after a fall: the pelvis turned flat about 0.25 above the ground,
-// the sword hand on the ground and the blade flat beside her.
+// both arms on the ground and the blade flat beside her.
 const Pose kLyingBack = Amend(kStance, {0, -1.65f, 0}, {
     {JPelvis, -90, 0, 0}, {JLegUpperR, -4, 0, 6}, {JLegLowerR, 6, 0, 0}, {JFootR, 30, 0, 0},
     {JLegUpperL, -2, 0, -10}, {JLegLowerL, 10, 0, 0}, {JFootL, 30, 0, 0},
@@ -161,14 +161,14 @@ const Pose kLyingSide = Amend(kStance, {0, -1.60f, 0}, {
     {JLegUpperL, -15, 0, 0}, {JLegLowerL, 30, 0, 0}, {JFootL, -10, 0, 0},
     {JSpine1, 8, 0, 0}, {JSpine3, 6, 0, 0}, {JNeck, 10, 0, -40}, {JHead, 0, 0, -10},
     {JArmUpperR, 120, 60, -90}, {JArmLowerR, -20, 0, 0}, {JHandR, -30, 90, 0},
-    {JArmUpperL, -30, 0, 0}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0},
+    {JArmUpperL, -30, 0, -90}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0},
 });
 const Pose kLyingSideL = Amend(kStance, {0, -1.60f, 0}, {
     {JPelvis, 0, 10, -88}, {JLegUpperR, -20, 0, 0}, {JLegLowerR, 35, 0, 0}, {JFootR, -10, 0, 0},
     {JLegUpperL, -40, 0, 0}, {JLegLowerL, 60, 0, 0}, {JFootL, -10, 0, 0},
     {JSpine1, 10, 0, 0}, {JSpine3, 5, 0, 0}, {JNeck, 5, 0, 40}, {JHead, 0, 0, 10},
     {JArmUpperR, -150, -60, -150}, {JArmLowerR, -50, 0, 0}, {JHandR, 0, 90, -60},
-    {JArmUpperL, -100, 0, 10}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
+    {JArmUpperL, 0, 30, -45}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
 });
 
 // Frames of smoothing on the joints that carry the head (see Clip): every
