@@ -21,9 +21,6 @@
 #include "world/sky.h"
 #include "world/world.h"
 
-#include <cstring>
-#include <cstdlib>
-static const char* skip0(){return getenv("SKIP");}
 namespace {
 
 constexpr float kFightDistance = 2.5f;
@@ -234,16 +231,15 @@ void DrawStageFrame(CharacterModel fighters[2], int detail, bool stencil, int wi
     ExtractFrustum();
     if (volumes) ApplyLight();  // fixed in the world
     scaledDelta = dt;
-    if (!(skip0() && strcmp(skip0(),"world")==0)) DrawWorld();
+    DrawWorld();
     const CharacterModel* both[2] = {&fighters[0], &fighters[1]};
     if (detail == 0) DrawCharacterBlobShadows(both, 2);
     if (detail == 1 || (detail == 2 && !stencil)) DrawCharacterPlanarShadows(both, 2, stencil);
     BeginFighterFill();  // as the match draws its fighters
-    if (!(skip0() && strcmp(skip0(),"fighters")==0)) {DrawCharacter(fighters[0]);
-    DrawCharacter(fighters[1]);}
+    DrawCharacter(fighters[0]);
+    DrawCharacter(fighters[1]);
     EndFighterFill();
-    static const char* skip = getenv("SKIP");
-    if (volumes && !(skip && strcmp(skip,"volumes")==0)) {
+    if (volumes) {
         CharacterModel* mutableBoth[2] = {&fighters[0], &fighters[1]};
         DrawCharacterShadowVolumes(mutableBoth, 2, lightPosition);
     }
