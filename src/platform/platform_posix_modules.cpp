@@ -110,7 +110,7 @@ bool CopyAll(int from, int to) {
         if (n == 0) return true;
         if (n < 0) break;
     }
-    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != EAGAIN) return false;
     char buffer[1 << 16];
     for (;;) {
         ssize_t n = read(from, buffer, sizeof buffer);
@@ -136,7 +136,11 @@ Copy CopyIntoMemory(const char* path, int* memoryFile) {
     int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0) return errno == ENOENT || errno == ENOTDIR ? Copy::Missing : Copy::Failed;
     struct stat info;
-    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxLibraryBytes) {
+    // Opened without waiting (a FIFO in a pack's place must not block);
+    // a plain file is then read the ordinary way, for sendfile gives up on
+    // pages not yet in memory when the file is non-blocking.
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxLibraryBytes ||
+        fcntl(file, F_SETFL, 0) != 0) {
         close(file);
         return Copy::Failed;
     }
