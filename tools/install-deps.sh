@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev
   libfltk1.3-dev libopenal-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev
-  libfreetype-dev zlib1g-dev xvfb xauth x11-utils xdotool fonts-dejavu-core fonts-dejavu-extra fluid
+  libfreetype-dev zlib1g-dev xvfb xauth x11-utils x11-xserver-utils xdotool fonts-dejavu-core fonts-dejavu-extra fluid
   xfonts-base
   dpkg-dev lintian appstream  # `make deb` and its test: library versions, the package's checks, the metainfo
   lame  # test-only: encodes the music tests' MP3 fixtures

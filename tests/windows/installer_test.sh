@@ -103,9 +103,19 @@ fi
 wine "C:\\Program Files\\Quernwick\\Scuffler\\ScufflerLauncher.exe" > /dev/null 2>&1 &
 pids+=($!)
 window_appears "Scuffler 3D Game Launcher" 20 || fail "the installed launcher did not open"
-sleep 1
-xdotool key --clearmodifiers Return  # "Play Game", the default button
-window_appears "^Scuffler 3D$" 30 || fail "the launcher did not start the game"
+# Return presses "Play Game", the default button. On a busy machine a key
+# sent before the dialog has the focus is lost, so while the launcher is
+# still up and the game is not, it is focused and pressed again.
+started=false
+for ((try = 0; try < 6; try++)); do
+  launcher=$(xdotool search --onlyvisible --name "Scuffler 3D Game Launcher" 2>/dev/null | head -n 1)
+  if [ -n "$launcher" ]; then
+    xdotool windowfocus "$launcher" 2>/dev/null
+    xdotool key --clearmodifiers Return
+  fi
+  window_appears "^Scuffler 3D$" 5 && { started=true; break; }
+done
+$started || fail "the launcher did not start the game"
 sleep 4
 shot "installed-game"
 [ "$(query "$key" Fullscreen)" = "0x1" ] || fail "the launcher saved no settings"
