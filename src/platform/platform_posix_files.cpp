@@ -329,25 +329,35 @@ bool PlatformMergeFileLocked(const char* path, size_t capacity, FileMerge merge,
     std::string target = path;
     std::string folder = FolderPart(target);
     if (!MakeFolders(folder)) return false;
-    int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0) return false;
-    // A signal arriving mid-save waits until the file is whole again.
-    sigset_t ending, previous;
-    sigemptyset(&ending);
-    sigaddset(&ending, SIGINT);
-    sigaddset(&ending, SIGTERM);
-    sigaddset(&ending, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &ending, &previous);
-    while (flock(folderFd, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    FolderSave save;
+    if (!BeginFolderSave(folder, &save)) return false;
     RemoveStaleTemporaryFiles(folder, target);
     std::vector<uint8_t> current(capacity), merged(capacity);
     size_t length = 0;
     if (!PlatformReadFile(path, current.data(), capacity, &length)) length = 0;
     size_t mergedLength = merge(current.data(), length, merged.data(), capacity, context);
     bool ok = mergedLength <= capacity && ReplaceWith(target, folder, merged.data(), mergedLength);
-    flock(folderFd, LOCK_UN);
-    close(folderFd);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    EndFolderSave(&save);
     return ok;
+}
+
+bool BeginFolderSave(const std::string& folder, FolderSave* save) {
+    save->folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (save->folder < 0) return false;
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &ending, &save->previousSignals);
+    while (flock(save->folder, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+void EndFolderSave(FolderSave* save) {
+    flock(save->folder, LOCK_UN);
+    close(save->folder);
+    save->folder = -1;
+    pthread_sigmask(SIG_SETMASK, &save->previousSignals, nullptr);
 }

@@ -167,22 +167,11 @@ bool SaveLocked(const std::string& target, const std::vector<SettingValue>& writ
 bool Save(const std::string& path, const std::vector<SettingValue>& written) {
     std::string target;
     if (path.empty() || !ResolveTarget(path, &target) || !MakeParentFolders(target)) return false;
-    int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return false;
-    // A signal arriving mid-save waits until the file is whole again.
-    sigset_t ending, previous;
-    sigemptyset(&ending);
-    sigaddset(&ending, SIGINT);
-    sigaddset(&ending, SIGTERM);
-    sigaddset(&ending, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &ending, &previous);
-    while (flock(folder, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    FolderSave save;
+    if (!BeginFolderSave(FolderOf(target), &save)) return false;
     bool ok = SaveLocked(target, written);
-    if (ok) fsync(folder);  // makes the rename itself durable
-    flock(folder, LOCK_UN);
-    close(folder);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (ok) fsync(save.folder);  // makes the rename itself durable
+    EndFolderSave(&save);
     return ok;
 }
 
