@@ -27,6 +27,24 @@ struct WindowClass {
     WindowProc proc;
 };
 
+// The program names its classes as the Linux desktop knows them; Windows
+// knows a screensaver's window by the class name the Screen Saver page and
+// the tools around it look for, and the game by its own.
+struct WindowsClassName {
+    const char* program;
+    const char* windows;
+};
+constexpr WindowsClassName kWindowsClassNames[] = {
+    {"scuffler", "OpenGL"},
+    {"scuffler-screensaver", "WindowsScreenSaverClass"},
+};
+
+const char* WindowsNameOf(const char* className) {
+    for (const WindowsClassName& n : kWindowsClassNames)
+        if (std::strcmp(n.program, className) == 0) return n.windows;
+    return className;
+}
+
 struct WindowState {
     WindowClass classes[kMaxClasses];
     PlatformWindow* windows[kMaxWindows];
@@ -226,7 +244,7 @@ HWND CreateHandle(const char* className, const char* title, WindowStyle style, i
         y = 0;
         PlatformGetDesktopSize(&width, &height);
     }
-    return CreateWindowExA(bits.exStyle, className, title, bits.style, x, y, width, height, parent, nullptr,
+    return CreateWindowExA(bits.exStyle, WindowsNameOf(className), title, bits.style, x, y, width, height, parent, nullptr,
                            Win32Instance(), nullptr);
 }
 
@@ -252,7 +270,7 @@ bool PlatformRegisterWindowClass(const char* className, WindowProc proc) {
         wc.hInstance = Win32Instance();
         wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
         wc.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
-        wc.lpszClassName = className;
+        wc.lpszClassName = WindowsNameOf(className);
         if (!RegisterClassExA(&wc)) return false;
         std::strcpy(c.name, className);
         c.proc = proc;
@@ -264,7 +282,7 @@ bool PlatformRegisterWindowClass(const char* className, WindowProc proc) {
 void PlatformUnregisterWindowClass(const char* className) {
     if (className == nullptr) return;
     if (WindowClass* c = FindClass(className)) {
-        UnregisterClassA(className, Win32Instance());
+        UnregisterClassA(WindowsNameOf(className), Win32Instance());
         *c = WindowClass{};
     }
 }
@@ -477,7 +495,7 @@ bool PlatformGetForeignWindowSize(uint64_t windowId, int* width, int* height) {
 
 bool PlatformRaiseExistingWindow(const char* className, const char* title) {
     if (className == nullptr || title == nullptr) return false;
-    HWND found = FindWindowA(className, title);
+    HWND found = FindWindowA(WindowsNameOf(className), title);
     if (found == nullptr) return false;
     if (IsIconic(found)) ShowWindow(found, SW_RESTORE);
     SetForegroundWindow(found);

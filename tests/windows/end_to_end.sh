@@ -38,6 +38,11 @@ differing_pixels() {
 
 is_lit() { awk -v b="$1" 'BEGIN { exit !(b > 0.05) }'; }
 
+# Whether a visible top-level window of class $1 and title $2 is up.
+has_window() {
+  wine "$(dirname "$host")/window_list.exe" | tr -d '\r' | grep -qx "$1 $2"
+}
+
 # Waits up to $2 seconds for process $1 to end.
 ends_within() {
   local pid=$1 limit=$2
@@ -66,6 +71,7 @@ saver)
   sleep 8; shot 8s
   sleep 6; shot 14s
   is_lit "$(brightness 8s)" || fail "the screensaver drew nothing"
+  has_window WindowsScreenSaverClass 'Scuffler 3D' || fail "no screensaver window of its class"
   moved=$(differing_pixels 8s 14s)
   [ "$moved" -gt 10000 ] || fail "the fight did not move between 8 s and 14 s ($moved pixels differ)"
   xdotool mousemove 200 200; sleep 0.3; xdotool mousemove 260 260
@@ -83,7 +89,7 @@ preview)
   # picture stays black here; what is checked is that the preview's own
   # window fills the host's child, and that it goes with the host.
   ends_within "$host_pid" 15 || fail "the host did not end"
-  grep -q "^inside scuffler-screensaver $w $h" "$work/host.log" || fail "no preview window inside the host's: $(cat "$work/host.log")"
+  grep -q "^inside WindowsScreenSaverClass $w $h" "$work/host.log" || fail "no preview window inside the host's: $(cat "$work/host.log")"
   wait "$host_pid"
   status=$?
   [ $status -eq 0 ] || fail "the preview outlived its host window: $(cat "$work/host.log")"
@@ -94,6 +100,7 @@ game)
   is_lit "$(brightness menu)" || fail "the game drew nothing"
   window=$(xdotool search --name 'Scuffler' | head -n 1)
   [ -n "$window" ] || fail "no game window"
+  has_window OpenGL 'Scuffler 3D' || fail "no game window of its class"
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key Right; sleep 1.5; shot right
   moved=$(differing_pixels menu right)
