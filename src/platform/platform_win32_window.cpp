@@ -285,42 +285,7 @@ void PlatformShowWindow(PlatformWindow* window) {
 
 void PlatformSetWindowIcon(PlatformWindow* window, const uint8_t* rgba, int width, int height) {
     if (!IsLiveWindow(window) || rgba == nullptr || width <= 0 || height <= 0) return;
-    BITMAPV5HEADER header{};
-    header.bV5Size = sizeof header;
-    header.bV5Width = width;
-    header.bV5Height = -height;  // top row first
-    header.bV5Planes = 1;
-    header.bV5BitCount = 32;
-    header.bV5Compression = BI_BITFIELDS;
-    header.bV5RedMask = 0x00FF0000;
-    header.bV5GreenMask = 0x0000FF00;
-    header.bV5BlueMask = 0x000000FF;
-    header.bV5AlphaMask = 0xFF000000;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (colour == nullptr) return;
-    uint8_t* out = static_cast<uint8_t*>(bits);
-    for (int i = 0; i < width * height; ++i) {  // RGBA to BGRA
-        out[4 * i + 0] = rgba[4 * i + 2];
-        out[4 * i + 1] = rgba[4 * i + 1];
-        out[4 * i + 2] = rgba[4 * i + 0];
-        out[4 * i + 3] = rgba[4 * i + 3];
-    }
-    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
-    ICONINFO info{};
-    info.fIcon = TRUE;
-    info.hbmColor = colour;
-    info.hbmMask = mask;
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(colour);
-    DeleteObject(mask);
-    if (icon == nullptr) return;
-    SendMessageA(window->hwnd, WM_SETICON, ICON_BIG, LPARAM(icon));
-    SendMessageA(window->hwnd, WM_SETICON, ICON_SMALL, LPARAM(icon));
-    if (window->icon != nullptr) DestroyIcon(window->icon);
-    window->icon = icon;
+    Win32SetIcon(window->hwnd, &window->icon, rgba, width, height);
 }
 
 void PlatformSetForegroundWindow(PlatformWindow* window) {
@@ -437,13 +402,63 @@ bool PlatformRaiseExistingWindow(const char* className, const char* title) {
 }
 
 // ---------------------------------------------------------------------------
+// Icons
+// ---------------------------------------------------------------------------
+
+// The title bar and the task bar take the same icon and scale it.
+void Win32SetIcon(HWND window, HICON* kept, const uint8_t* rgba, int width, int height) {
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof header;
+    header.bV5Width = width;
+    header.bV5Height = -height;  // top row first
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00FF0000;
+    header.bV5GreenMask = 0x0000FF00;
+    header.bV5BlueMask = 0x000000FF;
+    header.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (colour == nullptr) return;
+    uint8_t* out = static_cast<uint8_t*>(bits);
+    for (size_t i = 0; i < size_t(width) * height; ++i) {  // RGBA to BGRA
+        out[4 * i + 0] = rgba[4 * i + 2];
+        out[4 * i + 1] = rgba[4 * i + 1];
+        out[4 * i + 2] = rgba[4 * i + 0];
+        out[4 * i + 3] = rgba[4 * i + 3];
+    }
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmColor = colour;
+    info.hbmMask = mask;
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    if (icon == nullptr) return;
+    SendMessageA(window, WM_SETICON, ICON_BIG, LPARAM(icon));
+    SendMessageA(window, WM_SETICON, ICON_SMALL, LPARAM(icon));
+    if (*kept != nullptr) DestroyIcon(*kept);
+    *kept = icon;
+}
+
+// ---------------------------------------------------------------------------
 // Message boxes
 // ---------------------------------------------------------------------------
 
+UINT Win32MessageBoxIconStyle(MessageBoxIcon icon) {
+    switch (icon) {
+        case MessageBoxError: return MB_ICONERROR;
+        case MessageBoxExclamation: return MB_ICONEXCLAMATION;
+        default: return MB_ICONINFORMATION;
+    }
+}
+
 void Win32MessageBox(HWND owner, const char* text, const char* caption, MessageBoxIcon icon) {
-    UINT flags = MB_OK | MB_SETFOREGROUND | (icon == MessageBoxError         ? MB_ICONERROR
-                                             : icon == MessageBoxExclamation ? MB_ICONEXCLAMATION
-                                                                             : MB_ICONINFORMATION);
+    UINT flags = MB_OK | MB_SETFOREGROUND | Win32MessageBoxIconStyle(icon);
     MessageBoxA(owner, text != nullptr ? text : "", caption != nullptr ? caption : "", flags);
 }
 
