@@ -40,7 +40,7 @@ is_lit() { awk -v b="$1" 'BEGIN { exit !(b > 0.05) }'; }
 
 # Whether a visible top-level window of class $1 and title $2 is up.
 has_window() {
-  wine "$(dirname "$host")/window_list.exe" | tr -d '\r' | grep -qx "$1 $2"
+  wine "$(dirname "$host")/top_windows.exe" | tr -d '\r' | grep -qx "$1 $2"
 }
 
 # Waits up to $2 seconds for process $1 to end.
