@@ -123,24 +123,8 @@ Finding BladeThroughOwnBody(int m) {
     return worst;
 }
 
-// The thrusts draw the sword back along the body (see below).
-bool DrawsBackThroughTheChest(int m) { return m == 9 || m == 11; }
-
 TEST(BodiesApart, NoBladeThroughItsOwnFighter) {
     for (int m = 1; m < 27; ++m) {
-        if (DrawsBackThroughTheChest(m)) continue;
-        const Finding worst = BladeThroughOwnBody(m);
-        EXPECT_EQ(worst.depth, 0) << "move " << m << ": " << worst.where << ", " << worst.depth << " deep";
-    }
-}
-
-// Disabled: the lunging thrust and the flurry draw the grip back past the
-// right hip with the blade across the chest; their chamber needs the elbow
-// out and the blade angled outside the body, and the stabs and parries
-// re-aimed from there.
-TEST(BodiesApart, DISABLED_TheThrustsDrawBackOutsideTheBody) {
-    for (int m = 1; m < 27; ++m) {
-        if (!DrawsBackThroughTheChest(m)) continue;
         const Finding worst = BladeThroughOwnBody(m);
         EXPECT_EQ(worst.depth, 0) << "move " << m << ": " << worst.where << ", " << worst.depth << " deep";
     }

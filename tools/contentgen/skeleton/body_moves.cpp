@@ -351,8 +351,8 @@ const Clip kKick = {"kick", {
 // hold, then drive it along the centre line at chest height on a long lunge.
 const Clip kLungeThrust = {"lunge thrust", {
     {47, &kStance, {}, {}},
-    {49, &kStance, {0, -0.05f, 0}, {{JSpine2, 0, -8, 0}, {JSpine4, 0, -5, 0}, /*blade -0.2 2.75 -0.6 > -0.1 2.85 1.3*/ {JArmUpperR, 81, 17, -11}, {JArmLowerR, -29, 82, 42}, {JHandR, -9, 17, 26}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -37, 23, 15}, {JArmLowerL, -65, -82, -63}, {JHandL, 0, 0, 0}}},
-    {51, &kStance, {0, -0.08f, -0.05f}, {{JSpine2, 0, -6, 0}, {JSpine4, 0, -4, 0}, {JSpine1, 0, 0, 0}, /*blade -0.2 2.75 -0.65 > -0.1 2.85 1.25*/ {JArmUpperR, 87, 30, -11}, {JArmLowerR, -39, 90, 52}, {JHandR, 1, 5, 29}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -36, 26, 15}, {JArmLowerL, -60, -65, -57}, {JHandL, 0, 0, -0}}},
+    {49, &kStance, {0, -0.05f, 0}, {{JSpine2, 0, -8, 0}, {JSpine4, 0, -5, 0}, /*blade -0.55 2.6 -0.5 > -0.08 2.85 1.3*/ {JArmUpperR, 66, -2, -49}, {JArmLowerR, -20, 90, 42}, {JHandR, -20, 6, -2}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -37, 23, 15}, {JArmLowerL, -65, -82, -63}, {JHandL, 0, 0, 0}}},
+    {51, &kStance, {0, -0.08f, -0.05f}, {{JSpine2, 0, -6, 0}, {JSpine4, 0, -4, 0}, {JSpine1, 0, 0, 0}, /*blade -0.55 2.6 -0.5 > -0.08 2.85 1.3*/ {JArmUpperR, 66, -2, -49}, {JArmLowerR, -20, 90, 42}, {JHandR, -20, 6, -2}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -36, 26, 15}, {JArmLowerL, -60, -65, -57}, {JHandL, 0, 0, -0}}},
     {52, &kLunge, {0, 0.05f, 0.2f}, {{JSpine1, 4, 0, 0}, /*blade -0.12 2.8 0.5 > -0.05 2.85 2.4*/ {JArmUpperR, 42, 56, 20}, {JArmLowerR, -69, 78, 77}, {JHandR, -3, -18, 24}}},
     {53, &kLunge, {0, 0, 0.5f}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 4, 0}, /*blade -0.05 2.8 1.5 > 0.0 2.85 3.4*/ {JArmUpperR, -32, 45, 19}, {JArmLowerR, -92, 25, 75}, {JHandR, 12, -54, 27}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 58, 26, 33}, {JArmLowerL, 0, -5, -6}, {JHandL, -0, -0, 0}}},
     {54, &kLunge, {0, 0, 0.67f}, {{JSpine1, 12, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.02 2.82 1.8 > 0.0 2.85 3.7*/ {JArmUpperR, -45, 43, 17}, {JArmLowerR, -89, 14, 69}, {JHandR, 12, -58, 25}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 53, 29, 28}, {JArmLowerL, 0, 11, 1}, {JHandL, -0, -0, 0}}},
@@ -379,18 +379,19 @@ const Clip kHeadButt = {"head butt", {
 }, kSteadyMove};
 
 // Attack, back and down: the flurry, short stabs along the centre line for
-// as long as the key is held (frames 81 to 89 loop).
+// as long as the key is held (frames 81 to 89 loop). Each stab is cocked
+// at the right hip, the blade beside the body, and driven in from there.
 // The flurry's cocked pose, where its loop starts and ends.
-const Pose kFlurryCocked = Amend(kStance, {}, {{JSpine2, 0, -10, 0}, /*blade -0.12 2.8 -0.6 > 0.0 2.85 1.29*/ {JArmUpperR, 88, 9, 20}, {JArmLowerR, -29, 61, 45}, {JHandR, -5, 27, 19}});
+const Pose kFlurryCocked = Amend(kStance, {}, {{JSpine2, 0, -10, 0}, /*blade -0.55 2.6 -0.5 > -0.08 2.85 1.3*/ {JArmUpperR, 65, -1, -40}, {JArmLowerR, -20, 88, 37}, {JHandR, -23, -0, -10}});
 const Clip kFlurry = {"flurry", {
     {77, &kStance, {}, {}},
-    {79, &kStance, {}, {{JSpine2, 0, -8, 0}, /*blade -0.2 2.9 -0.4 > -0.1 4.3 0.85*/ {JArmUpperR, 86, 27, 16}, {JArmLowerR, -35, 90, 50}, {JHandR, 7, 44, 10}}},
+    {79, &kStance, {}, {{JSpine2, 0, -8, 0}, /*blade -0.6 2.7 -0.4 > -0.5 3.75 1.2*/ {JArmUpperR, 70, -5, -52}, {JArmLowerR, -25, 88, 41}, {JHandR, -47, 9, -11}}},
     {81, &kFlurryCocked, {}, {}},
-    {82, &kStance, {}, {{JSpine1, 5, 0, 0}, {JSpine2, 0, -2, 0}, /*blade -0.08 2.82 0.0 > 0.0 2.85 1.9*/ {JArmUpperR, 76, 32, 40}, {JArmLowerR, -54, 78, 73}, {JHandR, 14, -1, 3}}},
-    {83, &kStance, {}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.03 2.8 1.25 > 0.0 2.85 3.15*/ {JArmUpperR, -61, 32, 36}, {JArmLowerR, -61, -11, 47}, {JHandR, 72, -19, -34}, /*fist 0.6 2.8 -0.2*/ {JArmUpperL, 58, -17, 36}, {JArmLowerL, -42, -90, -42}, {JHandL, 0, -0, 0}}},
-    {85, &kStance, {}, {{JSpine2, 0, -10, 0}, /*blade -0.12 2.85 -0.55 > 0.0 2.9 1.34*/ {JArmUpperR, 42, 2, 12}, {JArmLowerR, -12, -39, 90}, {JHandR, 90, -31, 77}}},
-    {86, &kStance, {}, {{JSpine1, 5, 0, 0}, {JSpine2, 0, -2, 0}, /*blade -0.08 2.9 0.0 > 0.0 2.93 1.9*/ {JArmUpperR, -16, -15, 37}, {JArmLowerR, 0, -90, 90}, {JHandR, 79, -42, 74}}},
-    {87, &kStance, {}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.03 2.9 1.2 > 0.0 2.95 3.1*/ {JArmUpperR, -85, 20, 49}, {JArmLowerR, -37, -65, 56}, {JHandR, 37, -48, 39}, /*fist 0.6 2.8 -0.2*/ {JArmUpperL, 58, -24, 33}, {JArmLowerL, -44, -90, -42}, {JHandL, -0, 0, 0}}},
+    {82, &kStance, {}, {{JSpine1, 5, 0, 0}, {JSpine2, 0, -2, 0}, /*blade -0.16 2.82 0.4 > 0.0 2.85 2.3*/ {JArmUpperR, 15, 31, 6}, {JArmLowerR, -68, 71, 64}, {JHandR, 2, -51, 13}}},
+    {83, &kStance, {}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.04 2.8 1.2 > -0.02 2.88 3.1*/ {JArmUpperR, -70, 27, 15}, {JArmLowerR, -18, 24, 20}, {JHandR, 13, -86, 19}, /*fist 0.6 2.8 -0.2*/ {JArmUpperL, 58, -17, 36}, {JArmLowerL, -42, -90, -42}, {JHandL, 0, -0, 0}}},
+    {85, &kFlurryCocked, {}, {}},
+    {86, &kStance, {}, {{JSpine1, 5, 0, 0}, {JSpine2, 0, -2, 0}, /*blade -0.16 2.89 0.4 > 0.0 2.94 2.3*/ {JArmUpperR, 4, 31, -1}, {JArmLowerR, -68, 79, 62}, {JHandR, -12, -59, 13}}},
+    {87, &kStance, {}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.03 2.89 1.2 > -0.02 2.97 3.1*/ {JArmUpperR, -69, 26, 0}, {JArmLowerR, -38, 15, 35}, {JHandR, 6, -84, 17}, /*fist 0.6 2.8 -0.2*/ {JArmUpperL, 58, -24, 33}, {JArmLowerL, -44, -90, -42}, {JHandL, -0, 0, 0}}},
     {89, &kFlurryCocked, {}, {}},
     {92, &kStance, {}, {}},
 }, kSteadyMove, {81, 89}};
