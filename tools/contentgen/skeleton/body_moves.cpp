@@ -140,30 +140,32 @@ const Pose kReachBackL = Amend(kStance, {0, 0.055f, 0}, {
 });
 constexpr float kStride = 0.55f;  // root advance per step
 
-// Lying still after a fall: the pelvis turned flat about 0.25 above the ground,
-// both arms on the ground and the blade flat beside her.
-const Pose kLyingBack = Amend(kStance, {0, -1.65f, 0}, {
+// Lying still after a fall: the pelvis turned flat, each pose raised until
+// the skin that bears her (seat, chest, the shoulder and hip she lies on)
+// rests on the ground instead of sinking into it; both arms on the ground
+// and the blade flat beside her.
+const Pose kLyingBack = Amend(kStance, {0, -1.58f, 0}, {
     {JPelvis, -90, 0, 0}, {JLegUpperR, -4, 0, 6}, {JLegLowerR, 6, 0, 0}, {JFootR, 30, 0, 0},
     {JLegUpperL, -2, 0, -10}, {JLegLowerL, 10, 0, 0}, {JFootL, 30, 0, 0},
     {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, 0, 50, 0}, {JHead, 0, 38, 0},
     {JArmUpperR, 0, 0, -70}, {JArmLowerR, -20, 0, 0}, {JHandR, 120, -30, 0},
     {JArmUpperL, 0, 0, 40}, {JArmLowerL, -30, 0, 0}, {JHandL, 0, 0, 0},
 });
-const Pose kLyingFace = Amend(kStance, {0, -1.65f, 0}, {
+const Pose kLyingFace = Amend(kStance, {0, -1.56f, 0}, {
     {JPelvis, 88, 0, 0}, {JLegUpperR, 2, 0, 8}, {JLegLowerR, 15, 0, 0}, {JFootR, 40, 0, 0},
     {JLegUpperL, 0, 0, -6}, {JLegLowerL, 5, 0, 0}, {JFootL, 45, 0, 0},
-    {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, -20, -60, 0}, {JHead, -5, -25, 0},
-    {JArmUpperR, -150, 0, -20}, {JArmLowerR, -30, 0, 0}, {JHandR, 0, -90, 0},
+    {JSpine1, -6, 0, 0}, {JSpine3, -4, 0, 0}, {JNeck, -20, -60, 0}, {JHead, -5, -25, 0},
+    {JArmUpperR, -150, 0, -20}, {JArmLowerR, -30, 0, 0}, {JHandR, -12, -90, 0},
     {JArmUpperL, 10, 0, 25}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
 });
-const Pose kLyingSide = Amend(kStance, {0, -1.60f, 0}, {
+const Pose kLyingSide = Amend(kStance, {0, -1.42f, 0}, {
     {JPelvis, 0, -10, 88}, {JLegUpperR, -35, 0, 0}, {JLegLowerR, 50, 0, 0}, {JFootR, -10, 0, 0},
     {JLegUpperL, -15, 0, 0}, {JLegLowerL, 30, 0, 0}, {JFootL, -10, 0, 0},
     {JSpine1, 8, 0, 0}, {JSpine3, 6, 0, 0}, {JNeck, 10, 0, -40}, {JHead, 0, 0, -10},
     {JArmUpperR, 120, 60, -90}, {JArmLowerR, -20, 0, 0}, {JHandR, -30, 90, 0},
     {JArmUpperL, -30, 0, -90}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0},
 });
-const Pose kLyingSideL = Amend(kStance, {0, -1.60f, 0}, {
+const Pose kLyingSideL = Amend(kStance, {0, -1.37f, 0}, {
     {JPelvis, 0, 10, -88}, {JLegUpperR, -20, 0, 0}, {JLegLowerR, 35, 0, 0}, {JFootR, -10, 0, 0},
     {JLegUpperL, -40, 0, 0}, {JLegLowerL, 60, 0, 0}, {JFootL, -10, 0, 0},
     {JSpine1, 10, 0, 0}, {JSpine3, 5, 0, 0}, {JNeck, 5, 0, 40}, {JHead, 0, 0, 10},
@@ -471,14 +473,15 @@ const Clip kDeathBack = {"death back", {
     {233, &kLyingBack, {0, 0, -0.4f}, {}},
 }, kSteadyFall};
 
-// Doubles over, sinks to her knees, topples forward onto her face.
+// Doubles over, sinks to her knees, topples forward onto her face, turning
+// to her right as she goes down so she falls beside the winner, not at her feet.
 const Clip kDeathForward = {"death forward", {
     {234, &kFlinchLow, {}, {}},
     {237, &kRecoilLow, {0, -0.1f, 0.1f}, {{JSpine1, 40, 0, 0}}},
-    {241, &kKneel, {0, 0, 0.2f}, {{JSpine1, 25, 0, 0}, {JNeck, 15, 0, 0}, {JArmUpperR, -40, 0, 15}, {JArmLowerR, -60, 30, 40}, {JHandR, 10, -20, 20}, {JArmUpperL, -50, 0, -20}, {JArmLowerL, -70, -40, -40}, {JHandL, 0, 0, 0}}},
-    {245, &kKneel, {0, -0.2f, 0.3f}, {{JPelvis, 45, 0, 0}, {JSpine1, 10, 0, 0}, {JArmUpperR, -40, 0, 15}, {JArmLowerR, -60, 30, 40}, {JHandR, 10, -20, 20}, {JArmUpperL, -50, 0, -20}, {JArmLowerL, -70, -40, -40}, {JHandL, 0, 0, 0}}},
-    {249, &kLyingFace, {0, 0.05f, 0.4f}, {}},
-    {253, &kLyingFace, {0, 0, 0.4f}, {}},
+    {241, &kKneel, {0, 0, 0.2f}, {{JRoot, 0, -14, 0}, {JSpine1, 25, 0, 0}, {JNeck, 15, 0, 0}, {JArmUpperR, -40, 0, 15}, {JArmLowerR, -60, 30, 40}, {JHandR, 10, -20, 20}, {JArmUpperL, -50, 0, -20}, {JArmLowerL, -70, -40, -40}, {JHandL, 0, 0, 0}}},
+    {245, &kKneel, {0, -0.2f, 0.3f}, {{JRoot, 0, -32, 0}, {JPelvis, 45, 0, 0}, {JSpine1, 10, 0, 0}, {JArmUpperR, -40, 0, 15}, {JArmLowerR, -60, 30, 40}, {JHandR, 10, -20, 20}, {JArmUpperL, -50, 0, -20}, {JArmLowerL, -70, -40, -40}, {JHandL, 0, 0, 0}}},
+    {249, &kLyingFace, {0, 0.05f, 0.4f}, {{JRoot, 0, -35, 0}}},
+    {253, &kLyingFace, {0, 0, 0.4f}, {{JRoot, 0, -35, 0}}},
 }, kSteadyFall};
 
 // Spun half round by the blow, falls on her right side.
