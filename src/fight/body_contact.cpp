@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fight/fighter.h"
+#include "fight/move_table.h"
 
 const BodyCapsule kBodyCapsules[kBodyCapsuleCount] = {
     {JointPelvis, JointSpine2, 0.22f, "belly"},
@@ -49,6 +50,13 @@ double SegmentDistance(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec
     if (onP) *onP = p;
     if (onQ) *onQ = q;
     return Length(p - q);
+}
+
+unsigned StrikingCapsules(int move) {
+    constexpr unsigned kHeadAndNeck = 1u << 3 | 1u << 4, kRightLeg = 1u << 6 | 1u << 8;
+    if (move == MoveKick) return kRightLeg;
+    if (move == MoveHeadButt) return kHeadAndNeck;
+    return 0;
 }
 
 double CapsuleDepth(const Vec3* joints, const BodyCapsule& c, const Vec3& p0, const Vec3& p1) {

@@ -20,6 +20,10 @@ extern const BodyCapsule kBodyCapsules[kBodyCapsuleCount];
 constexpr unsigned kArmCapsules = 0xFu << 9;
 constexpr int kSwordForearmCapsule = 12;  // the forearm that holds the sword
 
+// The capsules of the limb a move strikes with, which may meet the body it
+// strikes (bits of kBodyCapsules).
+unsigned StrikingCapsules(int move);
+
 // Shortest distance between the segments p0-p1 and q0-q1; `onP` and `onQ`
 // get the nearest points when given.
 double SegmentDistance(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1, Vec3* onP = nullptr,

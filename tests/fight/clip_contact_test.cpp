@@ -38,17 +38,11 @@ float DistanceFor(int move) {
 }
 bool Closes(int move) { return move == MoveWalkForward || move == MoveWalkBack; }
 
-// The limb a move strikes with meets the body it strikes: its skin, and
-// its capsules, bits of kBodyCapsules.
+// The skin of the limb a move strikes with, which meets the body it strikes.
 bool StrikesWith(int move, int joint) {
     if (move == MoveKick) return joint == JointLegUpperR || joint == JointLegLowerR || joint == JointFootR || joint == JointToeR;
     if (move == MoveHeadButt) return joint >= JointNeck;  // the head and all that hangs from it
     return false;
-}
-unsigned StrikingCapsules(int move) {
-    if (move == MoveKick) return 1u << 6 | 1u << 8;
-    if (move == MoveHeadButt) return 1u << 3 | 1u << 4;
-    return 0;
 }
 
 struct Edge {
