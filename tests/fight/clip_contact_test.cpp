@@ -45,63 +45,86 @@ bool StrikesWith(int move, int joint) {
     return false;
 }
 
-struct Edge {
-    const PartMesh* mesh;
-    int a, b;
-};
-
-// Each triangle side once, of the skinned parts (the blade is meant to hit).
-std::vector<Edge> SkinEdges(const Fighter* f) {
-    std::vector<Edge> edges;
-    for (const PartMesh* mesh : {f->head, f->top, f->bottom}) {
-        if (!mesh) continue;
-        std::vector<std::pair<int, int>> seen;
-        for (int t = 0; t < mesh->triangleCount; ++t)
-            for (int c = 0; c < 3; ++c) {
-                int a = mesh->triangles[t].vertexIndices[c], b = mesh->triangles[t].vertexIndices[(c + 1) % 3];
-                if (a > b) std::swap(a, b);
-                seen.emplace_back(a, b);
-            }
-        std::sort(seen.begin(), seen.end());
-        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-        for (const auto& e : seen) edges.push_back({mesh, e.first, e.second});
-    }
-    return edges;
-}
-
 Vec3 WorldVertex(const Fighter* f, const PartMesh* mesh, int v) {
     const float* p = mesh->vertices[v].position;
     return RotateVector(f->orientation, Vec3(p[0], p[1], p[2])) + f->position;
 }
 
-int SkinJoint(const PartMesh* mesh, int v) { return mesh->skinJoints ? mesh->skinJoints[v] : -1; }
+// A fighter's skinned parts as one net (the blade is meant to hit): each
+// triangle side once, and where the vertices are this frame.
+struct Skin {
+    const Fighter* fighter = nullptr;
+    std::vector<const PartMesh*> meshOf;  // per vertex
+    std::vector<int> vertexOf, jointOf;
+    std::vector<std::pair<int, int>> edges;
+    std::vector<Vec3> at;
+    Vec3 lo, hi;  // the box round all of it
+};
+
+Skin SkinOf(const Fighter* f) {
+    Skin skin;
+    skin.fighter = f;
+    for (const PartMesh* mesh : {f->head, f->top, f->bottom}) {
+        if (!mesh) continue;
+        const int first = int(skin.vertexOf.size());
+        for (int v = 0; v < mesh->vertexCount; ++v) {
+            skin.meshOf.push_back(mesh);
+            skin.vertexOf.push_back(v);
+            skin.jointOf.push_back(mesh->skinJoints ? mesh->skinJoints[v] : -1);
+        }
+        for (int t = 0; t < mesh->triangleCount; ++t)
+            for (int c = 0; c < 3; ++c) {
+                int a = mesh->triangles[t].vertexIndices[c], b = mesh->triangles[t].vertexIndices[(c + 1) % 3];
+                if (a > b) std::swap(a, b);
+                skin.edges.emplace_back(first + a, first + b);
+            }
+    }
+    std::sort(skin.edges.begin(), skin.edges.end());
+    skin.edges.erase(std::unique(skin.edges.begin(), skin.edges.end()), skin.edges.end());
+    skin.at.resize(skin.vertexOf.size());
+    return skin;
+}
+
+void Pose(Skin& skin) {
+    skin.lo = Vec3(1e9, 1e9, 1e9);
+    skin.hi = Vec3(-1e9, -1e9, -1e9);
+    for (size_t v = 0; v < skin.at.size(); ++v) {
+        const Vec3 p = WorldVertex(skin.fighter, skin.meshOf[v], skin.vertexOf[v]);
+        skin.at[v] = p;
+        skin.lo = Vec3(std::fmin(skin.lo.x, p.x), std::fmin(skin.lo.y, p.y), std::fmin(skin.lo.z, p.z));
+        skin.hi = Vec3(std::fmax(skin.hi.x, p.x), std::fmax(skin.hi.y, p.y), std::fmax(skin.hi.z, p.z));
+    }
+}
+
+bool BoxesApart(const Vec3& lo1, const Vec3& hi1, const Vec3& lo2, const Vec3& hi2) {
+    return hi1.x < lo2.x || lo1.x > hi2.x || hi1.y < lo2.y || lo1.y > hi2.y || hi1.z < lo2.z || lo1.z > hi2.z;
+}
 
 struct Finding {
     double depth = 0;
     std::string where;
 };
 
-// The deepest that the skin of `f`, playing `move`, goes into the other
-// fighter's body this frame.
-void SkinIntoBody(const Fighter* f, int move, const std::vector<Edge>& edges, const Fighter* other, int otherMove,
-                  double frame, Finding& worst) {
+// The deepest that the skin, of a fighter playing `move`, goes into the
+// other fighter's body this frame.
+void SkinIntoBody(const Skin& skin, int move, const Fighter* other, int otherMove, double frame, Finding& worst) {
     const Vec3* joints = other->jointPositions;
     for (int i = 0; i < kBodyCapsuleCount; ++i) {
         if ((kArmCapsules | StrikingCapsules(otherMove)) & (1u << i)) continue;  // arms are free to cross
         const BodyCapsule& c = kBodyCapsules[i];
-        // A quick reject: the capsule's box, grown by its radius.
         const Vec3 &p = joints[c.a], &q = joints[c.b];
         const Vec3 lo(std::fmin(p.x, q.x) - c.radius, std::fmin(p.y, q.y) - c.radius, std::fmin(p.z, q.z) - c.radius);
         const Vec3 hi(std::fmax(p.x, q.x) + c.radius, std::fmax(p.y, q.y) + c.radius, std::fmax(p.z, q.z) + c.radius);
-        for (const Edge& e : edges) {
-            const Vec3 a = WorldVertex(f, e.mesh, e.a), b = WorldVertex(f, e.mesh, e.b);
-            if (std::fmax(a.x, b.x) < lo.x || std::fmin(a.x, b.x) > hi.x || std::fmax(a.y, b.y) < lo.y ||
-                std::fmin(a.y, b.y) > hi.y || std::fmax(a.z, b.z) < lo.z || std::fmin(a.z, b.z) > hi.z)
+        if (BoxesApart(lo, hi, skin.lo, skin.hi)) continue;
+        for (const auto& [ia, ib] : skin.edges) {
+            const Vec3 &a = skin.at[size_t(ia)], &b = skin.at[size_t(ib)];
+            if (BoxesApart(lo, hi, Vec3(std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)),
+                           Vec3(std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z))))
                 continue;
-            if (StrikesWith(move, SkinJoint(e.mesh, e.a)) || StrikesWith(move, SkinJoint(e.mesh, e.b))) continue;
+            if (StrikesWith(move, skin.jointOf[size_t(ia)]) || StrikesWith(move, skin.jointOf[size_t(ib)])) continue;
             const double depth = CapsuleDepth(joints, c, a, b);
             if (depth > kGraze && depth > worst.depth)
-                worst = {depth, std::string("skin of joint ") + std::to_string(SkinJoint(e.mesh, e.a)) + " in the " +
+                worst = {depth, std::string("skin of joint ") + std::to_string(skin.jointOf[size_t(ia)]) + " in the " +
                                     c.name + " at frame " + std::to_string(frame)};
         }
     }
@@ -163,7 +186,7 @@ class ClipContact : public ::testing::Test {
 bool ClipContact::loaded = false;
 
 TEST_F(ClipContact, NoSkinInsideTheOtherFightersBody) {
-    const std::vector<Edge> edges1 = SkinEdges(fighter1), edges2 = SkinEdges(fighter2);
+    Skin skin1 = SkinOf(fighter1), skin2 = SkinOf(fighter2);
     for (int move = 1; move < kMoveCount; ++move) {
         if (Closes(move)) continue;
         Start(move);
@@ -172,8 +195,10 @@ TEST_F(ClipContact, NoSkinInsideTheOtherFightersBody) {
             UpdateFighterPose(fighter1);
             KeepAt(DistanceFor(move));
             UpdateFighterPose(fighter2);
-            SkinIntoBody(fighter1, move, edges1, fighter2, MoveStance, Frame(fighter1), mover);
-            SkinIntoBody(fighter2, MoveStance, edges2, fighter1, move, Frame(fighter1), stander);
+            Pose(skin1);
+            Pose(skin2);
+            SkinIntoBody(skin1, move, fighter2, MoveStance, Frame(fighter1), mover);
+            SkinIntoBody(skin2, MoveStance, fighter1, move, Frame(fighter1), stander);
         }
         EXPECT_EQ(mover.depth, 0) << "move " << move << " at " << DistanceFor(move) << ": " << mover.where << ", "
                                   << mover.depth << " deep";

@@ -120,11 +120,14 @@ bool PoseIsFinite(const Fighter* f) {
     return true;
 }
 
-// Deeper than this, one body is seen going into the other.
+// Deeper than this, one body is seen going into the other; the limb a
+// blow is struck with may meet the body it strikes, as in the fight.
 constexpr double kVisibleOverlap = 0.05;
 
 void InspectFrame(RunTotals& totals) {
-    if (MeasureBodyOverlap(fighter1->jointPositions, fighter2->jointPositions).depth > kVisibleOverlap)
+    if (MeasureBodyOverlap(fighter1->jointPositions, fighter2->jointPositions, StrikingCapsules(fighter1->move),
+                           StrikingCapsules(fighter2->move))
+            .depth > kVisibleOverlap)
         ++totals.bodiesInEachOther;
     for (const Fighter* f : {fighter1, fighter2}) {
         if (!PoseIsFinite(f)) ++totals.nanPoses;
