@@ -113,6 +113,10 @@ void DrawSilhouetteSides(const PartMesh& mesh, const Vec3& light, Vec3* lo, Vec3
     if (hi != nullptr) *hi = high;
 }
 
+// A part with a shadow stand-in casts its volumes from that.
+PartMesh& Caster(PartMesh& part) { return part.shadowProxy != nullptr ? *part.shadowProxy : part; }
+const PartMesh& Caster(const PartMesh& part) { return part.shadowProxy != nullptr ? *part.shadowProxy : part; }
+
 }  // namespace
 
 void BeginShadowVolumes() {
@@ -129,7 +133,8 @@ void BeginShadowVolumes() {
     glStencilFunc(GL_ALWAYS, 1, 0xFFFFFFFFu);
 }
 
-void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light) {
+void DrawShadowVolumeFront(PartMesh& part, const Vec3& light) {
+    PartMesh& mesh = Caster(part);
     if (mesh.shadowFaces == nullptr) return;
     for (int t = 0; t < mesh.triangleCount; ++t) {
         ShadowTriangle& face = mesh.shadowFaces[t];
@@ -144,7 +149,8 @@ void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light) {
     AddToScreenBox(touched, lo, hi);
 }
 
-void DrawShadowVolumeBack(const PartMesh& mesh, const Vec3& light) {
+void DrawShadowVolumeBack(const PartMesh& part, const Vec3& light) {
+    const PartMesh& mesh = Caster(part);
     if (mesh.shadowFaces == nullptr) return;
     FindFloorForMesh();
     glFrontFace(GL_CW);  // the other side of the same quads

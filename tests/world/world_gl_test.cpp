@@ -204,4 +204,34 @@ TEST_F(ArenaFixture, StencilShadowDarkensTheGroundUnderTheFighterAndOnlyThere) {
     EXPECT_TRUE(depthWrites);
 }
 
+TEST_F(ArenaFixture, APartWithAShadowStandInCastsItsVolumesFromTheStandIn) {
+    if (!WorldContextHasStencil()) GTEST_SKIP() << "no stencil bits on this driver";
+    InitArena();
+    hasSky = false;
+    cloudsEnabled = false;
+    const Vec3 eye(0, 8, 14), target(0, 0, 0);
+    const Vec3 light(20, 20, 0);
+    BoxMesh part, standIn;
+    for (Ms3dVertex& v : standIn.vertices) v.position[0] += 3;  // moved right: its shadow falls near x = 1
+    UpdateShadowPlanes(standIn.mesh);
+    part.mesh.shadowProxy = &standIn.mesh;
+    auto draw = [&](bool shadows) {
+        DrawFrame(eye, target);
+        if (!shadows) return;
+        BeginShadowVolumes();
+        DrawShadowVolumeFront(part.mesh, light);
+        DrawShadowVolumeBack(part.mesh, light);
+        EndShadowVolumes();
+    };
+    int px = 0, py = 0, sx = 0, sy = 0;
+    ASSERT_TRUE(ProjectPoint(Vec3(-2.2f, 0, 0), &px, &py));
+    ASSERT_TRUE(ProjectPoint(Vec3(1.1f, 0, 0), &sx, &sy));
+    draw(false);
+    const Pixel partSpot = ReadPixel(px, py), standInSpot = ReadPixel(sx, sy);
+    draw(true);
+    EXPECT_NEAR(ReadPixel(sx, sy).r, standInSpot.r * 0.6, 6) << "the stand-in's shadow";
+    EXPECT_NEAR(ReadPixel(px, py).r, partSpot.r, 1) << "none from the part's own faces";
+    part.mesh.shadowProxy = nullptr;
+}
+
 }  // namespace
