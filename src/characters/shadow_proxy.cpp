@@ -204,6 +204,7 @@ PartMesh* BuildShadowProxy(const Ms3dModel& model) {
 }
 
 void FollowPart(PartMesh& proxy, const PartMesh& part) {
+    if (proxy.proxySources == nullptr) return;
     for (int i = 0; i < proxy.vertexCount; ++i) {
         const int source = proxy.proxySources[i];
         if (source >= part.vertexCount) continue;

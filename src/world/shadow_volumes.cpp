@@ -14,6 +14,7 @@
 
 #include "characters/part_mesh.h"
 #include "characters/shadow_faces.h"
+#include "characters/shadow_proxy.h"
 #include "world/camera.h"
 #include "world/screen_box.h"
 #include "world/shadows.h"
@@ -134,6 +135,13 @@ void BeginShadowVolumes() {
 }
 
 void DrawShadowVolumeFront(PartMesh& part, const Vec3& light) {
+    // The stand-in is brought to the part as it is now, so that a part
+    // moved after its pose update (a head as it is cut off) casts from
+    // where it is drawn.
+    if (part.shadowProxy != nullptr) {
+        FollowPart(*part.shadowProxy, part);
+        UpdateShadowPlanes(*part.shadowProxy);
+    }
     PartMesh& mesh = Caster(part);
     if (mesh.shadowFaces == nullptr) return;
     for (int t = 0; t < mesh.triangleCount; ++t) {
