@@ -5,9 +5,10 @@
 // shipped packs. One line per bout, then one line of JSON that sums up the
 // run.
 //
-//   scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--game-hours H] [--data FOLDER]
+//   scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--game-hours H] [--fps F] [--data FOLDER]
 //
-// --game-hours plays on past N bouts until that much game time has passed.
+// --game-hours plays on past N bouts until that much game time has passed;
+// --fps steps the fight at F frames a second (60 by default).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "fight/fighter.h"
 #include "fight/match.h"
 #include "headless_fight.h"
+#include "heavy_swing_watch.h"
 #include "math/random.h"
 #include "world/scenery.h"
 #include "world/world.h"
@@ -41,6 +43,7 @@ struct Options {
     int level = 1;
     bool chain = false;
     double gameHours = 0;
+    int framesPerSecond = headless::kDefaultFramesPerSecond;
     std::string data;
 };
 
@@ -61,11 +64,12 @@ struct RunTotals {
     int unfinished = 0;
     int fallenStanding = 0;  // bouts whose fallen fighter was not lying down at the fade
     headless::CameraWatch camera;
+    headless::HeavySwingWatch heavySwings;
 };
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--game-hours H] [--data FOLDER]\n");
+                 "usage: scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--game-hours H] [--fps F] [--data FOLDER]\n");
 }
 
 bool ParseInt(const char* text, long lowest, long* out) {
@@ -99,6 +103,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (end == argument || *end != '\0' || !(options.gameHours >= 0)) return false;
         } else if (flag == "--level" && ParseInt(argument, 1, &value)) {
             options.level = static_cast<int>(value);
+        } else if (flag == "--fps" && ParseInt(argument, 10, &value) && value <= 1000) {
+            options.framesPerSecond = static_cast<int>(value);
         } else {
             return false;
         }
@@ -166,6 +172,7 @@ BoutResult PlayBout(RunTotals& totals) {
         InspectFrame(totals);
         totals.camera.Watch();
         const double now = headless::GameSeconds();
+        totals.heavySwings.Watch(now);
         if (fightStart < 0 && matchPhase != Countdown) fightStart = now;
         if (matchPhase == BoutOver && !result.finished) {
             result.finished = true;
@@ -206,6 +213,23 @@ void PrintBout(int number, const BoutResult& r) {
                 static_cast<long long>(r.parries), r.beheadings > 0 ? "yes" : "no");
 }
 
+// How the heavy swings fared: how many were answered (early enough to
+// duck, by the clips), and how many landed, by the victim's move then.
+void PrintHeavySwings(const headless::HeavySwingWatch& w) {
+    std::printf("\"heavy_swings\": {\"thrown\": %lld, \"answered\": %lld, \"answered_early\": %lld, "
+                "\"landed_answered\": %lld, \"landed_unanswered\": %lld, \"beheadings\": %lld, \"landed_on\": {",
+                static_cast<long long>(w.thrown), static_cast<long long>(w.answered), static_cast<long long>(w.answeredEarly),
+                static_cast<long long>(w.landedAnswered), static_cast<long long>(w.landedUnanswered),
+                static_cast<long long>(w.beheadings));
+    bool first = true;
+    for (int m = 0; m < kMoveCount; ++m) {
+        if (w.landedOn[m] == 0) continue;
+        std::printf("%s\"%d\": %lld", first ? "" : ", ", m, static_cast<long long>(w.landedOn[m]));
+        first = false;
+    }
+    std::printf("}}, ");
+}
+
 void PrintSummary(const std::vector<BoutResult>& results, const RunTotals& totals, double wallSeconds) {
     std::vector<double> lengths;
     int withParry = 0;
@@ -232,6 +256,7 @@ void PrintSummary(const std::vector<BoutResult>& results, const RunTotals& total
     std::printf("\"framed_share\": %.4f, \"longest_unframed_s\": %.2f, \"orbit_shortened_share\": %.3f, ",
                 camera.frames ? static_cast<double>(camera.framedFrames) / camera.frames : 1.0, camera.longestUnframed,
                 camera.orbitFrames ? static_cast<double>(camera.orbitShortened) / camera.orbitFrames : 0.0);
+    PrintHeavySwings(totals.heavySwings);
     std::printf("\"game_seconds\": %.0f, \"seconds\": %.2f}\n", headless::GameSeconds(), wallSeconds);
 }
 
@@ -245,6 +270,7 @@ int main(int argc, char** argv) {
     }
     const auto wallStart = std::chrono::steady_clock::now();
     SeedRandom(options.seed);
+    headless::SetFramesPerSecond(options.framesPerSecond);
     if (!headless::LoadContent(DataFolder(options).c_str())) return 1;
 
     std::vector<BoutResult> results;
