@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/part_mesh.h"
 #include "fight/body_contact.h"
 #include "fight/fight_tally.h"
 #include "fight/fighter.h"
@@ -63,7 +64,7 @@ struct RunTotals {
     int64_t bodiesInEachOther = 0;  // frames with the two bodies more than a graze into each other
     int unfinished = 0;
     int fallenStanding = 0;  // bouts whose fallen fighter was not lying down at the fade
-    double fallenLowest = 0;  // the lowest joint (the root aside) of a fallen fighter at the fade
+    double fallenLowest = 0;  // the lowest point of a fallen fighter's skin or joints (the root aside) at the fade
     headless::CameraWatch camera;
     headless::HeavySwingWatch heavySwings;
 };
@@ -155,13 +156,21 @@ bool FallenLying() {
     return true;
 }
 
-// How far under the ground the fallen reach: the root, between the feet,
-// goes under it by design when she lies down.
+// How far under the ground the fallen reach, skin and joints (the root,
+// between the feet, goes under it by design when she lies down).
 double FallenLowest() {
     double lowest = 0;
-    for (const Fighter* f : {fighter1, fighter2})
-        if (f->health <= 0)
-            for (int j = JointRoot + 1; j < f->jointPositionCount; ++j) lowest = std::fmin(lowest, f->jointPositions[j].y);
+    for (const Fighter* f : {fighter1, fighter2}) {
+        if (f->health > 0) continue;
+        for (int j = JointRoot + 1; j < f->jointPositionCount; ++j) lowest = std::fmin(lowest, f->jointPositions[j].y);
+        for (const PartMesh* mesh : {f->head, f->top, f->bottom}) {
+            if (!mesh || (mesh == f->head && f->headSevered)) continue;
+            for (int v = 0; v < mesh->vertexCount; ++v) {
+                const float* p = mesh->vertices[v].position;
+                lowest = std::fmin(lowest, (RotateVector(f->orientation, Vec3(p[0], p[1], p[2])) + f->position).y);
+            }
+        }
+    }
     return lowest;
 }
 

@@ -159,8 +159,8 @@ const Pose kLyingFace = Amend(kStance, {0, -1.56f, 0}, {
     {JArmUpperR, -150, 0, -20}, {JArmLowerR, -30, 0, 0}, {JHandR, -12, -90, 0},
     {JArmUpperL, 10, 0, 25}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
 });
-const Pose kLyingSide = Amend(kStance, {0, -1.42f, 0}, {
-    {JPelvis, 0, -10, 88}, {JLegUpperR, -35, 0, 0}, {JLegLowerR, 50, 0, 0}, {JFootR, -10, 0, 0},
+const Pose kLyingSide = Amend(kStance, {0, -1.38f, 0}, {
+    {JPelvis, 0, -10, 88}, {JLegUpperR, -35, 0, 8}, {JLegLowerR, 50, 0, -8}, {JFootR, -10, 0, 0},
     {JLegUpperL, -15, 0, 0}, {JLegLowerL, 30, 0, 0}, {JFootL, -10, 0, 0},
     {JSpine1, 8, 0, 0}, {JSpine3, 6, 0, 0}, {JNeck, 10, 0, -40}, {JHead, 0, 0, -10},
     {JArmUpperR, 120, 60, -90}, {JArmLowerR, -20, 0, 0}, {JHandR, -30, 90, 0},
@@ -168,7 +168,7 @@ const Pose kLyingSide = Amend(kStance, {0, -1.42f, 0}, {
 });
 const Pose kLyingSideL = Amend(kStance, {0, -1.37f, 0}, {
     {JPelvis, 0, 10, -88}, {JLegUpperR, -20, 0, 0}, {JLegLowerR, 35, 0, 0}, {JFootR, -10, 0, 0},
-    {JLegUpperL, -40, 0, 0}, {JLegLowerL, 60, 0, 0}, {JFootL, -10, 0, 0},
+    {JLegUpperL, -40, 0, -8}, {JLegLowerL, 60, 0, 8}, {JFootL, -10, 0, 0},
     {JSpine1, 10, 0, 0}, {JSpine3, 5, 0, 0}, {JNeck, 5, 0, 40}, {JHead, 0, 0, 10},
     {JArmUpperR, -150, -60, -150}, {JArmLowerR, -50, 0, 0}, {JHandR, 0, 90, -60},
     {JArmUpperL, 0, 30, -45}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
