@@ -15,10 +15,14 @@ case_name=$1 build=$2 host=$3 shots=$4
 mkdir -p "$shots"
 work=$(mktemp -d "${TMPDIR:-/tmp}/scuffler-wine-$case_name.XXXXXX")
 pids=()
+own=""  # the case's own Wine prefix, where it has one
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
-  [ "$WINEPREFIX" = "$work/prefix" ] && wineserver -k 2>/dev/null
+  if [ -n "$own" ]; then
+    wineserver -k 2>/dev/null
+    rm -rf "$own"
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -62,12 +66,15 @@ ends_within() {
 }
 
 # A Wine prefix of this case's own: the shared one linked in file by file,
-# with copies of the registry files, which Wine rewrites in place.
+# with copies of the registry files, which Wine rewrites in place. It sits
+# beside the shared one, since links cannot reach into another file system
+# (the temporary folder may be one).
 own_prefix() {
   wineserver -w
-  cp -al "$WINEPREFIX" "$work/prefix" || fail "no prefix of the case's own"
-  for reg in "$WINEPREFIX"/*.reg; do cp --remove-destination "$reg" "$work/prefix/"; done
-  export WINEPREFIX=$work/prefix
+  own=$(mktemp -d "$WINEPREFIX-$case_name.XXXXXX") || fail "no prefix of the case's own"
+  cp -al "$WINEPREFIX/." "$own/" || fail "no prefix of the case's own"
+  for reg in "$WINEPREFIX"/*.reg; do cp --remove-destination "$reg" "$own/"; done
+  export WINEPREFIX=$own
 }
 
 start() {  # start <log> <arguments...>: runs Scuffler.scr of $program_folder
