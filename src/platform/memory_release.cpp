@@ -8,8 +8,32 @@
 #include <malloc.h>
 #endif
 
+namespace {
+
+#if defined(__GLIBC__)
+// Blocks from this size up get pages of their own, unmapped when freed.
+// glibc raises the limit each time such a block is freed, up to 32 MiB, so
+// that after the first texture or vertex buffer is released every later
+// one lands inside the heap and leaves holes there when it goes; a fixed
+// limit keeps them apart.
+constexpr int kOwnPagesFrom = 128 * 1024;
+// The GL driver's helper threads would each get a pool of their own that
+// keeps its free pages; two pools (the main thread's and one for all the
+// helpers, which allocate little) are enough.
+constexpr int kHeapPools = 2;
+#endif
+
+}  // namespace
+
 void PlatformReleaseFreeMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#endif
+}
+
+void PlatformKeepHeapSmall() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+    mallopt(M_ARENA_MAX, kHeapPools);
 #endif
 }

@@ -30,6 +30,9 @@ void PlatformSetThreadPriority(int priority);
 // Hands the heap's free pages back to the system after a big release (an
 // arena left for another), where the C library keeps them otherwise.
 void PlatformReleaseFreeMemory();
+// Sets the heap up to give large blocks back when they are freed and to
+// keep few per-thread pools; called first thing, before any thread starts.
+void PlatformKeepHeapSmall();
 
 // ---------------------------------------------------------------------------
 // Windows and messages
