@@ -224,6 +224,10 @@ void* PlatformFindExport(PlatformModule* module, const char* name);
 // Read-only bytes of resource (typeName, id & 0xFFFF) inside the loaded
 // module, or null. Nothing is copied; the bytes live as long as the module.
 const void* PlatformFindResource(PlatformModule* module, const char* typeName, int id, uint32_t* size);
+// Lets the system take back the memory of the program's own resources read
+// so far (pictures uploaded, sounds handed to the audio library); the
+// bytes stay readable and come back from the program file when touched.
+void PlatformReleaseProgramResourcePages();
 
 // ---------------------------------------------------------------------------
 // Files and folders
