@@ -435,6 +435,40 @@ TEST_F(FightMatch, ASeveredHeadKeepsItsHairSwinging) {
     EXPECT_GT(lowest, -0.15) << "the hair lies under the ground";
 }
 
+// At HIGH shadow detail the cut head casts its volumes from its stand-in,
+// which flies with it: every corner stays on its vertex of the head, in the
+// head's own frame, however the head tumbles.
+TEST_F(FightMatch, ASeveredHeadsShadowStandInFliesWithTheHead) {
+    const int keptDetail = settings.shadowDetail;
+    settings.shadowDetail = ShadowHigh;
+    ASSERT_TRUE(StartMatch(nullptr, true, nullptr, true));
+    ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+    Fighter* victim = fighter2;
+    ASSERT_NE(victim->head->shadowProxy, nullptr);
+    victim->headSevered = true;
+    SeverHead(victim);
+    victim->health = -1;
+    SetMove(victim, MoveFirstDeath);
+    const Vec3 cutAt = victim->headPosition;
+    double flown = 0;
+    for (int frame = 0; frame < 60 * 2; ++frame) {
+        headless::StepFrame();
+        ASSERT_EQ(fighter2, victim);
+        const PartMesh& head = *victim->head;
+        const PartMesh& proxy = *head.shadowProxy;
+        for (int i = 0; i < proxy.vertexCount; ++i) {
+            const float* corner = proxy.vertices[i].position;
+            const float* vertex = head.vertices[proxy.proxySources[i]].position;
+            ASSERT_TRUE(corner[0] == vertex[0] && corner[1] == vertex[1] && corner[2] == vertex[2]) << "frame " << frame;
+            const Vec3 world = victim->headPosition + RotateVector(victim->headMatrix, Vec3(corner[0], corner[1], corner[2]));
+            ASSERT_LT(std::sqrt(SquaredDistance(world, victim->headPosition)), 1.5) << "a corner left the head";
+        }
+        flown = std::max(flown, std::sqrt(SquaredDistance(victim->headPosition, cutAt)));
+    }
+    EXPECT_GT(flown, 0.5) << "the head never flew";
+    settings.shadowDetail = keptDetail;
+}
+
 // A head flung at the arena's edge bounces back off it and never rests
 // beyond it, however fast it meets the edge.
 TEST_F(FightMatch, ASeveredHeadStaysInsideTheArenaEdge) {
