@@ -13,9 +13,10 @@
 #include "core/frame_clock.h"
 #include "core/key_state.h"
 #include "shell/overlay.h"
+#include "shell/run_probe.h"
 
 void Update() {
-    AdvanceFrameClock(ReadTimer());
+    AdvanceFrameClock(RunProbeClock(ReadTimer()));
     UpdateMusic();  // the next track, when the last one ended
     UpdateState();
 }

@@ -39,6 +39,8 @@ struct Probe {
     bool enabled = false;
     long frameLimit = 0;
     double secondsLimit = 0;
+    double frameStep = 0;   // fixed frame-clock step, or 0 for real time
+    long clockReads = 0;
     const char* captureFolder = nullptr;
     int exitState = -1;  // index of the state that ends the run, or -1
     double exitStateClock = 0;
@@ -133,14 +135,22 @@ void RunProbeStart() {
     const char* seconds = getenv("SCUFFLER_EXIT_AFTER_SECONDS");
     const char* capture = getenv("SCUFFLER_CAPTURE");
     const char* exitState = getenv("SCUFFLER_EXIT_IN_STATE");
-    if (frames == nullptr && seconds == nullptr && capture == nullptr && exitState == nullptr) return;
+    const char* step = getenv("SCUFFLER_FRAME_STEP");
+    if (frames == nullptr && seconds == nullptr && capture == nullptr && exitState == nullptr && step == nullptr)
+        return;
     probe = &probeState;
     probe->enabled = frames != nullptr || seconds != nullptr || exitState != nullptr;
     probe->exitState = exitState != nullptr ? StateIndexNamed(exitState) : -1;
     probe->frameLimit = frames != nullptr ? atol(frames) : 0;
     probe->secondsLimit = seconds != nullptr ? atof(seconds) : 0;
     probe->captureFolder = capture != nullptr && capture[0] != '\0' ? capture : nullptr;
+    probe->frameStep = step != nullptr && atof(step) > 0 ? atof(step) : 0;
     probe->start = Now();
+}
+
+double RunProbeClock(double realNow) {
+    if (probe == nullptr || probe->frameStep <= 0) return realNow;
+    return double(++probe->clockReads) * probe->frameStep;
 }
 
 void RunProbeFrameBegin() {

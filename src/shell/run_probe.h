@@ -8,6 +8,10 @@
 //                                    builds) pick the same arena and fighters
 //   SCUFFLER_EXIT_IN_STATE=<State>   quit once that state has been drawn
 //                                    for 1 s of the frame clock
+//   SCUFFLER_FRAME_STEP=S            the frame clock moves by exactly S
+//                                    seconds a frame, whatever the real
+//                                    time, so that two runs (or two builds)
+//                                    draw the same frames
 //   SCUFFLER_CAPTURE=<folder>        save one frame of each state as
 //                                    <folder>/<State>.ppm: the frame drawn
 //                                    1 s of the frame clock into the state
@@ -26,6 +30,9 @@
 #include "shell/app_globals.h"
 
 void RunProbeStart();
+// The time the frame clock is to read: `realNow`, or the fixed steps of
+// SCUFFLER_FRAME_STEP.
+double RunProbeClock(double realNow);
 // The seed SCUFFLER_SEED names, else `clockSeed`.
 uint32_t RunProbeSeed(uint32_t clockSeed);
 void RunProbeFrameBegin();
