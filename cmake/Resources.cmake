@@ -59,6 +59,14 @@ function(scuffler_windows_resources target script base)
     DEPENDS rescomp ${script} ${SCUFFLER_CONTENT_STAMP}
     COMMENT "Compiling Windows resources ${script}"
     VERBATIM)
+  scuffler_resource_object_library(${target} ${obj})
+endfunction()
+
+# scuffler_resource_object_library(<target> <object>)
+# Makes <target> hand the resource section in <object>, built by a custom
+# command of this folder, to every module that links it: a resource object
+# has no symbol for the linker to pull in, so it goes on the link line whole.
+function(scuffler_resource_object_library target obj)
   add_custom_target(${target}_compile DEPENDS ${obj})
   add_library(${target} INTERFACE)
   target_link_libraries(${target} INTERFACE ${obj})

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/dialog_win32_styles.h"
+#include "platform/platform_win32_local.h"
 
 // ---------------------------------------------------------------------------
 // Types
@@ -394,14 +395,6 @@ LRESULT CALLBACK BoxHook(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(boxHook, code, wParam, lParam);
 }
 
-UINT IconStyle(MessageBoxIcon icon) {
-    switch (icon) {
-    case MessageBoxError: return MB_ICONERROR;
-    case MessageBoxExclamation: return MB_ICONEXCLAMATION;
-    default: return MB_ICONINFORMATION;
-    }
-}
-
 }  // namespace
 
 void PlatformDialogMessageBox(PlatformDialog* owner, const char* text, const char* caption, MessageBoxIcon icon) {
@@ -410,7 +403,7 @@ void PlatformDialogMessageBox(PlatformDialog* owner, const char* text, const cha
     PlatformDialog* outer = openingBox;
     openingBox = &box;
     boxHook = SetWindowsHookExA(WH_CBT, BoxHook, nullptr, GetCurrentThreadId());
-    MessageBoxA(box.owner, text ? text : "", caption ? caption : "", MB_OK | IconStyle(icon) |
+    MessageBoxA(box.owner, text ? text : "", caption ? caption : "", MB_OK | Win32MessageBoxIconStyle(icon) |
                                                                          (box.owner ? 0 : MB_SETFOREGROUND));
     if (boxHook != nullptr) UnhookWindowsHookEx(boxHook);
     boxHook = nullptr;
@@ -519,43 +512,9 @@ void PlatformDialogSetPicture(PlatformDialog* dialog, const uint8_t* rgb, int wi
     ShowPicture(dialog);
 }
 
-// The title bar and the task bar take the same icon and scale it.
 void PlatformDialogSetIcon(PlatformDialog* dialog, const uint8_t* rgba, int width, int height) {
     if (dialog == nullptr || dialog->window == nullptr || rgba == nullptr || width <= 0 || height <= 0) return;
-    BITMAPV5HEADER header = {};
-    header.bV5Size = sizeof header;
-    header.bV5Width = width;
-    header.bV5Height = -height;
-    header.bV5Planes = 1;
-    header.bV5BitCount = 32;
-    header.bV5Compression = BI_BITFIELDS;
-    header.bV5RedMask = 0x00FF0000;
-    header.bV5GreenMask = 0x0000FF00;
-    header.bV5BlueMask = 0x000000FF;
-    header.bV5AlphaMask = 0xFF000000;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
-                                      nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (colour == nullptr) return;
-    uint8_t* out = static_cast<uint8_t*>(bits);
-    for (size_t i = 0; i < size_t(width) * height; ++i) {
-        out[4 * i + 0] = rgba[4 * i + 2];
-        out[4 * i + 1] = rgba[4 * i + 1];
-        out[4 * i + 2] = rgba[4 * i + 0];
-        out[4 * i + 3] = rgba[4 * i + 3];
-    }
-    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
-    ICONINFO info = {TRUE, 0, 0, mask, colour};
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(mask);
-    DeleteObject(colour);
-    if (icon == nullptr) return;
-    SendMessageA(dialog->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageA(dialog->window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    if (dialog->icon != nullptr) DestroyIcon(dialog->icon);
-    dialog->icon = icon;
+    Win32SetIcon(dialog->window, &dialog->icon, rgba, width, height);
 }
 
 // ---------------------------------------------------------------------------

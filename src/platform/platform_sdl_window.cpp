@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <deque>
 
 #include "platform/platform_sdl_local.h"
+#include "platform/window_list.h"
 
 namespace {
 
@@ -18,9 +18,6 @@ namespace {
 // Types and state
 // ---------------------------------------------------------------------------
 
-constexpr int kMaxClasses = 8;
-constexpr int kMaxWindows = 8;
-constexpr int kClassNameLength = 64;
 // How often a preview looks whether its parent window still exists.
 constexpr double kParentCheckSeconds = 0.25;
 // Longest single wait, so previews notice a vanished parent.
@@ -28,15 +25,8 @@ constexpr int kWaitSliceMs = 100;
 // How often the windows are asked whether the desktop may blank the screen.
 constexpr double kScreensaverAskSeconds = 0.5;
 
-struct WindowClass {
-    char name[kClassNameLength];
-    WindowProc proc;
-};
-
 struct WindowState {
-    WindowClass classes[kMaxClasses];
-    PlatformWindow* windows[kMaxWindows];
-    std::deque<PlatformMessage> queue;  // translated and waiting to be peeked
+    WindowList list;                    // messages translated and waiting to be peeked
     uint32_t postedEventType;           // SDL user event type of posted messages
     bool videoUp;
     bool videoFailed;
@@ -56,20 +46,14 @@ static_assert(sizeof(void*) >= sizeof(uintptr_t), "a pointer holds a message par
 // Helpers
 // ---------------------------------------------------------------------------
 
-WindowClass* FindClass(const char* name) {
-    for (WindowClass& c : state.classes)
-        if (c.proc != nullptr && std::strcmp(c.name, name) == 0) return &c;
-    return nullptr;
-}
-
 // Previews and hosted screensavers draw in a child of another program's
 // window, which ends them by going away.
 bool IsForeignChild(WindowStyle style) { return style == WindowStylePreview || style == WindowStyleHosted; }
 
 PlatformWindow* WindowFromSdlId(uint32_t id) {
-    for (PlatformWindow* w : state.windows)
+    for (PlatformWindow* w : state.list.windows)
         if (w != nullptr && w->sdlId == id) return w;
-    for (PlatformWindow* w : state.windows)
+    for (PlatformWindow* w : state.list.windows)
         for (int i = 0; w != nullptr && i < w->blankCount; ++i)
             if (SDL_GetWindowID(w->blanks[i]) == id) return w;
     return nullptr;
@@ -101,17 +85,12 @@ void PaintBlank(PlatformWindow* owner, SDL_Window* blank) {
     if (owner->gl != nullptr) SDL_GL_MakeCurrent(owner->sdl, owner->gl);
 }
 
-bool IsLiveWindow(const PlatformWindow* window) {
-    if (window == nullptr) return false;
-    for (PlatformWindow* w : state.windows)
-        if (w == window) return true;
-    return false;
-}
+bool IsLiveWindow(const PlatformWindow* window) { return IsListedWindow(state.list, window); }
 
 intptr_t PackPoint(int x, int y) { return intptr_t((uint32_t(x) & 0xFFFFu) | ((uint32_t(y) & 0xFFFFu) << 16)); }
 
 void Queue(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    state.queue.push_back(PlatformMessage{window, message, wParam, lParam});
+    QueueMessage(state.list, window, message, wParam, lParam);
 }
 
 void QueueSize(PlatformWindow* window, uintptr_t kind) {
@@ -174,9 +153,7 @@ void TranslateEvent(const SDL_Event& e) {
             // quit follows for the loops whose procedure ignores closing
             // (a preview leaves that to its host).
             state.quitRequested = true;
-            for (PlatformWindow* w : state.windows)
-                if (w != nullptr) Queue(w, MsgClose, 0, 0);
-            Queue(nullptr, MsgQuit, 0, 0);
+            QueueCloseAndQuit(state.list);
             break;
         case SDL_WINDOWEVENT:
             if (PlatformWindow* w = WindowFromSdlId(e.window.windowID)) {
@@ -216,7 +193,7 @@ void TranslateEvent(const SDL_Event& e) {
 void CheckPreviewParents() {
     uint64_t now = PlatformCounter();
     uint64_t interval = uint64_t(kParentCheckSeconds * double(PlatformCounterFrequency()));
-    for (PlatformWindow* w : state.windows) {
+    for (PlatformWindow* w : state.list.windows) {
         if (w == nullptr || !IsForeignChild(w->style) || w->destroyDelivered) continue;
         if (now - w->lastParentCheck < interval) continue;
         w->lastParentCheck = now;
@@ -266,7 +243,7 @@ void AskWindowsAboutScreensaver() {
     if (state.lastScreensaverAsk != 0 && now - state.lastScreensaverAsk < interval) return;
     state.lastScreensaverAsk = now;
     bool inhibit = false;
-    for (PlatformWindow* w : state.windows) {
+    for (PlatformWindow* w : state.list.windows) {
         if (w == nullptr || w->destroyDelivered) continue;
         if (SwallowsSysCommand(w, SysCommandScreensave) && SwallowsSysCommand(w, SysCommandMonitorPower)) inhibit = true;
     }
@@ -291,23 +268,6 @@ void Pump() {
 // LP_NUM_THREADS wins; other drivers ignore the variable.
 void FitSoftwareRasteriser(WindowStyle style) {
     setenv("LP_NUM_THREADS", style == WindowStylePreview ? "0" : "2", 0);
-}
-
-bool TakeQueued(PlatformWindow* window, PlatformMessage* message) {
-    for (auto it = state.queue.begin(); it != state.queue.end(); ++it) {
-        if (window != nullptr && it->window != nullptr && it->window != window) continue;
-        *message = *it;
-        state.queue.erase(it);
-        return true;
-    }
-    return false;
-}
-
-void Unlist(PlatformWindow* window) {
-    for (PlatformWindow*& w : state.windows)
-        if (w == window) w = nullptr;
-    for (auto it = state.queue.begin(); it != state.queue.end();)
-        it = it->window == window ? state.queue.erase(it) : it + 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -458,31 +418,23 @@ bool PlatformHasDisplay() { return EnsureVideo(); }
 // ---------------------------------------------------------------------------
 
 bool PlatformRegisterWindowClass(const char* className, WindowProc proc) {
-    if (className == nullptr || proc == nullptr || std::strlen(className) >= size_t(kClassNameLength)) return false;
-    if (FindClass(className) != nullptr) return false;  // already registered, as on Windows
-    for (WindowClass& c : state.classes) {
-        if (c.proc != nullptr) continue;
-        std::strcpy(c.name, className);
-        c.proc = proc;
-        // SDL reads the X11 class of its windows once, when video starts.
-        if (!state.videoUp) setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
-        return true;
-    }
-    return false;
+    WindowClass* c = FreeWindowClassSlot(state.list, className, proc);
+    if (c == nullptr) return false;
+    std::strcpy(c->name, className);
+    c->proc = proc;
+    // SDL reads the X11 class of its windows once, when video starts.
+    if (!state.videoUp) setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
+    return true;
 }
 
-void PlatformUnregisterWindowClass(const char* className) {
-    if (className == nullptr) return;
-    if (WindowClass* c = FindClass(className)) *c = WindowClass{};
-}
+void PlatformUnregisterWindowClass(const char* className) { ForgetWindowClass(state.list, className); }
 
 PlatformWindow* PlatformCreateWindow(const char* className, const char* title, WindowStyle style, int width,
                                      int height, uint64_t parentWindowId, void* createParam) {
-    WindowClass* windowClass = className != nullptr ? FindClass(className) : nullptr;
+    WindowClass* windowClass = className != nullptr ? FindWindowClass(state.list, className) : nullptr;
     if (windowClass == nullptr || !EnsureVideo()) return nullptr;
-    int slot = 0;
-    while (slot < kMaxWindows && state.windows[slot] != nullptr) ++slot;
-    if (slot == kMaxWindows) return nullptr;
+    int slot = FreeWindowSlot(state.list);
+    if (slot < 0) return nullptr;
 
     FitSoftwareRasteriser(style);
     PlatformWindow* window = new PlatformWindow{};
@@ -500,7 +452,7 @@ PlatformWindow* PlatformCreateWindow(const char* className, const char* title, W
     window->lastParentCheck = PlatformCounter();
     if (!IsForeignChild(style)) X11SetWindowClass(window->sdl, className);
     ApplyPendingDisplayMode(window);
-    state.windows[slot] = window;
+    state.list.windows[slot] = window;
     state.lastScreensaverAsk = 0;  // the new window is asked at the next pump
     // Sent, not posted: the procedure sees its window before creation returns.
     window->proc(window, MsgCreate, 0, intptr_t(createParam));
@@ -514,7 +466,7 @@ void PlatformDestroyWindow(PlatformWindow* window) {
         window->proc(window, MsgDestroy, 0, 0);
     }
     PlatformDestroyGlContext(window);
-    Unlist(window);
+    UnlistWindow(state.list, window);
     // When the program is ending, the X server removes the window with the
     // connection; SDL's own teardown would first wait for a window manager
     // to acknowledge leaving full screen (100 ms where there is none).
@@ -528,7 +480,7 @@ void PlatformDestroyWindow(PlatformWindow* window) {
     // desktop gets its screensaver back at once.
     state.lastScreensaverAsk = 0;
     bool anyLeft = false;
-    for (PlatformWindow* w : state.windows) anyLeft |= w != nullptr;
+    for (PlatformWindow* w : state.list.windows) anyLeft |= w != nullptr;
     if (!anyLeft && state.screensaverInhibited) {
         state.screensaverInhibited = false;
         PlatformInhibitScreensaver(false);
@@ -578,14 +530,13 @@ bool PlatformQuitRequested() { return state.quitRequested; }
 
 bool PlatformPeekMessage(PlatformWindow* window, PlatformMessage* message) {
     Pump();
-    return TakeQueued(window, message);
+    return TakeQueuedMessage(state.list, window, message);
 }
 
 void PlatformWaitMessage(PlatformWindow* window) {
     for (;;) {
         Pump();
-        for (const PlatformMessage& m : state.queue)
-            if (window == nullptr || m.window == nullptr || m.window == window) return;
+        if (HasQueuedMessage(state.list, window)) return;
         if (!state.videoUp) return;  // nothing could ever arrive
         SDL_WaitEventTimeout(nullptr, kWaitSliceMs);
     }

@@ -41,5 +41,10 @@ std::string Win32WithBackslash(std::string path);
 std::string Win32ModuleFolder(HMODULE module);
 // platform_win32_process.cpp: argv joined the way the C runtime splits it.
 std::string Win32CommandLine(const char* const* argv);
+// platform_win32_window.cpp: a window's icon made from rows of RGBA pixels,
+// top first; the one it replaces, kept in *kept, is destroyed.
+void Win32SetIcon(HWND window, HICON* kept, const uint8_t* rgba, int width, int height);
+// platform_win32_window.cpp: the MB_ICON* flag a message box shows for `icon`.
+UINT Win32MessageBoxIconStyle(MessageBoxIcon icon);
 // platform_win32_window.cpp: Windows' own message box, owned by a window or by none.
 void Win32MessageBox(HWND owner, const char* text, const char* caption, MessageBoxIcon icon);

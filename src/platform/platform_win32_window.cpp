@@ -7,30 +7,20 @@
 // own messages wait in a small queue, so the program peeks and dispatches
 // them itself and a peek for one window leaves another's in place.
 #include <cstring>
-#include <deque>
 
 #include "platform/platform_win32_local.h"
+#include "platform/window_list.h"
 
 namespace {
 
-constexpr int kMaxClasses = 8;
-constexpr int kMaxWindows = 8;
-constexpr int kClassNameLength = 64;
 // How often a preview looks whether its parent window still exists.
 constexpr double kParentCheckSeconds = 0.25;
 // Longest single wait, so previews notice a vanished parent.
 constexpr DWORD kWaitSliceMs = 100;
 constexpr uintptr_t kSysCommandKeyMenu = 0xF100;  // SC_KEYMENU: Alt alone opens the system menu
 
-struct WindowClass {
-    char name[kClassNameLength];
-    WindowProc proc;
-};
-
 struct WindowState {
-    WindowClass classes[kMaxClasses];
-    PlatformWindow* windows[kMaxWindows];
-    std::deque<PlatformMessage> queue;
+    WindowList list;
     DWORD threadId;              // the thread that owns the windows, for posts to none
     bool quitRequested;          // the session is ending
     PlatformWindow* creating;    // between CreateWindowEx and its return
@@ -39,24 +29,13 @@ struct WindowState {
 
 WindowState state;
 
-WindowClass* FindClass(const char* name) {
-    for (WindowClass& c : state.classes)
-        if (c.proc != nullptr && std::strcmp(c.name, name) == 0) return &c;
-    return nullptr;
-}
-
 bool IsForeignChild(WindowStyle style) { return style == WindowStylePreview || style == WindowStyleHosted; }
 
-bool IsLiveWindow(const PlatformWindow* window) {
-    if (window == nullptr) return false;
-    for (PlatformWindow* w : state.windows)
-        if (w == window) return true;
-    return false;
-}
+bool IsLiveWindow(const PlatformWindow* window) { return IsListedWindow(state.list, window); }
 
 PlatformWindow* WindowFromHandle(HWND hwnd) {
     if (hwnd == nullptr) return nullptr;
-    for (PlatformWindow* w : state.windows)
+    for (PlatformWindow* w : state.list.windows)
         if (w != nullptr && w->hwnd == hwnd) return w;
     if (state.creating != nullptr && state.creating->hwnd == hwnd) return state.creating;
     return nullptr;
@@ -90,7 +69,7 @@ bool IsQueuedForProgram(UINT message) {
 }
 
 void Queue(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    state.queue.push_back(PlatformMessage{window, message, wParam, lParam});
+    QueueMessage(state.list, window, message, wParam, lParam);
 }
 
 // The session ending: every window is asked to close and a quit follows,
@@ -98,9 +77,7 @@ void Queue(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t 
 void RequestQuit() {
     if (state.quitRequested) return;
     state.quitRequested = true;
-    for (PlatformWindow* w : state.windows)
-        if (w != nullptr) Queue(w, MsgClose, 0, 0);
-    Queue(nullptr, MsgQuit, 0, 0);
+    QueueCloseAndQuit(state.list);
 }
 
 LRESULT CALLBACK RealWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -135,7 +112,7 @@ LRESULT CALLBACK RealWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 void CheckPreviewParents() {
     uint64_t now = PlatformCounter();
     uint64_t interval = uint64_t(kParentCheckSeconds * double(PlatformCounterFrequency()));
-    for (PlatformWindow* w : state.windows) {
+    for (PlatformWindow* w : state.list.windows) {
         if (w == nullptr || !IsForeignChild(w->style) || w->destroyDelivered) continue;
         if (now - w->lastParentCheck < interval) continue;
         w->lastParentCheck = now;
@@ -173,23 +150,6 @@ void Pump() {
         DispatchMessageA(&m);
     }
     CheckPreviewParents();
-}
-
-bool TakeQueued(PlatformWindow* window, PlatformMessage* message) {
-    for (auto it = state.queue.begin(); it != state.queue.end(); ++it) {
-        if (window != nullptr && it->window != nullptr && it->window != window) continue;
-        *message = *it;
-        state.queue.erase(it);
-        return true;
-    }
-    return false;
-}
-
-void Unlist(PlatformWindow* window) {
-    for (PlatformWindow*& w : state.windows)
-        if (w == window) w = nullptr;
-    for (auto it = state.queue.begin(); it != state.queue.end();)
-        it = it->window == window ? state.queue.erase(it) : it + 1;
 }
 
 struct StyleBits {
@@ -241,41 +201,34 @@ bool PlatformHasDisplay() { return GetDesktopWindow() != nullptr; }
 // ---------------------------------------------------------------------------
 
 bool PlatformRegisterWindowClass(const char* className, WindowProc proc) {
-    if (className == nullptr || proc == nullptr || std::strlen(className) >= size_t(kClassNameLength)) return false;
-    if (FindClass(className) != nullptr) return false;
-    for (WindowClass& c : state.classes) {
-        if (c.proc != nullptr) continue;
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_OWNDC | CS_DBLCLKS;  // a GL window keeps its device context
-        wc.lpfnWndProc = RealWindowProc;
-        wc.hInstance = Win32Instance();
-        wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-        wc.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
-        wc.lpszClassName = className;
-        if (!RegisterClassExA(&wc)) return false;
-        std::strcpy(c.name, className);
-        c.proc = proc;
-        return true;
-    }
-    return false;
+    WindowClass* c = FreeWindowClassSlot(state.list, className, proc);
+    if (c == nullptr) return false;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_OWNDC | CS_DBLCLKS;  // a GL window keeps its device context
+    wc.lpfnWndProc = RealWindowProc;
+    wc.hInstance = Win32Instance();
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    wc.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = className;
+    if (!RegisterClassExA(&wc)) return false;
+    std::strcpy(c->name, className);
+    c->proc = proc;
+    return true;
 }
 
 void PlatformUnregisterWindowClass(const char* className) {
-    if (className == nullptr) return;
-    if (WindowClass* c = FindClass(className)) {
-        UnregisterClassA(className, Win32Instance());
-        *c = WindowClass{};
-    }
+    if (className == nullptr || FindWindowClass(state.list, className) == nullptr) return;
+    UnregisterClassA(className, Win32Instance());
+    ForgetWindowClass(state.list, className);
 }
 
 PlatformWindow* PlatformCreateWindow(const char* className, const char* title, WindowStyle style, int width,
                                      int height, uint64_t parentWindowId, void* createParam) {
-    WindowClass* windowClass = className != nullptr ? FindClass(className) : nullptr;
+    WindowClass* windowClass = className != nullptr ? FindWindowClass(state.list, className) : nullptr;
     if (windowClass == nullptr) return nullptr;
-    int slot = 0;
-    while (slot < kMaxWindows && state.windows[slot] != nullptr) ++slot;
-    if (slot == kMaxWindows) return nullptr;
+    int slot = FreeWindowSlot(state.list);
+    if (slot < 0) return nullptr;
     state.threadId = GetCurrentThreadId();
 
     PlatformWindow* window = new PlatformWindow{};
@@ -295,7 +248,7 @@ PlatformWindow* PlatformCreateWindow(const char* className, const char* title, W
     }
     window->hwnd = hwnd;
     window->dc = GetDC(hwnd);
-    state.windows[slot] = window;
+    state.list.windows[slot] = window;
     Win32ApplyPendingDisplayMode(window);
     if (style == WindowStyleScreensaver) SetForegroundWindow(hwnd);
     return window;
@@ -308,7 +261,7 @@ void PlatformDestroyWindow(PlatformWindow* window) {
         window->proc(window, MsgDestroy, 0, 0);
     }
     PlatformDestroyGlContext(window);
-    Unlist(window);
+    UnlistWindow(state.list, window);
     if (!window->hwndGone) DestroyWindow(window->hwnd);
     if (window->icon != nullptr) DestroyIcon(window->icon);
     delete window;
@@ -332,42 +285,7 @@ void PlatformShowWindow(PlatformWindow* window) {
 
 void PlatformSetWindowIcon(PlatformWindow* window, const uint8_t* rgba, int width, int height) {
     if (!IsLiveWindow(window) || rgba == nullptr || width <= 0 || height <= 0) return;
-    BITMAPV5HEADER header{};
-    header.bV5Size = sizeof header;
-    header.bV5Width = width;
-    header.bV5Height = -height;  // top row first
-    header.bV5Planes = 1;
-    header.bV5BitCount = 32;
-    header.bV5Compression = BI_BITFIELDS;
-    header.bV5RedMask = 0x00FF0000;
-    header.bV5GreenMask = 0x0000FF00;
-    header.bV5BlueMask = 0x000000FF;
-    header.bV5AlphaMask = 0xFF000000;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (colour == nullptr) return;
-    uint8_t* out = static_cast<uint8_t*>(bits);
-    for (int i = 0; i < width * height; ++i) {  // RGBA to BGRA
-        out[4 * i + 0] = rgba[4 * i + 2];
-        out[4 * i + 1] = rgba[4 * i + 1];
-        out[4 * i + 2] = rgba[4 * i + 0];
-        out[4 * i + 3] = rgba[4 * i + 3];
-    }
-    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
-    ICONINFO info{};
-    info.fIcon = TRUE;
-    info.hbmColor = colour;
-    info.hbmMask = mask;
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(colour);
-    DeleteObject(mask);
-    if (icon == nullptr) return;
-    SendMessageA(window->hwnd, WM_SETICON, ICON_BIG, LPARAM(icon));
-    SendMessageA(window->hwnd, WM_SETICON, ICON_SMALL, LPARAM(icon));
-    if (window->icon != nullptr) DestroyIcon(window->icon);
-    window->icon = icon;
+    Win32SetIcon(window->hwnd, &window->icon, rgba, width, height);
 }
 
 void PlatformSetForegroundWindow(PlatformWindow* window) {
@@ -395,14 +313,13 @@ bool PlatformQuitRequested() { return state.quitRequested; }
 
 bool PlatformPeekMessage(PlatformWindow* window, PlatformMessage* message) {
     Pump();
-    return TakeQueued(window, message);
+    return TakeQueuedMessage(state.list, window, message);
 }
 
 void PlatformWaitMessage(PlatformWindow* window) {
     for (;;) {
         Pump();
-        for (const PlatformMessage& m : state.queue)
-            if (window == nullptr || m.window == nullptr || m.window == window) return;
+        if (HasQueuedMessage(state.list, window)) return;
         MsgWaitForMultipleObjectsEx(0, nullptr, kWaitSliceMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
@@ -485,13 +402,63 @@ bool PlatformRaiseExistingWindow(const char* className, const char* title) {
 }
 
 // ---------------------------------------------------------------------------
+// Icons
+// ---------------------------------------------------------------------------
+
+// The title bar and the task bar take the same icon and scale it.
+void Win32SetIcon(HWND window, HICON* kept, const uint8_t* rgba, int width, int height) {
+    BITMAPV5HEADER header{};
+    header.bV5Size = sizeof header;
+    header.bV5Width = width;
+    header.bV5Height = -height;  // top row first
+    header.bV5Planes = 1;
+    header.bV5BitCount = 32;
+    header.bV5Compression = BI_BITFIELDS;
+    header.bV5RedMask = 0x00FF0000;
+    header.bV5GreenMask = 0x0000FF00;
+    header.bV5BlueMask = 0x000000FF;
+    header.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (colour == nullptr) return;
+    uint8_t* out = static_cast<uint8_t*>(bits);
+    for (size_t i = 0; i < size_t(width) * height; ++i) {  // RGBA to BGRA
+        out[4 * i + 0] = rgba[4 * i + 2];
+        out[4 * i + 1] = rgba[4 * i + 1];
+        out[4 * i + 2] = rgba[4 * i + 0];
+        out[4 * i + 3] = rgba[4 * i + 3];
+    }
+    HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmColor = colour;
+    info.hbmMask = mask;
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    if (icon == nullptr) return;
+    SendMessageA(window, WM_SETICON, ICON_BIG, LPARAM(icon));
+    SendMessageA(window, WM_SETICON, ICON_SMALL, LPARAM(icon));
+    if (*kept != nullptr) DestroyIcon(*kept);
+    *kept = icon;
+}
+
+// ---------------------------------------------------------------------------
 // Message boxes
 // ---------------------------------------------------------------------------
 
+UINT Win32MessageBoxIconStyle(MessageBoxIcon icon) {
+    switch (icon) {
+        case MessageBoxError: return MB_ICONERROR;
+        case MessageBoxExclamation: return MB_ICONEXCLAMATION;
+        default: return MB_ICONINFORMATION;
+    }
+}
+
 void Win32MessageBox(HWND owner, const char* text, const char* caption, MessageBoxIcon icon) {
-    UINT flags = MB_OK | MB_SETFOREGROUND | (icon == MessageBoxError         ? MB_ICONERROR
-                                             : icon == MessageBoxExclamation ? MB_ICONEXCLAMATION
-                                                                             : MB_ICONINFORMATION);
+    UINT flags = MB_OK | MB_SETFOREGROUND | Win32MessageBoxIconStyle(icon);
     MessageBoxA(owner, text != nullptr ? text : "", caption != nullptr ? caption : "", flags);
 }
 

@@ -21,32 +21,60 @@ struct Sword {
     float hiltX, hiltY, tipX, tipY;
 };
 
-// One sword as four shapes: blade, guard, grip and pommel.
-struct SwordMasks {
-    Mask blade, hilt;
+// Where a sword's parts lie on an icon `size` across: the blade's outline
+// (hilt, the shoulders of its point, the tip), the guard across the hilt,
+// the grip behind it and the pommel at the grip's end. The painted icon and
+// the scalable one draw the same layout.
+struct SwordLayout {
+    float acrossX, acrossY;  // across the blade, a unit long
+    std::vector<float> blade;
+    float guardFromX, guardFromY, guardToX, guardToY;
+    float gripEndX, gripEndY;
+    float pommelX, pommelY, pommelRadius;
 };
 
-SwordMasks SwordShapes(int size, const Sword& s) {
+SwordLayout LayOutSword(const Sword& s, float size) {
     float ax = s.tipX - s.hiltX, ay = s.tipY - s.hiltY;
     float length = std::hypot(ax, ay);
     ax /= length, ay /= length;
     float nx = -ay, ny = ax;
     const float bladeHalf = size * 0.035f, guardHalf = size * 0.11f, gripLength = size * 0.12f;
-    std::vector<float> blade = {
+    SwordLayout layout;
+    layout.acrossX = nx;
+    layout.acrossY = ny;
+    layout.blade = {
         s.hiltX + nx * bladeHalf, s.hiltY + ny * bladeHalf,
         s.tipX - ax * size * 0.08f + nx * bladeHalf * 0.8f, s.tipY - ay * size * 0.08f + ny * bladeHalf * 0.8f,
         s.tipX, s.tipY,
         s.tipX - ax * size * 0.08f - nx * bladeHalf * 0.8f, s.tipY - ay * size * 0.08f - ny * bladeHalf * 0.8f,
         s.hiltX - nx * bladeHalf, s.hiltY - ny * bladeHalf,
     };
+    layout.guardFromX = s.hiltX - nx * guardHalf;
+    layout.guardFromY = s.hiltY - ny * guardHalf;
+    layout.guardToX = s.hiltX + nx * guardHalf;
+    layout.guardToY = s.hiltY + ny * guardHalf;
+    layout.gripEndX = s.hiltX - ax * gripLength;
+    layout.gripEndY = s.hiltY - ay * gripLength;
+    layout.pommelX = layout.gripEndX - ax * size * 0.02f;
+    layout.pommelY = layout.gripEndY - ay * size * 0.02f;
+    layout.pommelRadius = size * 0.032f;
+    return layout;
+}
+
+// One sword as two masks: the blade, and the hilt (guard, grip and pommel).
+struct SwordMasks {
+    Mask blade, hilt;
+};
+
+SwordMasks SwordShapes(int size, const Sword& s) {
+    const SwordLayout layout = LayOutSword(s, float(size));
     SwordMasks masks;
-    masks.blade = ShapeMask(size, size, [&](float x, float y) { return PolygonDistance(x, y, blade); });
+    masks.blade = ShapeMask(size, size, [&](float x, float y) { return PolygonDistance(x, y, layout.blade); });
     masks.hilt = ShapeMask(size, size, [&](float x, float y) {
-        float guard = SegmentDistance(x, y, s.hiltX - nx * guardHalf, s.hiltY - ny * guardHalf, s.hiltX + nx * guardHalf,
-                                      s.hiltY + ny * guardHalf) - size * 0.022f;
-        float gripEndX = s.hiltX - ax * gripLength, gripEndY = s.hiltY - ay * gripLength;
-        float grip = SegmentDistance(x, y, s.hiltX, s.hiltY, gripEndX, gripEndY) - size * 0.018f;
-        float pommel = CircleDistance(x, y, gripEndX - ax * size * 0.02f, gripEndY - ay * size * 0.02f, size * 0.032f);
+        float guard = SegmentDistance(x, y, layout.guardFromX, layout.guardFromY, layout.guardToX, layout.guardToY) -
+                      size * 0.022f;
+        float grip = SegmentDistance(x, y, s.hiltX, s.hiltY, layout.gripEndX, layout.gripEndY) - size * 0.018f;
+        float pommel = CircleDistance(x, y, layout.pommelX, layout.pommelY, layout.pommelRadius);
         return std::fmin(guard, std::fmin(grip, pommel));
     });
     return masks;
@@ -164,28 +192,16 @@ std::string Points(const std::vector<float>& xy) {
 }
 
 std::string SvgSword(const Sword& sword, float size, int index) {
-    float ax = sword.tipX - sword.hiltX, ay = sword.tipY - sword.hiltY;
-    float length = std::hypot(ax, ay);
-    ax /= length, ay /= length;
-    float nx = -ay, ny = ax;
-    const float bladeHalf = size * 0.035f, guardHalf = size * 0.11f, gripLength = size * 0.12f;
-    std::vector<float> blade = {
-        sword.hiltX + nx * bladeHalf, sword.hiltY + ny * bladeHalf,
-        sword.tipX - ax * size * 0.08f + nx * bladeHalf * 0.8f, sword.tipY - ay * size * 0.08f + ny * bladeHalf * 0.8f,
-        sword.tipX, sword.tipY,
-        sword.tipX - ax * size * 0.08f - nx * bladeHalf * 0.8f, sword.tipY - ay * size * 0.08f - ny * bladeHalf * 0.8f,
-        sword.hiltX - nx * bladeHalf, sword.hiltY - ny * bladeHalf,
-    };
-    float gripEndX = sword.hiltX - ax * gripLength, gripEndY = sword.hiltY - ay * gripLength;
-    float pommelX = gripEndX - ax * size * 0.02f, pommelY = gripEndY - ay * size * 0.02f;
+    const SwordLayout layout = LayOutSword(sword, size);
+    const float nx = layout.acrossX, ny = layout.acrossY;
     std::string id = "steel" + std::to_string(index);
     std::string shapes =
-        "<polygon points=\"" + Points(blade) + "\"/>" +
-        Format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke-width=\"%.2f\"/>", sword.hiltX - nx * guardHalf,
-               sword.hiltY - ny * guardHalf, sword.hiltX + nx * guardHalf, sword.hiltY + ny * guardHalf, size * 0.044f) +
+        "<polygon points=\"" + Points(layout.blade) + "\"/>" +
+        Format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke-width=\"%.2f\"/>", layout.guardFromX,
+               layout.guardFromY, layout.guardToX, layout.guardToY, size * 0.044f) +
         Format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" stroke-width=\"%.2f\"/>", sword.hiltX, sword.hiltY,
-               gripEndX, gripEndY, size * 0.036f) +
-        Format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\"/>", pommelX, pommelY, size * 0.032f);
+               layout.gripEndX, layout.gripEndY, size * 0.036f) +
+        Format("<circle cx=\"%.2f\" cy=\"%.2f\" r=\"%.2f\"/>", layout.pommelX, layout.pommelY, layout.pommelRadius);
     std::string svg = "<linearGradient id=\"" + id + "\"" +
                       Format(" gradientUnits=\"userSpaceOnUse\" x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\">",
                              sword.hiltX - nx * size * 0.02f, sword.hiltY - ny * size * 0.02f,
@@ -198,7 +214,7 @@ std::string SvgSword(const Sword& sword, float size, int index) {
                   "paint-order=\"stroke\"><g stroke-width=\"%.2f\">", size * 0.028f) + shapes + "</g></g>";
     svg += "<g fill=\"#e2a53a\" stroke=\"#e2a53a\" stroke-linecap=\"round\">" +
            shapes.substr(shapes.find("<line")) + "</g>";
-    svg += "<polygon fill=\"url(#" + id + ")\" points=\"" + Points(blade) + "\"/>";
+    svg += "<polygon fill=\"url(#" + id + ")\" points=\"" + Points(layout.blade) + "\"/>";
     return svg;
 }
 
