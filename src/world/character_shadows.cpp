@@ -69,10 +69,8 @@ void DrawCharacterBlobShadows(const CharacterModel* const* models, int count) {
 
 // The flattened characters land within their joints' box pressed onto the
 // ground along the light; the shade need cover no more of the window.
-void AddFlattenedBox(ScreenBox& box, const CharacterModel& model, const Vec3& light) {
-    Vec3 joints[kMostJoints];
-    const int n = CharacterJointPositions(model, joints, kMostJoints);
-    if (n == 0 || light.y <= 0) {
+void AddFlattenedJoints(ScreenBox& box, const Vec3* joints, int n, const Vec3& light) {
+    if (joints == nullptr || n == 0 || light.y <= 0) {
         box.whole = true;
         return;
     }
@@ -86,6 +84,16 @@ void AddFlattenedBox(ScreenBox& box, const CharacterModel& model, const Vec3& li
     const Vec3 margin(kShadowMargin, kShadowMargin, kShadowMargin);  // limbs and blades reach past joints
     AddToScreenBox(box, lo - margin, hi + margin);
 }
+
+namespace {
+
+void AddFlattenedBox(ScreenBox& box, const CharacterModel& model, const Vec3& light) {
+    Vec3 joints[kMostJoints];
+    const int n = CharacterJointPositions(model, joints, kMostJoints);
+    AddFlattenedJoints(box, joints, n, light);
+}
+
+}  // namespace
 
 void DrawCharacterPlanarShadows(const CharacterModel* const* models, int count, bool stencil) {
     ScreenBox box;
