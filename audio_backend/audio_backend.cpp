@@ -33,6 +33,7 @@
 
 #include "audio/audio_backend_contract.h"
 #include "mp3_decoder.h"
+#include "stream_ends.h"
 #include "stream_handles.h"
 #include "wave_reader.h"
 
@@ -350,33 +351,22 @@ void FeedFileStream(Stream& stream) {
     if (SourceStopped(stream) && queued > 0 && !stream.decoderDone) alSourcePlay(stream.source);
 }
 
-struct PendingSync {
-    AudioSyncProc proc;
-    uint32_t sync;
-    AudioStream stream;
-    void* user;
-};
+// Keeps a file stream fed; true once the stream has played to its end (a
+// file stream's, the last of its file).
+bool PlayedToItsEnd(Stream& stream) {
+    if (stream.fromFile) FeedFileStream(stream);
+    return SourceStopped(stream) && (!stream.fromFile || stream.decoderDone);
+}
 
-// One pass of the back end's thread. Notifications are sent after the
-// lock is released, so a notification may call back into the back end.
+// One pass of the back end's thread.
 void ServiceStreams() {
-    PendingSync pending[kMaxStreams];
-    int pendingCount = 0;
+    EndNotices<kMaxStreams> pending;
     {
         std::lock_guard<std::mutex> guard(backend.lock);
         if (!backend.ready) return;
-        for (Stream& stream : backend.streams) {
-            if (stream.handle == 0 || !stream.playing) continue;
-            if (stream.fromFile) FeedFileStream(stream);
-            bool ended = SourceStopped(stream) && (!stream.fromFile || stream.decoderDone);
-            if (!ended) continue;
-            stream.playing = false;
-            if (stream.endProc != nullptr)
-                pending[pendingCount++] = {stream.endProc, stream.endSync, stream.handle, stream.endUser};
-            if (stream.autoFree) FreeStreamLocked(stream);
-        }
+        CollectEndedStreams(backend.streams, &pending, PlayedToItsEnd, FreeStreamLocked);
     }
-    for (int i = 0; i < pendingCount; ++i) pending[i].proc(pending[i].sync, pending[i].stream, 0, pending[i].user);
+    SendEndNotices(pending);
 }
 
 void* ServiceLoop(void*) {
@@ -618,12 +608,7 @@ AUDIO_EXPORT int32_t AudioStreamPlay(AudioStream handle, int32_t flush, uint32_t
 AUDIO_EXPORT uint32_t AudioStreamSetSync(AudioStream handle, uint32_t type, uint64_t /*param*/, AudioSyncProc proc,
                                          void* user) {
     std::lock_guard<std::mutex> guard(backend.lock);
-    Stream* stream = FindStream(handle);
-    if (stream == nullptr || type != AudioSyncEnd || proc == nullptr) return 0;
-    stream->endProc = proc;
-    stream->endUser = user;
-    stream->endSync = 1;
-    return stream->endSync;
+    return SetEndNotice(FindStream(handle), type, proc, user);
 }
 
 AUDIO_EXPORT int32_t AudioStreamStop(AudioStream handle) {

@@ -30,6 +30,7 @@
 
 #include "audio/audio_backend_contract.h"
 #include "mp3_decoder.h"
+#include "stream_ends.h"
 #include "stream_handles.h"
 #include "wave_reader.h"
 
@@ -322,33 +323,23 @@ AudioStream CreateMemoryStream(const void* data, uint64_t length, uint32_t flags
 // The back end's thread
 // ---------------------------------------------------------------------------
 
-struct PendingSync {
-    AudioSyncProc proc;
-    uint32_t sync;
-    AudioStream stream;
-    void* user;
-};
+// Keeps a file stream fed; true once the stream has played to its end,
+// and then stopped (a file stream's looping ring would play on).
+bool PlayedToItsEnd(Stream& stream) {
+    bool ended = stream.fromFile ? FeedFileStream(stream) : !BufferPlaying(stream);
+    if (ended) stream.buffer->Stop();
+    return ended;
+}
 
-// One pass. Notifications are sent after the lock is released, so a
-// notification may call back into the back end.
+// One pass.
 void ServiceStreams() {
-    PendingSync pending[kMaxStreams];
-    int pendingCount = 0;
+    EndNotices<kMaxStreams> pending;
     {
         Guard guard;
         if (!backend.ready) return;
-        for (Stream& stream : backend.streams) {
-            if (stream.handle == 0 || !stream.playing) continue;
-            bool ended = stream.fromFile ? FeedFileStream(stream) : !BufferPlaying(stream);
-            if (!ended) continue;
-            stream.buffer->Stop();
-            stream.playing = false;
-            if (stream.endProc != nullptr)
-                pending[pendingCount++] = {stream.endProc, stream.endSync, stream.handle, stream.endUser};
-            if (stream.autoFree) FreeStreamLocked(stream);
-        }
+        CollectEndedStreams(backend.streams, &pending, PlayedToItsEnd, FreeStreamLocked);
     }
-    for (int i = 0; i < pendingCount; ++i) pending[i].proc(pending[i].sync, pending[i].stream, 0, pending[i].user);
+    SendEndNotices(pending);
 }
 
 DWORD WINAPI ServiceLoop(void*) {
@@ -492,12 +483,7 @@ int32_t AudioStreamPlay(AudioStream handle, int32_t flush, uint32_t flags) {
 uint32_t AudioStreamSetSync(AudioStream handle, uint32_t type, uint64_t /*param*/, AudioSyncProc proc, void* user) {
     if (!backend.lockReady) return 0;
     Guard guard;
-    Stream* stream = FindStream(handle);
-    if (stream == nullptr || type != AudioSyncEnd || proc == nullptr) return 0;
-    stream->endProc = proc;
-    stream->endUser = user;
-    stream->endSync = 1;
-    return stream->endSync;
+    return SetEndNotice(FindStream(handle), type, proc, user);
 }
 
 int32_t AudioStreamStop(AudioStream handle) {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <new>
 
+#include "mp3_frames.h"
+
 namespace {
 
 // Garbage in front of the first frame is searched this far, no further: a
@@ -23,20 +25,12 @@ bool InitLibrary() {
     return ready;
 }
 
-// An ID3v2 tag in front of the music ("ID3", version, flags, then the
-// size in four 7-bit bytes) may hold pictures of any size: it is stepped
-// over in the file, never read. A footer flag adds ten more bytes.
+// An ID3v2 tag in front of the music may hold pictures of any size: only
+// its header is read, and the tag is stepped over in the file.
 off_t LeadingTagBytes(int fd) {
-    uint8_t header[10];
-    if (pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)) return 0;
-    if (header[0] != 'I' || header[1] != 'D' || header[2] != '3' || header[3] == 0xFF || header[4] == 0xFF) return 0;
-    off_t size = 0;
-    for (int i = 6; i < 10; ++i) {
-        if (header[i] & 0x80) return 0;  // not a tag after all
-        size = size << 7 | header[i];
-    }
-    bool footer = (header[5] & 0x10) != 0;
-    return 10 + size + (footer ? 10 : 0);
+    uint8_t header[kId3v2HeaderBytes];
+    ssize_t got = pread(fd, header, sizeof header, 0);
+    return got > 0 ? off_t(Id3v2TagSize(header, size_t(got))) : 0;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ constexpr int kBitratesMpeg1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160
 constexpr int kBitratesMpeg2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
 constexpr int kRatesMpeg1[3] = {44100, 48000, 32000};
 
-constexpr size_t kId3HeaderBytes = 10;
+constexpr size_t kId3HeaderBytes = kId3v2HeaderBytes;  // a footer is as long
 constexpr uint8_t kId3FooterFlag = 0x10;
 
 bool SameStream(const Mp3FrameHeader& a, const Mp3FrameHeader& b) {
@@ -45,6 +45,8 @@ bool ParseMp3FrameHeader(const uint8_t* bytes, Mp3FrameHeader* out) {
 
 size_t Id3v2TagSize(const uint8_t* bytes, size_t size) {
     if (size < kId3HeaderBytes || bytes[0] != 'I' || bytes[1] != 'D' || bytes[2] != '3') return 0;
+    // The version and its revision are never 0xFF.
+    if (bytes[3] == 0xFF || bytes[4] == 0xFF) return 0;
     // The body size is four 7-bit bytes; a byte with its top bit set is no size.
     size_t body = 0;
     for (int i = 6; i < 10; ++i) {

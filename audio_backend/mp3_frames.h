@@ -26,7 +26,9 @@ constexpr size_t kMp3HeaderBytes = 4;
 bool ParseMp3FrameHeader(const uint8_t* bytes, Mp3FrameHeader* out);
 
 // The size of an ID3v2 tag at the start of `bytes` (its header, body and
-// footer), 0 when there is none or its header is damaged.
+// footer), 0 when there is none or its header is damaged. Its header is
+// the first kId3v2HeaderBytes.
+constexpr size_t kId3v2HeaderBytes = 10;
 size_t Id3v2TagSize(const uint8_t* bytes, size_t size);
 
 // Where the first Layer III frame starts within the first `searchLimit`

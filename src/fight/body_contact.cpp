@@ -4,17 +4,22 @@
 #include <cmath>
 
 #include "fight/fighter.h"
+#include "fight/move_table.h"
 
 const BodyCapsule kBodyCapsules[kBodyCapsuleCount] = {
-    {JointPelvis, JointSpine2, 0.22f},   // belly
-    {JointSpine2, JointSpine5, 0.22f},   // chest
-    {JointLegUpperL, JointLegUpperR, 0.16f},  // hips
-    {JointHead, JointHeadTop, 0.19f},    // head
-    {JointNeck, JointHead, 0.08f},       // neck
-    {JointLegUpperL, JointLegLowerL, 0.12f},  // thighs
-    {JointLegUpperR, JointLegLowerR, 0.12f},
-    {JointLegLowerL, JointFootL, 0.08f},  // shins
-    {JointLegLowerR, JointFootR, 0.08f},
+    {JointPelvis, JointSpine2, 0.22f, "belly"},
+    {JointSpine2, JointSpine5, 0.22f, "chest"},
+    {JointLegUpperL, JointLegUpperR, 0.16f, "hips"},
+    {JointHead, JointHeadTop, 0.19f, "head"},
+    {JointNeck, JointHead, 0.08f, "neck"},
+    {JointLegUpperL, JointLegLowerL, 0.12f, "left thigh"},
+    {JointLegUpperR, JointLegLowerR, 0.12f, "right thigh"},
+    {JointLegLowerL, JointFootL, 0.08f, "left shin"},
+    {JointLegLowerR, JointFootR, 0.08f, "right shin"},
+    {JointArmUpperL, JointArmLowerL, 0.07f, "left upper arm"},
+    {JointArmLowerL, JointHandL, 0.06f, "left forearm"},
+    {JointArmUpperR, JointArmLowerR, 0.07f, "right upper arm"},
+    {JointArmLowerR, JointHandR, 0.06f, "right forearm"},
 };
 
 namespace {
@@ -47,7 +52,20 @@ double SegmentDistance(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec
     return Length(p - q);
 }
 
+unsigned StrikingCapsules(int move) {
+    constexpr unsigned kHeadAndNeck = 1u << 3 | 1u << 4, kRightLeg = 1u << 6 | 1u << 8;
+    if (move == MoveKick) return kRightLeg;
+    if (move == MoveHeadButt) return kHeadAndNeck;
+    return 0;
+}
+
+double CapsuleDepth(const Vec3* joints, const BodyCapsule& c, const Vec3& p0, const Vec3& p1) {
+    return c.radius - SegmentDistance(p0, p1, joints[c.a], joints[c.b]);
+}
+
 BodyOverlap MeasureBodyOverlap(const Vec3* jointsA, const Vec3* jointsB, unsigned skipA, unsigned skipB) {
+    skipA |= kArmCapsules;
+    skipB |= kArmCapsules;
     BodyOverlap worst;
     Vec3 from, to;
     for (int i = 0; i < kBodyCapsuleCount; ++i) {

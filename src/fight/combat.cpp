@@ -52,15 +52,6 @@ void KeepAway(Fighter* f, double squaredDistance, double dt) {
     if (squaredDistance < keepAway * keepAway) f->position = f->position - f->forward * (kPushSpeed * dt);
 }
 
-// The capsules of the limb a move strikes with, which may meet the body it
-// strikes (bits of kBodyCapsules).
-unsigned StrikingCapsules(int move) {
-    constexpr unsigned kHeadAndNeck = 1u << 3 | 1u << 4, kRightLeg = 1u << 6 | 1u << 8;
-    if (move == MoveKick) return kRightLeg;
-    if (move == MoveHeadButt) return kHeadAndNeck;
-    return 0;
-}
-
 // Bodies that have gone into each other are pushed apart along the line
 // between their nearest parts, the fallen staying where they lie.
 void SeparateBodies(Fighter* f1, Fighter* f2, double dt) {

@@ -33,6 +33,8 @@ enum FightJoint : int32_t {
     JointArmUpperR = 18,
     JointArmLowerL = 19,
     JointArmLowerR = 20,
+    JointHandL = 21,
+    JointHandR = 22,
     JointEyeR = 46,
     JointHeadTop = 50,
     JointHeldR = 54,  // the weapon hand's grip

@@ -4,24 +4,15 @@
 
 #include <cstdio>
 
+#include "platform/frame_pacing.h"
 #include "platform/platform_sdl_local.h"
 #include "platform/termination_guard.h"
 
 namespace {
 
-constexpr int kFallbackRefreshHz = 60;
-
 // A mode chosen before the full-screen window existed; applied to it.
 int pendingModeIndex = -1;
 
-// Frame rates the sleep pacing accepts from the display; outside them the
-// reported rate is taken for a driver's guess (0 on Xvfb and offscreen).
-constexpr int kLowestRefreshHz = 30;
-constexpr int kHighestRefreshHz = 240;
-constexpr int kPreviewHz = 30;  // a thumbnail in another program's window
-// A swap that takes this share of a period, with the drawing already
-// finished, has waited for the display.
-constexpr double kVsyncShare = 0.25;
 // The swap is timed apart from the drawing over these frames of a context,
 // after the first ones (mapping the window, first uploads), and the display
 // is trusted to pace when most of them waited.
@@ -33,19 +24,15 @@ int RefreshRate(SDL_Window* window) {
     int rate = 0;
     if (window != nullptr && SDL_GetWindowDisplayMode(window, &mode) == 0) rate = mode.refresh_rate;
     if (rate <= 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0) rate = mode.refresh_rate;
-    return rate >= kLowestRefreshHz && rate <= kHighestRefreshHz ? rate : kFallbackRefreshHz;
+    return UsableRefreshRate(rate);
 }
 
-int FrameRate(const PlatformWindow* window) {
-    const int display = RefreshRate(window->sdl);
-    if (window->style == WindowStylePreview) return kPreviewHz < display ? kPreviewHz : display;
-    return window->frameRateLimit > 0 && window->frameRateLimit < display ? window->frameRateLimit : display;
+int WindowFrameRate(const PlatformWindow* window) {
+    return FrameRate(RefreshRate(window->sdl), window->style == WindowStylePreview, window->frameRateLimit);
 }
-
-uint64_t FramePeriod(const PlatformWindow* window) { return PlatformCounterFrequency() / uint64_t(FrameRate(window)); }
 
 // Below the display's rate the schedule paces, even where the display waits.
-bool BelowDisplayRate(const PlatformWindow* window) { return FrameRate(window) < RefreshRate(window->sdl); }
+bool BelowDisplayRate(const PlatformWindow* window) { return WindowFrameRate(window) < RefreshRate(window->sdl); }
 
 bool ApplyMode(PlatformWindow* window, int index) {
     SDL_DisplayMode mode;
@@ -99,26 +86,23 @@ void PlatformDestroyGlContext(PlatformWindow* window) {
     window->gl = nullptr;
 }
 
-// Frames follow a schedule one period apart. Whether the swap waits for
-// the display is found out once, over the first frames of the context: a
-// software renderer does its rasterising inside the swap, which can look
-// like a wait, so those frames finish the drawing first and time the swap
-// alone. Where the display paces, the swap sets the schedule and nothing
-// sleeps; elsewhere (Xvfb, offscreen, drivers that ignore the swap
-// interval) each swap is followed by a sleep to the next slot of the
-// schedule, which keeps frame times steady instead of letting sleep
-// overshoot add up. A frame later than a whole period starts the schedule
-// afresh, and a display that stops waiting (a frame shorter than half a
-// period) is found out again.
+// Frames follow a schedule one period apart (KeepFrameSchedule). Whether
+// the swap waits for the display is found out once, over the first frames
+// of the context: a software renderer does its rasterising inside the swap,
+// which can look like a wait, so those frames finish the drawing first and
+// time the swap alone. Where the display paces, nothing sleeps; elsewhere
+// (Xvfb, offscreen, drivers that ignore the swap interval) the schedule
+// sleeps. A display that stops waiting (a frame shorter than half a period)
+// is found out again.
 void PlatformSwapBuffers(PlatformWindow* window) {
     if (window == nullptr || window->gl == nullptr) return;
-    const uint64_t period = FramePeriod(window);
+    const uint64_t period = FramePeriod(WindowFrameRate(window));
     const bool probing = window->pacingFrames < kUnprobedFrames + kProbedFrames;
     if (probing && window->pacingFrames >= kUnprobedFrames) glFinish();
     const uint64_t before = PlatformCounter();
     SDL_GL_SwapWindow(window->sdl);
     const uint64_t now = PlatformCounter();
-    const bool waited = double(now - before) >= kVsyncShare * double(period);
+    const bool waited = SwapWaitedForDisplay(before, now, period);
     if (probing) {
         if (window->pacingFrames >= kUnprobedFrames && waited) ++window->pacingWaits;
         if (++window->pacingFrames == kUnprobedFrames + kProbedFrames)
@@ -130,13 +114,7 @@ void PlatformSwapBuffers(PlatformWindow* window) {
     }
     window->lastSwap = now;
     const bool displayPaced = (probing ? waited : window->displayPaces) && !BelowDisplayRate(window);
-    if (displayPaced || window->nextFrame == 0 || now >= window->nextFrame + period) {
-        window->nextFrame = now + period;
-        return;
-    }
-    if (now < window->nextFrame)
-        PlatformSleep(double(window->nextFrame - now) / double(PlatformCounterFrequency()));
-    window->nextFrame += period;
+    KeepFrameSchedule(&window->nextFrame, now, period, displayPaced);
 }
 
 void PlatformSetFrameRate(PlatformWindow* window, int hz) {

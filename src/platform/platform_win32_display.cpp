@@ -1,14 +1,8 @@
 // GL contexts, frame pacing and display modes on Win32.
+#include "platform/frame_pacing.h"
 #include "platform/platform_win32_local.h"
 
 namespace {
-
-constexpr int kFallbackRefreshHz = 60;
-constexpr int kLowestRefreshHz = 30;
-constexpr int kHighestRefreshHz = 240;
-constexpr int kPreviewHz = 30;  // a thumbnail in another program's window
-// A swap that took this share of a frame waited for the display.
-constexpr double kVsyncShare = 0.25;
 
 int pendingModeIndex = -1;
 bool modeChanged = false;
@@ -18,14 +12,11 @@ typedef BOOL(WINAPI* SwapIntervalFn)(int);
 int RefreshRate() {
     DEVMODEA mode{};
     mode.dmSize = sizeof mode;
-    int rate = EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) ? int(mode.dmDisplayFrequency) : 0;
-    return rate >= kLowestRefreshHz && rate <= kHighestRefreshHz ? rate : kFallbackRefreshHz;
+    return UsableRefreshRate(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) ? int(mode.dmDisplayFrequency) : 0);
 }
 
-uint64_t FramePeriod(const PlatformWindow* window) {
-    int rate = window->style == WindowStylePreview ? kPreviewHz : RefreshRate();
-    if (window->frameRateLimit > 0 && window->frameRateLimit < rate) rate = window->frameRateLimit;
-    return PlatformCounterFrequency() / uint64_t(rate);
+uint64_t PeriodOf(const PlatformWindow* window) {
+    return FramePeriod(FrameRate(RefreshRate(), window->style == WindowStylePreview, window->frameRateLimit));
 }
 
 bool ChooseFormat(HDC dc, int stencilBits, int* format, PIXELFORMATDESCRIPTOR* chosen) {
@@ -103,17 +94,11 @@ void PlatformDestroyGlContext(PlatformWindow* window) {
 
 void PlatformSwapBuffers(PlatformWindow* window) {
     if (window == nullptr || window->gl == nullptr || window->hwndGone) return;
-    uint64_t period = FramePeriod(window);
+    uint64_t period = PeriodOf(window);
     uint64_t before = PlatformCounter();
     SwapBuffers(window->dc);
     uint64_t now = PlatformCounter();
-    bool waitedForDisplay = double(now - before) >= kVsyncShare * double(period);
-    if (waitedForDisplay || window->nextFrame == 0 || now >= window->nextFrame + period) {
-        window->nextFrame = now + period;
-        return;
-    }
-    if (now < window->nextFrame) PlatformSleep(double(window->nextFrame - now) / double(PlatformCounterFrequency()));
-    window->nextFrame += period;
+    KeepFrameSchedule(&window->nextFrame, now, period, SwapWaitedForDisplay(before, now, period));
 }
 
 void PlatformSetFrameRate(PlatformWindow* window, int hz) {

@@ -19,6 +19,24 @@ constexpr double kParentCheckSeconds = 0.25;
 constexpr DWORD kWaitSliceMs = 100;
 constexpr uintptr_t kSysCommandKeyMenu = 0xF100;  // SC_KEYMENU: Alt alone opens the system menu
 
+// The program names its classes as the Linux desktop knows them; Windows
+// knows a screensaver's window by the class name the Screen Saver page and
+// the tools around it look for, and the game by its own.
+struct WindowsClassName {
+    const char* program;
+    const char* windows;
+};
+constexpr WindowsClassName kWindowsClassNames[] = {
+    {"scuffler", "OpenGL"},
+    {"scuffler-screensaver", "WindowsScreenSaverClass"},
+};
+
+const char* WindowsNameOf(const char* className) {
+    for (const WindowsClassName& n : kWindowsClassNames)
+        if (std::strcmp(n.program, className) == 0) return n.windows;
+    return className;
+}
+
 struct WindowState {
     WindowList list;
     DWORD threadId;              // the thread that owns the windows, for posts to none
@@ -186,7 +204,7 @@ HWND CreateHandle(const char* className, const char* title, WindowStyle style, i
         y = 0;
         PlatformGetDesktopSize(&width, &height);
     }
-    return CreateWindowExA(bits.exStyle, className, title, bits.style, x, y, width, height, parent, nullptr,
+    return CreateWindowExA(bits.exStyle, WindowsNameOf(className), title, bits.style, x, y, width, height, parent, nullptr,
                            Win32Instance(), nullptr);
 }
 
@@ -210,7 +228,7 @@ bool PlatformRegisterWindowClass(const char* className, WindowProc proc) {
     wc.hInstance = Win32Instance();
     wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
     wc.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = className;
+    wc.lpszClassName = WindowsNameOf(className);
     if (!RegisterClassExA(&wc)) return false;
     std::strcpy(c->name, className);
     c->proc = proc;
@@ -219,7 +237,7 @@ bool PlatformRegisterWindowClass(const char* className, WindowProc proc) {
 
 void PlatformUnregisterWindowClass(const char* className) {
     if (className == nullptr || FindWindowClass(state.list, className) == nullptr) return;
-    UnregisterClassA(className, Win32Instance());
+    UnregisterClassA(WindowsNameOf(className), Win32Instance());
     ForgetWindowClass(state.list, className);
 }
 
@@ -394,7 +412,7 @@ bool PlatformGetForeignWindowSize(uint64_t windowId, int* width, int* height) {
 
 bool PlatformRaiseExistingWindow(const char* className, const char* title) {
     if (className == nullptr || title == nullptr) return false;
-    HWND found = FindWindowA(className, title);
+    HWND found = FindWindowA(WindowsNameOf(className), title);
     if (found == nullptr) return false;
     if (IsIconic(found)) ShowWindow(found, SW_RESTORE);
     SetForegroundWindow(found);

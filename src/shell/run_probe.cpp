@@ -64,16 +64,22 @@ double Now() {
 
 int StateIndex(AppState state) { return static_cast<int>(state) + 1; }
 
-void WriteCapture(int index) {
-    StateCapture& c = probe->capture[index];
-    c.written = true;
-    if (c.pixels == nullptr) return;
-    std::string path = std::string(probe->captureFolder) + "/" + AppStateName(static_cast<AppState>(index - 1)) + ".ppm";
+// `suffix` tells the state's first frame from the one its name stands for.
+void WritePpm(int index, const char* suffix) {
+    const StateCapture& c = probe->capture[index];
+    std::string path = std::string(probe->captureFolder) + "/" + AppStateName(static_cast<AppState>(index - 1)) + suffix + ".ppm";
     FILE* file = fopen(path.c_str(), "wb");
     if (file == nullptr) return;
     fprintf(file, "P6\n%d %d\n255\n", c.width, c.height);
     for (int row = c.height - 1; row >= 0; --row) fwrite(c.pixels + row * c.width * 3, 1, c.width * 3, file);
     fclose(file);
+}
+
+void WriteCapture(int index) {
+    StateCapture& c = probe->capture[index];
+    c.written = true;
+    if (c.pixels == nullptr) return;
+    WritePpm(index, "");
     free(c.pixels);
     c.pixels = nullptr;
 }
@@ -81,6 +87,7 @@ void WriteCapture(int index) {
 void CaptureFrame(int index) {
     StateCapture& c = probe->capture[index];
     if (c.written) return;
+    bool first = !c.seen;
     if (c.seen) c.clockInState += frameDelta;
     c.seen = true;
     int width = std::min(viewportWidth, kMaxCaptureSize), height = std::min(viewportHeight, kMaxCaptureSize);
@@ -93,6 +100,7 @@ void CaptureFrame(int index) {
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, c.pixels);
+    if (first) WritePpm(index, "-first");
     if (c.clockInState >= kCaptureDelay) WriteCapture(index);
 }
 

@@ -17,7 +17,10 @@
 //                                    1 s of the frame clock into the state
 //                                    (clamped steps, so a busy machine
 //                                    gives the same picture), or its last
-//                                    frame when the state ends sooner
+//                                    frame when the state ends sooner;
+//                                    its first frame, too, as
+//                                    <folder>/<State>-first.ppm (where
+//                                    the state's fade-in begins)
 //
 // With a limit set, the program prints on standard output a line
 // "scuffler-probe first-frame <ms>" after its first frame and, at the end,

@@ -51,6 +51,8 @@ TEST(Mp3Frames, MeasuresTheId3v2Tag) {
         {"a tag of 257 bytes", {'I', 'D', '3', 4, 0, 0, 0, 0, 2, 1}, 267},
         {"with a footer", {'I', 'D', '3', 4, 0, 0x10, 0, 0, 2, 1}, 277},
         {"a size byte with its top bit set", {'I', 'D', '3', 4, 0, 0, 0, 0x80, 2, 1}, 0},
+        {"a version of 0xFF", {'I', 'D', '3', 0xFF, 0, 0, 0, 0, 2, 1}, 0},
+        {"a revision of 0xFF", {'I', 'D', '3', 4, 0xFF, 0, 0, 0, 2, 1}, 0},
         {"no tag", {0xFF, 0xFB, 0x90, 0x00, 0, 0, 0, 0, 0, 0}, 0},
         {"too short to hold a header", {'I', 'D', '3', 4}, 0},
     };

@@ -4,9 +4,10 @@
 #
 #   end_to_end.sh <case> <build-win folder> <preview host.exe> <shots folder>
 #
-# Cases: saver (a moving fight, ended by the mouse), preview (a window
-# inside a host's, ended with it), game (the menu ring and its keys, a second
-# copy raising the first), cut-pack (a cut-short pack left out, the rest
+# Cases: saver (a fade-in, then a moving fight, ended by the mouse), preview
+# (a window inside a host's, ended with it), game (the menu ring turned by
+# its keys and by a controller plugged in while it runs, a second copy
+# raising the first), cut-pack (a cut-short pack left out, the rest
 # playing).
 set -u
 case_name=$1 build=$2 host=$3 shots=$4
@@ -16,6 +17,7 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
+  [ "$WINEPREFIX" = "$work/prefix" ] && wineserver -k 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -38,6 +40,11 @@ differing_pixels() {
 
 is_lit() { awk -v b="$1" 'BEGIN { exit !(b > 0.05) }'; }
 
+# Whether a visible top-level window of class $1 and title $2 is up.
+has_window() {
+  wine "$(dirname "$host")/top_windows.exe" | tr -d '\r' | grep -qx "$1 $2"
+}
+
 # Waits up to $2 seconds for process $1 to end.
 ends_within() {
   local pid=$1 limit=$2
@@ -46,6 +53,15 @@ ends_within() {
     sleep 0.1
   done
   return 1
+}
+
+# A Wine prefix of this case's own: the shared one linked in file by file,
+# with copies of the registry files, which Wine rewrites in place.
+own_prefix() {
+  wineserver -w
+  cp -al "$WINEPREFIX" "$work/prefix" || fail "no prefix of the case's own"
+  for reg in "$WINEPREFIX"/*.reg; do cp --remove-destination "$reg" "$work/prefix/"; done
+  export WINEPREFIX=$work/prefix
 }
 
 start() {  # start <log> <arguments...>: runs Scuffler.scr of $program_folder
@@ -62,10 +78,19 @@ wine reg delete 'HKCU\Software\Quernwick\Scuffler3D' /f > /dev/null 2>&1
 
 case $case_name in
 saver)
-  start "$work/saver.log" /s
+  mkdir -p "$work/frames"
+  SCUFFLER_CAPTURE="Z:$work/frames" start "$work/saver.log" /s
   sleep 8; shot 8s
   sleep 6; shot 14s
+  # The fight's first frame, and the one a second later, as drawn.
+  for frame in ScreensaverDemo-first ScreensaverDemo; do
+    convert "$work/frames/$frame.ppm" "$shots/$case_name-$frame.png" || fail "no $frame frame: $(cat "$work/saver.log")"
+  done
+  early=$(brightness ScreensaverDemo-first) later=$(brightness ScreensaverDemo)
+  awk -v e="$early" -v l="$later" 'BEGIN { exit !(e < l / 2) }' ||
+    fail "the fight did not fade in from black (brightness $early at first, $later a second later)"
   is_lit "$(brightness 8s)" || fail "the screensaver drew nothing"
+  has_window WindowsScreenSaverClass 'Scuffler 3D' || fail "no screensaver window of its class"
   moved=$(differing_pixels 8s 14s)
   [ "$moved" -gt 10000 ] || fail "the fight did not move between 8 s and 14 s ($moved pixels differ)"
   xdotool mousemove 200 200; sleep 0.3; xdotool mousemove 260 260
@@ -83,21 +108,34 @@ preview)
   # picture stays black here; what is checked is that the preview's own
   # window fills the host's child, and that it goes with the host.
   ends_within "$host_pid" 15 || fail "the host did not end"
-  grep -q "^inside scuffler-screensaver $w $h" "$work/host.log" || fail "no preview window inside the host's: $(cat "$work/host.log")"
+  grep -q "^inside WindowsScreenSaverClass $w $h" "$work/host.log" || fail "no preview window inside the host's: $(cat "$work/host.log")"
   wait "$host_pid"
   status=$?
   [ $status -eq 0 ] || fail "the preview outlived its host window: $(cat "$work/host.log")"
   ;;
 game)
+  # The system's XInput is the test's controller, plugged in once the game
+  # runs: the game must find it without a restart.
+  own_prefix
+  system32=$WINEPREFIX/drive_c/windows/system32
+  rm -f "$system32/xinput1_4.dll"
+  cp "$build/tests/test-pad/xinput1_4.dll" "$system32/"
+  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;xinput1_4=n" SCUFFLER_TEST_PAD="Z:$work/pad"
   start "$work/game.log" /R
   sleep 10; shot menu
   is_lit "$(brightness menu)" || fail "the game drew nothing"
   window=$(xdotool search --name 'Scuffler' | head -n 1)
   [ -n "$window" ] || fail "no game window"
+  has_window OpenGL 'Scuffler 3D' || fail "no game window of its class"
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key Right; sleep 1.5; shot right
   moved=$(differing_pixels menu right)
   [ "$moved" -gt 2000 ] || fail "the menu ring did not turn ($moved pixels differ)"
+  echo 4 > "$work/pad"  # the controller comes, left held on its pad
+  sleep 1.5; shot pad
+  moved=$(differing_pixels right pad)
+  [ "$moved" -gt 2000 ] || fail "the controller plugged in did not turn the ring ($moved pixels differ)"
+  echo 0 > "$work/pad"
   first=$last_pid
   start "$work/second.log" /R
   ends_within "$last_pid" 15 || fail "a second copy kept running"

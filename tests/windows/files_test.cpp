@@ -4,11 +4,14 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
+#include "frontend/high_scores.h"
 #include "platform/platform.h"
 
 namespace {
@@ -81,4 +84,31 @@ TEST(WindowsFolders, DataBesideTheProgramAndUserFilesUnderAppData) {
     char tiny[8];
     PlatformUserDataFolder(tiny, sizeof tiny);
     EXPECT_STREQ(tiny, "") << "a folder that does not fit is not cut short";
+}
+
+// The high scores stay beside the data of a copy in a folder of the user's
+// own; an installed copy under Program Files, or one whose folder takes no
+// new files, keeps them under %APPDATA%. Z: is the build machine's root
+// under Wine, and its /proc takes no new file even from root, who may
+// write everywhere else.
+TEST_F(Folder, HighScoresLeaveAFolderThatIsNotTheUsersOwnForAppData) {
+    char appData[MAX_PATH], programFiles[MAX_PATH];
+    ASSERT_GT(GetEnvironmentVariableA("APPDATA", appData, sizeof appData), 0u);
+    ASSERT_GT(GetEnvironmentVariableA("ProgramFiles", programFiles, sizeof programFiles), 0u);
+    const std::string user = std::string(appData) + "\\Quernwick\\Scuffler\\hiscore.s3d";
+    struct Case {
+        std::string dataFolder, scores;
+    } cases[] = {
+        {path, path + "hiscore.s3d"},
+        {std::string(programFiles) + "\\", user},
+        {"Z:\\proc\\", user},
+    };
+    for (const Case& c : cases) {
+        settings = Settings();
+        std::snprintf(settings.dataPath, sizeof settings.dataPath, "%s", c.dataFolder.c_str());
+        char scores[kMaxPath];
+        ASSERT_TRUE(HighScoreFilePath(scores, sizeof scores)) << c.dataFolder;
+        EXPECT_EQ(std::string(scores), c.scores) << c.dataFolder;
+    }
+    settings = Settings();
 }

@@ -60,6 +60,7 @@ struct RunTotals {
     int64_t bodiesInEachOther = 0;  // frames with the two bodies more than a graze into each other
     int unfinished = 0;
     int fallenStanding = 0;  // bouts whose fallen fighter was not lying down at the fade
+    double fallenLowest = 0;  // the lowest joint (the root aside) of a fallen fighter at the fade
     headless::CameraWatch camera;
 };
 
@@ -119,11 +120,14 @@ bool PoseIsFinite(const Fighter* f) {
     return true;
 }
 
-// Deeper than this, one body is seen going into the other.
+// Deeper than this, one body is seen going into the other; the limb a
+// blow is struck with may meet the body it strikes, as in the fight.
 constexpr double kVisibleOverlap = 0.05;
 
 void InspectFrame(RunTotals& totals) {
-    if (MeasureBodyOverlap(fighter1->jointPositions, fighter2->jointPositions).depth > kVisibleOverlap)
+    if (MeasureBodyOverlap(fighter1->jointPositions, fighter2->jointPositions, StrikingCapsules(fighter1->move),
+                           StrikingCapsules(fighter2->move))
+            .depth > kVisibleOverlap)
         ++totals.bodiesInEachOther;
     for (const Fighter* f : {fighter1, fighter2}) {
         if (!PoseIsFinite(f)) ++totals.nanPoses;
@@ -143,6 +147,16 @@ bool FallenLying() {
     for (const Fighter* f : {fighter1, fighter2})
         if (f->health <= 0 && !LiesOnTheGround(f)) return false;
     return true;
+}
+
+// How far under the ground the fallen reach: the root, between the feet,
+// goes under it by design when she lies down.
+double FallenLowest() {
+    double lowest = 0;
+    for (const Fighter* f : {fighter1, fighter2})
+        if (f->health <= 0)
+            for (int j = JointRoot + 1; j < f->jointPositionCount; ++j) lowest = std::fmin(lowest, f->jointPositions[j].y);
+    return lowest;
 }
 
 // Both fighters of a level-L bout have the aggression the match would have
@@ -178,6 +192,7 @@ BoutResult PlayBout(RunTotals& totals) {
         if (result.finished && phaseTimer < 0) {  // the result has been shown
             result.fallenLying = FallenLying();
             if (!result.fallenLying) ++totals.fallenStanding;
+            totals.fallenLowest = std::fmin(totals.fallenLowest, FallenLowest());
             break;
         }
         if (fightStart >= 0 && now - fightStart > kLongestBoutSeconds) {
@@ -224,9 +239,9 @@ void PrintSummary(const std::vector<BoutResult>& results, const RunTotals& total
     for (int m = MoveFirstDeath; m <= MoveLastDeath; ++m)
         std::printf("%s\"%d\": %lld", m > MoveFirstDeath ? ", " : "", m, static_cast<long long>(fightTally.deaths[m]));
     std::printf("}, \"beheadings\": %lld, \"outside_arena\": %lld, \"nan_poses\": %lld, \"unfinished\": %d, "
-                "\"fallen_standing\": %d, \"bodies_in_each_other\": %lld, ",
+                "\"fallen_standing\": %d, \"fallen_lowest\": %.3f, \"bodies_in_each_other\": %lld, ",
                 static_cast<long long>(fightTally.beheadings), static_cast<long long>(totals.outsideArena),
-                static_cast<long long>(totals.nanPoses), totals.unfinished, totals.fallenStanding,
+                static_cast<long long>(totals.nanPoses), totals.unfinished, totals.fallenStanding, totals.fallenLowest,
                 static_cast<long long>(totals.bodiesInEachOther));
     const headless::CameraWatch& camera = totals.camera;
     std::printf("\"framed_share\": %.4f, \"longest_unframed_s\": %.2f, \"orbit_shortened_share\": %.3f, ",

@@ -1,8 +1,9 @@
 // The fight strip: a real bout of two computer fighters in every arena,
 // run by the match itself and drawn the way the game draws it, with a
 // frame kept at each moment worth looking at: the countdown, the first
-// attack, a parry with its sparks, a hit with blood, the death fall and
-// the victory. One row per arena.
+// attack, a parry with its sparks, a hit with blood, the death fall, the
+// victory, and the fallen late in the result, just before the fade (lying
+// on the ground as still as when she fell). One row per arena.
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -29,11 +30,13 @@ constexpr double kStep = 1.0 / 30;
 constexpr double kLongestBout = 150;  // seconds of game time before giving up on a moment
 constexpr uint32_t kFightSeed = 2004;
 
-enum Moment { MomentCountdown, MomentAttack, MomentParry, MomentHit, MomentDeath, MomentVictory, kMomentCount };
-const char* const kMomentNames[kMomentCount] = {"countdown", "attack", "parry", "hit", "death fall", "victory"};
+enum Moment { MomentCountdown, MomentAttack, MomentParry, MomentHit, MomentDeath, MomentVictory, MomentFallen, kMomentCount };
+const char* const kMomentNames[kMomentCount] = {"countdown", "attack", "parry", "hit", "death fall", "victory",
+                                                 "the fallen"};
 // How long after a moment begins its frame is kept: long enough for the
-// blade to swing, the sparks and blood to fly, the body to fall.
-const double kMomentDelay[kMomentCount] = {1.5, 0.35, 0.05, 0.15, 0.9, 4.0};
+// blade to swing, the sparks and blood to fly, the body to fall; the
+// fallen in the last seconds of the result, before the fade.
+const double kMomentDelay[kMomentCount] = {1.5, 0.35, 0.05, 0.15, 0.9, 4.0, 8.5};
 
 void DrawGameFrame() {
     glViewport(0, 0, kTileWidth, kTileHeight);
@@ -78,7 +81,10 @@ void Notice(Watch& watch, double now) {
         if (f[i]->move >= MoveFirstDeath && f[i]->move <= MoveLastDeath) watch.Begin(MomentDeath, now);
         watch.health[i] = f[i]->health;
     }
-    if (matchPhase == BoutOver) watch.Begin(MomentVictory, now);
+    if (matchPhase == BoutOver) {
+        watch.Begin(MomentVictory, now);
+        watch.Begin(MomentFallen, now);
+    }
 }
 
 // One arena's row: false when the arena or the match could not be made.
@@ -106,7 +112,7 @@ bool FightRow(int arena, RgbImage& sheet, int row) {
             Blit(sheet, ReadPicture(kTileWidth, kTileHeight), m * kTileWidth, y + kLabelHeight);
             watch.kept[m] = true;
         }
-        if (watch.kept[MomentVictory]) break;  // the last moment of a bout
+        if (watch.kept[MomentFallen]) break;  // the last moment of a bout
     }
     for (int m = 0; m < kMomentCount; ++m) {
         std::string label = std::string(sceneries[arena].name) + ": " + kMomentNames[m];

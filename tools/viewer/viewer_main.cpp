@@ -8,7 +8,7 @@
 //   scuffler-viewer [--data DIR] clip SPEC CLIP FRAMES OUT.png [nophysics] [closeup]
 //   scuffler-viewer [--data DIR] scene ARENA WEATHER SHOT DETAIL OUT.png [CLIP SECONDS]
 //   scuffler-viewer [--data DIR] arenas [OUT]          arena sheet and one sheet per arena
-//   scuffler-viewer [--data DIR] fight [OUT.png [N]]   a real bout in every arena (or arena N), six moments each
+//   scuffler-viewer [--data DIR] fight [OUT.png [N]]   a real bout in every arena (or arena N), seven moments each
 //
 // SPEC is the fifteen numbers of a character description separated by
 // commas; CLIP indexes the viewer's clip list (0..25 moves 1..26, 26..28

@@ -1,8 +1,9 @@
 // Blades apart from their own fighter: every clip of the body skeleton
-// played with the fighter's body as capsules round its bones; the blade
-// never passes through its own fighter, and the fallen lie with the sword
-// arm and the blade flat on the ground. (Two fighters are kept apart by the
-// fight itself, on their bodies: see the fight's match tests.)
+// played with the fighter's body as the fight's capsules round its bones;
+// the blade never passes through its own fighter, and the fallen lie with
+// the sword arm and the blade flat on the ground. (The skin of one fighter
+// against the other's body is checked on assembled fighters: see the
+// fight's clip tests.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fight/body_contact.h"
 #include "move_table.h"
 #include "rig/rig.h"
 #include "skeleton_player.h"
@@ -31,51 +33,6 @@ const SkeletonFile& Body() {
     return file;
 }
 
-struct Capsule {
-    int a, b;
-    float radius;
-    const char* name;
-};
-
-// The body round its bones, a little inside the skin of the slimmest parts.
-const Capsule kCapsules[] = {
-    {JPelvis, JSpine2, 0.22f, "belly"},     {JSpine2, JSpine5, 0.22f, "chest"},
-    {JLegUpperL, JLegUpperR, 0.16f, "hips"}, {JNeck, JHead, 0.08f, "neck"},
-    {JHead, JHeadTop, 0.19f, "head"},        {JArmUpperL, JArmLowerL, 0.07f, "left upper arm"},
-    {JArmLowerL, JHandL, 0.06f, "left forearm"}, {JArmUpperR, JArmLowerR, 0.07f, "right upper arm"},
-    {JArmLowerR, JHandR, 0.06f, "right forearm"}, {JLegUpperL, JLegLowerL, 0.12f, "left thigh"},
-    {JLegLowerL, JFootL, 0.08f, "left shin"}, {JLegUpperR, JLegLowerR, 0.12f, "right thigh"},
-    {JLegLowerR, JFootR, 0.08f, "right shin"},
-};
-
-double Clamp01(double u) { return u < 0 ? 0 : u > 1 ? 1 : u; }
-
-// Shortest distance between segments p0-p1 and q0-q1.
-double SegmentDistance(const Vec3& p0, const Vec3& p1, const Vec3& q0, const Vec3& q1) {
-    const Vec3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
-    const double a = Dot(d1, d1), e = Dot(d2, d2), f = Dot(d2, r);
-    double s = 0, t = 0;
-    if (a < 1e-12 && e < 1e-12) return Length(r);
-    if (a < 1e-12) {
-        t = Clamp01(f / e);
-    } else {
-        const double c = Dot(d1, r);
-        if (e < 1e-12) {
-            s = Clamp01(-c / a);
-        } else {
-            const double b = Dot(d1, d2), den = a * e - b * b;
-            s = den > 1e-12 ? Clamp01((b * f - c * e) / den) : 0;
-            t = (b * s + f) / e;
-            if (t < 0) {
-                t = 0, s = Clamp01(-c / a);
-            } else if (t > 1) {
-                t = 1, s = Clamp01((b - c) / a);
-            }
-        }
-    }
-    return Length((p0 + d1 * s) - (q0 + d2 * t));
-}
-
 struct Placed {
     const SkeletonPlayer* pose;
     Vec3 ground;
@@ -92,14 +49,17 @@ void Keep(Finding& worst, double depth, const std::string& where) {
     if (depth > worst.depth) worst = Finding{depth, where};
 }
 
-// The blade's part beyond the hand, against every capsule but the arm that
-// holds it.
+// The blade's part beyond the hand, against every capsule of the fight's
+// body but the forearm that holds it.
 void BladeAgainstOwnBody(const Placed& f, Finding& worst, double frame) {
-    const Vec3 grip = f.At(JHeldR), tip = f.At(JSwordTip);
+    Vec3 joints[kRigJointCount];
+    for (int j = 0; j < kRigJointCount; ++j) joints[j] = f.At(j);
+    const Vec3 grip = joints[JHeldR], tip = joints[JSwordTip];
     const Vec3 clear = grip + (tip - grip) * 0.12;  // the guard and the fist round the grip
-    for (const Capsule& c : kCapsules) {
-        if (c.a == JArmLowerR) continue;
-        const double depth = c.radius - SegmentDistance(clear, tip, f.At(c.a), f.At(c.b));
+    for (int i = 0; i < kBodyCapsuleCount; ++i) {
+        if (i == kSwordForearmCapsule) continue;
+        const BodyCapsule& c = kBodyCapsules[i];
+        const double depth = CapsuleDepth(joints, c, clear, tip);
         if (depth > kTolerance) Keep(worst, depth, std::string("blade in the ") + c.name + " at frame " + std::to_string(frame));
     }
 }
@@ -123,24 +83,8 @@ Finding BladeThroughOwnBody(int m) {
     return worst;
 }
 
-// The thrusts draw the sword back along the body (see below).
-bool DrawsBackThroughTheChest(int m) { return m == 9 || m == 11; }
-
 TEST(BodiesApart, NoBladeThroughItsOwnFighter) {
     for (int m = 1; m < 27; ++m) {
-        if (DrawsBackThroughTheChest(m)) continue;
-        const Finding worst = BladeThroughOwnBody(m);
-        EXPECT_EQ(worst.depth, 0) << "move " << m << ": " << worst.where << ", " << worst.depth << " deep";
-    }
-}
-
-// Disabled: the lunging thrust and the flurry draw the grip back past the
-// right hip with the blade across the chest; their chamber needs the elbow
-// out and the blade angled outside the body, and the stabs and parries
-// re-aimed from there.
-TEST(BodiesApart, DISABLED_TheThrustsDrawBackOutsideTheBody) {
-    for (int m = 1; m < 27; ++m) {
-        if (!DrawsBackThroughTheChest(m)) continue;
         const Finding worst = BladeThroughOwnBody(m);
         EXPECT_EQ(worst.depth, 0) << "move " << m << ": " << worst.where << ", " << worst.depth << " deep";
     }

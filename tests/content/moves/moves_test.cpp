@@ -323,7 +323,8 @@ TEST(BodyClips, WalksKeepTheStanceFootPlanted) {
 }
 
 // Deaths end lying down and stay there: the held last frame has the pelvis
-// and the head near the ground.
+// and the head near the ground (on her side, the hip she lies on holds the
+// pelvis half a hip's width up).
 TEST(BodyClips, DeathsEndLyingOnTheGround) {
     for (int m = 20; m <= 23; ++m) {
         const MoveRow& row = kMoves[m];
@@ -332,7 +333,7 @@ TEST(BodyClips, DeathsEndLyingOnTheGround) {
         for (int i = 0; i < 600 && p.Advance(kFrameStep);) ++i;
         ASSERT_TRUE(p.Finished());
         Vec3 pelvis = p.Joint(JPelvis), head = p.Joint(JHead);
-        EXPECT_LT(pelvis.y, 0.5f) << "move " << m << " pelvis at " << Describe(pelvis);
+        EXPECT_LT(pelvis.y, 0.6f) << "move " << m << " pelvis at " << Describe(pelvis);
         EXPECT_GT(pelvis.y, 0.1f) << "move " << m << " pelvis sunk into the ground";
         EXPECT_LT(head.y, 0.7f) << "move " << m << " head at " << Describe(head);
         Vec3 held = p.Joint(JHead);

@@ -140,30 +140,32 @@ const Pose kReachBackL = Amend(kStance, {0, 0.055f, 0}, {
 });
 constexpr float kStride = 0.55f;  // root advance per step
 
-// Lying still after a fall: the pelvis turned flat about 0.25 above the ground,
-// both arms on the ground and the blade flat beside her.
-const Pose kLyingBack = Amend(kStance, {0, -1.65f, 0}, {
+// Lying still after a fall: the pelvis turned flat, each pose raised until
+// the skin that bears her (seat, chest, the shoulder and hip she lies on)
+// rests on the ground instead of sinking into it; both arms on the ground
+// and the blade flat beside her.
+const Pose kLyingBack = Amend(kStance, {0, -1.58f, 0}, {
     {JPelvis, -90, 0, 0}, {JLegUpperR, -4, 0, 6}, {JLegLowerR, 6, 0, 0}, {JFootR, 30, 0, 0},
     {JLegUpperL, -2, 0, -10}, {JLegLowerL, 10, 0, 0}, {JFootL, 30, 0, 0},
     {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, 0, 50, 0}, {JHead, 0, 38, 0},
     {JArmUpperR, 0, 0, -70}, {JArmLowerR, -20, 0, 0}, {JHandR, 120, -30, 0},
     {JArmUpperL, 0, 0, 40}, {JArmLowerL, -30, 0, 0}, {JHandL, 0, 0, 0},
 });
-const Pose kLyingFace = Amend(kStance, {0, -1.65f, 0}, {
+const Pose kLyingFace = Amend(kStance, {0, -1.56f, 0}, {
     {JPelvis, 88, 0, 0}, {JLegUpperR, 2, 0, 8}, {JLegLowerR, 15, 0, 0}, {JFootR, 40, 0, 0},
     {JLegUpperL, 0, 0, -6}, {JLegLowerL, 5, 0, 0}, {JFootL, 45, 0, 0},
-    {JSpine1, 0, 0, 0}, {JSpine3, 0, 0, 0}, {JNeck, -20, -60, 0}, {JHead, -5, -25, 0},
-    {JArmUpperR, -150, 0, -20}, {JArmLowerR, -30, 0, 0}, {JHandR, 0, -90, 0},
+    {JSpine1, -6, 0, 0}, {JSpine3, -4, 0, 0}, {JNeck, -20, -60, 0}, {JHead, -5, -25, 0},
+    {JArmUpperR, -150, 0, -20}, {JArmLowerR, -30, 0, 0}, {JHandR, -12, -90, 0},
     {JArmUpperL, 10, 0, 25}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
 });
-const Pose kLyingSide = Amend(kStance, {0, -1.60f, 0}, {
+const Pose kLyingSide = Amend(kStance, {0, -1.42f, 0}, {
     {JPelvis, 0, -10, 88}, {JLegUpperR, -35, 0, 0}, {JLegLowerR, 50, 0, 0}, {JFootR, -10, 0, 0},
     {JLegUpperL, -15, 0, 0}, {JLegLowerL, 30, 0, 0}, {JFootL, -10, 0, 0},
     {JSpine1, 8, 0, 0}, {JSpine3, 6, 0, 0}, {JNeck, 10, 0, -40}, {JHead, 0, 0, -10},
     {JArmUpperR, 120, 60, -90}, {JArmLowerR, -20, 0, 0}, {JHandR, -30, 90, 0},
     {JArmUpperL, -30, 0, -90}, {JArmLowerL, -40, 0, 0}, {JHandL, 0, 0, 0},
 });
-const Pose kLyingSideL = Amend(kStance, {0, -1.60f, 0}, {
+const Pose kLyingSideL = Amend(kStance, {0, -1.37f, 0}, {
     {JPelvis, 0, 10, -88}, {JLegUpperR, -20, 0, 0}, {JLegLowerR, 35, 0, 0}, {JFootR, -10, 0, 0},
     {JLegUpperL, -40, 0, 0}, {JLegLowerL, 60, 0, 0}, {JFootL, -10, 0, 0},
     {JSpine1, 10, 0, 0}, {JSpine3, 5, 0, 0}, {JNeck, 5, 0, 40}, {JHead, 0, 0, 10},
@@ -351,8 +353,8 @@ const Clip kKick = {"kick", {
 // hold, then drive it along the centre line at chest height on a long lunge.
 const Clip kLungeThrust = {"lunge thrust", {
     {47, &kStance, {}, {}},
-    {49, &kStance, {0, -0.05f, 0}, {{JSpine2, 0, -8, 0}, {JSpine4, 0, -5, 0}, /*blade -0.2 2.75 -0.6 > -0.1 2.85 1.3*/ {JArmUpperR, 81, 17, -11}, {JArmLowerR, -29, 82, 42}, {JHandR, -9, 17, 26}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -37, 23, 15}, {JArmLowerL, -65, -82, -63}, {JHandL, 0, 0, 0}}},
-    {51, &kStance, {0, -0.08f, -0.05f}, {{JSpine2, 0, -6, 0}, {JSpine4, 0, -4, 0}, {JSpine1, 0, 0, 0}, /*blade -0.2 2.75 -0.65 > -0.1 2.85 1.25*/ {JArmUpperR, 87, 30, -11}, {JArmLowerR, -39, 90, 52}, {JHandR, 1, 5, 29}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -36, 26, 15}, {JArmLowerL, -60, -65, -57}, {JHandL, 0, 0, -0}}},
+    {49, &kStance, {0, -0.05f, 0}, {{JSpine2, 0, -8, 0}, {JSpine4, 0, -5, 0}, /*blade -0.55 2.6 -0.5 > -0.08 2.85 1.3*/ {JArmUpperR, 66, -2, -49}, {JArmLowerR, -20, 90, 42}, {JHandR, -20, 6, -2}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -37, 23, 15}, {JArmLowerL, -65, -82, -63}, {JHandL, 0, 0, 0}}},
+    {51, &kStance, {0, -0.08f, -0.05f}, {{JSpine2, 0, -6, 0}, {JSpine4, 0, -4, 0}, {JSpine1, 0, 0, 0}, /*blade -0.55 2.6 -0.5 > -0.08 2.85 1.3*/ {JArmUpperR, 66, -2, -49}, {JArmLowerR, -20, 90, 42}, {JHandR, -20, 6, -2}, /*fist 0.4 3.1 0.6*/ {JArmUpperL, -36, 26, 15}, {JArmLowerL, -60, -65, -57}, {JHandL, 0, 0, -0}}},
     {52, &kLunge, {0, 0.05f, 0.2f}, {{JSpine1, 4, 0, 0}, /*blade -0.12 2.8 0.5 > -0.05 2.85 2.4*/ {JArmUpperR, 42, 56, 20}, {JArmLowerR, -69, 78, 77}, {JHandR, -3, -18, 24}}},
     {53, &kLunge, {0, 0, 0.5f}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 4, 0}, /*blade -0.05 2.8 1.5 > 0.0 2.85 3.4*/ {JArmUpperR, -32, 45, 19}, {JArmLowerR, -92, 25, 75}, {JHandR, 12, -54, 27}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 58, 26, 33}, {JArmLowerL, 0, -5, -6}, {JHandL, -0, -0, 0}}},
     {54, &kLunge, {0, 0, 0.67f}, {{JSpine1, 12, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.02 2.82 1.8 > 0.0 2.85 3.7*/ {JArmUpperR, -45, 43, 17}, {JArmLowerR, -89, 14, 69}, {JHandR, 12, -58, 25}, /*fist 0.8 2.8 -0.4*/ {JArmUpperL, 53, 29, 28}, {JArmLowerL, 0, 11, 1}, {JHandL, -0, -0, 0}}},
@@ -379,18 +381,19 @@ const Clip kHeadButt = {"head butt", {
 }, kSteadyMove};
 
 // Attack, back and down: the flurry, short stabs along the centre line for
-// as long as the key is held (frames 81 to 89 loop).
+// as long as the key is held (frames 81 to 89 loop). Each stab is cocked
+// at the right hip, the blade beside the body, and driven in from there.
 // The flurry's cocked pose, where its loop starts and ends.
-const Pose kFlurryCocked = Amend(kStance, {}, {{JSpine2, 0, -10, 0}, /*blade -0.12 2.8 -0.6 > 0.0 2.85 1.29*/ {JArmUpperR, 88, 9, 20}, {JArmLowerR, -29, 61, 45}, {JHandR, -5, 27, 19}});
+const Pose kFlurryCocked = Amend(kStance, {}, {{JSpine2, 0, -10, 0}, /*blade -0.55 2.6 -0.5 > -0.08 2.85 1.3*/ {JArmUpperR, 65, -1, -40}, {JArmLowerR, -20, 88, 37}, {JHandR, -23, -0, -10}});
 const Clip kFlurry = {"flurry", {
     {77, &kStance, {}, {}},
-    {79, &kStance, {}, {{JSpine2, 0, -8, 0}, /*blade -0.2 2.9 -0.4 > -0.1 4.3 0.85*/ {JArmUpperR, 86, 27, 16}, {JArmLowerR, -35, 90, 50}, {JHandR, 7, 44, 10}}},
+    {79, &kStance, {}, {{JSpine2, 0, -8, 0}, /*blade -0.6 2.7 -0.4 > -0.5 3.75 1.2*/ {JArmUpperR, 70, -5, -52}, {JArmLowerR, -25, 88, 41}, {JHandR, -47, 9, -11}}},
     {81, &kFlurryCocked, {}, {}},
-    {82, &kStance, {}, {{JSpine1, 5, 0, 0}, {JSpine2, 0, -2, 0}, /*blade -0.08 2.82 0.0 > 0.0 2.85 1.9*/ {JArmUpperR, 76, 32, 40}, {JArmLowerR, -54, 78, 73}, {JHandR, 14, -1, 3}}},
-    {83, &kStance, {}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.03 2.8 1.25 > 0.0 2.85 3.15*/ {JArmUpperR, -61, 32, 36}, {JArmLowerR, -61, -11, 47}, {JHandR, 72, -19, -34}, /*fist 0.6 2.8 -0.2*/ {JArmUpperL, 58, -17, 36}, {JArmLowerL, -42, -90, -42}, {JHandL, 0, -0, 0}}},
-    {85, &kStance, {}, {{JSpine2, 0, -10, 0}, /*blade -0.12 2.85 -0.55 > 0.0 2.9 1.34*/ {JArmUpperR, 42, 2, 12}, {JArmLowerR, -12, -39, 90}, {JHandR, 90, -31, 77}}},
-    {86, &kStance, {}, {{JSpine1, 5, 0, 0}, {JSpine2, 0, -2, 0}, /*blade -0.08 2.9 0.0 > 0.0 2.93 1.9*/ {JArmUpperR, -16, -15, 37}, {JArmLowerR, 0, -90, 90}, {JHandR, 79, -42, 74}}},
-    {87, &kStance, {}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.03 2.9 1.2 > 0.0 2.95 3.1*/ {JArmUpperR, -85, 20, 49}, {JArmLowerR, -37, -65, 56}, {JHandR, 37, -48, 39}, /*fist 0.6 2.8 -0.2*/ {JArmUpperL, 58, -24, 33}, {JArmLowerL, -44, -90, -42}, {JHandL, -0, 0, 0}}},
+    {82, &kStance, {}, {{JSpine1, 5, 0, 0}, {JSpine2, 0, -2, 0}, /*blade -0.16 2.82 0.4 > 0.0 2.85 2.3*/ {JArmUpperR, 15, 31, 6}, {JArmLowerR, -68, 71, 64}, {JHandR, 2, -51, 13}}},
+    {83, &kStance, {}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.04 2.8 1.2 > -0.02 2.88 3.1*/ {JArmUpperR, -70, 27, 15}, {JArmLowerR, -18, 24, 20}, {JHandR, 13, -86, 19}, /*fist 0.6 2.8 -0.2*/ {JArmUpperL, 58, -17, 36}, {JArmLowerL, -42, -90, -42}, {JHandL, 0, -0, 0}}},
+    {85, &kFlurryCocked, {}, {}},
+    {86, &kStance, {}, {{JSpine1, 5, 0, 0}, {JSpine2, 0, -2, 0}, /*blade -0.16 2.89 0.4 > 0.0 2.94 2.3*/ {JArmUpperR, 4, 31, -1}, {JArmLowerR, -68, 79, 62}, {JHandR, -12, -59, 13}}},
+    {87, &kStance, {}, {{JSpine1, 10, 0, 0}, {JSpine2, 0, 6, 0}, /*blade -0.03 2.89 1.2 > -0.02 2.97 3.1*/ {JArmUpperR, -69, 26, 0}, {JArmLowerR, -38, 15, 35}, {JHandR, 6, -84, 17}, /*fist 0.6 2.8 -0.2*/ {JArmUpperL, 58, -24, 33}, {JArmLowerL, -44, -90, -42}, {JHandL, -0, 0, 0}}},
     {89, &kFlurryCocked, {}, {}},
     {92, &kStance, {}, {}},
 }, kSteadyMove, {81, 89}};
@@ -470,14 +473,15 @@ const Clip kDeathBack = {"death back", {
     {233, &kLyingBack, {0, 0, -0.4f}, {}},
 }, kSteadyFall};
 
-// Doubles over, sinks to her knees, topples forward onto her face.
+// Doubles over, sinks to her knees, topples forward onto her face, turning
+// to her right as she goes down so she falls beside the winner, not at her feet.
 const Clip kDeathForward = {"death forward", {
     {234, &kFlinchLow, {}, {}},
     {237, &kRecoilLow, {0, -0.1f, 0.1f}, {{JSpine1, 40, 0, 0}}},
-    {241, &kKneel, {0, 0, 0.2f}, {{JSpine1, 25, 0, 0}, {JNeck, 15, 0, 0}, {JArmUpperR, -40, 0, 15}, {JArmLowerR, -60, 30, 40}, {JHandR, 10, -20, 20}, {JArmUpperL, -50, 0, -20}, {JArmLowerL, -70, -40, -40}, {JHandL, 0, 0, 0}}},
-    {245, &kKneel, {0, -0.2f, 0.3f}, {{JPelvis, 45, 0, 0}, {JSpine1, 10, 0, 0}, {JArmUpperR, -40, 0, 15}, {JArmLowerR, -60, 30, 40}, {JHandR, 10, -20, 20}, {JArmUpperL, -50, 0, -20}, {JArmLowerL, -70, -40, -40}, {JHandL, 0, 0, 0}}},
-    {249, &kLyingFace, {0, 0.05f, 0.4f}, {}},
-    {253, &kLyingFace, {0, 0, 0.4f}, {}},
+    {241, &kKneel, {0, 0, 0.2f}, {{JRoot, 0, -14, 0}, {JSpine1, 25, 0, 0}, {JNeck, 15, 0, 0}, {JArmUpperR, -40, 0, 15}, {JArmLowerR, -60, 30, 40}, {JHandR, 10, -20, 20}, {JArmUpperL, -50, 0, -20}, {JArmLowerL, -70, -40, -40}, {JHandL, 0, 0, 0}}},
+    {245, &kKneel, {0, -0.2f, 0.3f}, {{JRoot, 0, -32, 0}, {JPelvis, 45, 0, 0}, {JSpine1, 10, 0, 0}, {JArmUpperR, -40, 0, 15}, {JArmLowerR, -60, 30, 40}, {JHandR, 10, -20, 20}, {JArmUpperL, -50, 0, -20}, {JArmLowerL, -70, -40, -40}, {JHandL, 0, 0, 0}}},
+    {249, &kLyingFace, {0, 0.05f, 0.4f}, {{JRoot, 0, -35, 0}}},
+    {253, &kLyingFace, {0, 0, 0.4f}, {{JRoot, 0, -35, 0}}},
 }, kSteadyFall};
 
 // Spun half round by the blow, falls on her right side.
