@@ -66,24 +66,13 @@ struct CachedImage {
     uint64_t lastUse = 0;
 };
 
-struct Stream {
-    AudioStream handle = 0;  // 0: the slot is free
-    bool fromFile = false;
-    bool autoFree = false;
-    bool positioned = false;
-    bool playing = false;    // started and not stopped or ended
+struct Stream : StreamBasics {
     ALuint source = 0;
     CachedImage* image = nullptr;
-    AudioSyncProc endProc = nullptr;
-    void* endUser = nullptr;
-    uint32_t endSync = 0;
     // File streams only.
-    Mp3Decoder* decoder = nullptr;
     ALuint ring[kRingBuffers] = {};
     ALenum format = 0;
     int rate = 0;
-    bool decoderDone = false;
-    bool primed = false;
 };
 
 // A source of the pool and the buffer it holds while idle.
@@ -415,19 +404,10 @@ AudioStream CreateFileStream(const char* path, uint32_t flags) {
         close(fd);
         return 0;
     }
-    Mp3Decoder* decoder = OpenMp3(fd);
-    if (decoder == nullptr) return 0;
-    Stream* stream = NewStream();
-    if (stream == nullptr) {
-        CloseMp3(decoder);
-        return 0;
-    }
-    stream->fromFile = true;
-    stream->decoder = decoder;
-    stream->format = Mp3Channels(decoder) == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-    stream->rate = Mp3SampleRate(decoder);
-    stream->autoFree = (flags & AudioStreamAutoFree) != 0;
-    stream->positioned = false;  // music plays beside the listener
+    Stream* stream = TakeFileStream(backend.streams, &backend.generation, fd, flags);
+    if (stream == nullptr) return 0;
+    stream->format = Mp3Channels(stream->decoder) == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+    stream->rate = Mp3SampleRate(stream->decoder);
     PooledSource* pooled = TakeSource(0);
     if (pooled == nullptr) {
         FreeStreamLocked(*stream);

@@ -62,27 +62,16 @@ struct CachedImage {
     uint64_t lastUse = 0;
 };
 
-struct Stream {
-    AudioStream handle = 0;  // 0: the slot is free
-    bool fromFile = false;
-    bool autoFree = false;
-    bool positioned = false;
-    bool playing = false;    // started and not stopped or ended
+struct Stream : StreamBasics {
     IDirectSoundBuffer* buffer = nullptr;
     IDirectSound3DBuffer* buffer3d = nullptr;
-    AudioSyncProc endProc = nullptr;
-    void* endUser = nullptr;
-    uint32_t endSync = 0;
     // File streams only: the ring, where the next segment goes, and the
     // bytes written, played and (once the decoder is done) of real sound.
-    Mp3Decoder* decoder = nullptr;
     DWORD ringBytes = 0;
     DWORD frameBytes = 0;
     DWORD writeAt = 0;
     DWORD lastCursor = 0;
     uint64_t written = 0, played = 0, soundBytes = 0;
-    bool decoderDone = false;
-    bool primed = false;
 };
 
 struct Backend {
@@ -281,20 +270,12 @@ bool FeedFileStream(Stream& stream) {
 AudioStream CreateFileStream(const char* path, uint32_t flags) {
     int fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0) return 0;
-    Mp3Decoder* decoder = OpenMp3(fd);
-    if (decoder == nullptr) return 0;
-    Stream* stream = TakeFreeStream(backend.streams, &backend.generation);
-    if (stream == nullptr) {
-        CloseMp3(decoder);
-        return 0;
-    }
-    stream->fromFile = true;
-    stream->decoder = decoder;
-    stream->autoFree = (flags & AudioStreamAutoFree) != 0;
-    stream->positioned = false;  // music plays beside the listener
-    stream->frameBytes = DWORD(2 * Mp3Channels(decoder));
+    Stream* stream = TakeFileStream(backend.streams, &backend.generation, fd, flags);
+    if (stream == nullptr) return 0;
+    const int channels = Mp3Channels(stream->decoder);
+    stream->frameBytes = DWORD(2 * channels);
     stream->ringBytes = kRingSegments * kSegmentBytes;
-    stream->buffer = CreateBuffer(PcmFormat(Mp3Channels(decoder), 16, Mp3SampleRate(decoder)), stream->ringBytes, false);
+    stream->buffer = CreateBuffer(PcmFormat(channels, 16, Mp3SampleRate(stream->decoder)), stream->ringBytes, false);
     if (stream->buffer == nullptr) {
         FreeStreamLocked(*stream);
         return 0;

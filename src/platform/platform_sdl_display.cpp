@@ -4,14 +4,12 @@
 
 #include <cstdio>
 
+#include "platform/display_mode_change.h"
 #include "platform/frame_pacing.h"
 #include "platform/platform_sdl_local.h"
 #include "platform/termination_guard.h"
 
 namespace {
-
-// A mode chosen before the full-screen window existed; applied to it.
-int pendingModeIndex = -1;
 
 // The swap is timed apart from the drawing over these frames of a context,
 // after the first ones (mapping the window, first uploads), and the display
@@ -34,21 +32,13 @@ int WindowFrameRate(const PlatformWindow* window) {
 // Below the display's rate the schedule paces, even where the display waits.
 bool BelowDisplayRate(const PlatformWindow* window) { return WindowFrameRate(window) < RefreshRate(window->sdl); }
 
-bool ApplyMode(PlatformWindow* window, int index) {
+}  // namespace
+
+bool ApplyDisplayMode(PlatformWindow* window, int index) {
     SDL_DisplayMode mode;
     if (SDL_GetDisplayMode(0, index, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
     if (SDL_SetWindowDisplayMode(window->sdl, &mode) != 0) return false;
     return SDL_SetWindowFullscreen(window->sdl, SDL_WINDOW_FULLSCREEN) == 0;
-}
-
-}  // namespace
-
-void ApplyPendingDisplayMode(PlatformWindow* window) {
-    if (pendingModeIndex < 0) return;
-    // A refusal now leaves the window full screen at the desktop's mode.
-    if (window->style == WindowStyleGameFullscreen || window->style == WindowStyleScreensaver)
-        ApplyMode(window, pendingModeIndex);
-    pendingModeIndex = -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -180,19 +170,8 @@ bool PlatformGetDisplayMode(int index, DisplayMode* mode) {
     return true;
 }
 
-bool PlatformChangeDisplayMode(PlatformWindow* window, int index) {
-    if (!PlatformGetDisplayMode(index, nullptr)) return false;
-    if (window == nullptr) {
-        // Asked before the window exists: the full-screen window takes the
-        // mode when its GL context is made.
-        pendingModeIndex = index;
-        return true;
-    }
-    return ApplyMode(window, index);
-}
-
 void PlatformRestoreDisplayMode(PlatformWindow* window) {
-    pendingModeIndex = -1;
+    DropHeldDisplayMode();
     if (window == nullptr || window->sdl == nullptr) return;
     // Back to the desktop's own mode; a full-screen window stays full screen.
     bool fullScreenStyle = window->style == WindowStyleGameFullscreen || window->style == WindowStyleScreensaver;

@@ -39,9 +39,6 @@ struct PlatformWindow {
 bool EnsureVideo();                   // SDL video up (false: no display at all)
 bool VideoIsUp();
 
-// platform_sdl_display.cpp: a mode asked for before the window existed.
-void ApplyPendingDisplayMode(PlatformWindow* window);
-
 // platform_sdl_keys.cpp: SDL keycode -> virtual-key code, 0 when the key has none.
 uint32_t VirtualKeyFromSdl(SDL_Keycode key);
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/display_mode_change.h"
 #include "platform/platform_sdl_local.h"
 #include "platform/window_list.h"
 
@@ -465,7 +466,7 @@ PlatformWindow* PlatformCreateWindow(const char* className, const char* title, W
     if (style == WindowStyleScreensaver) CoverOtherDisplays(window);
     window->lastParentCheck = PlatformCounter();
     if (!IsForeignChild(style)) X11SetWindowClass(window->sdl, className);
-    ApplyPendingDisplayMode(window);
+    ApplyHeldDisplayMode(window, style);
     state.list.windows[slot] = window;
     state.lastScreensaverAsk = 0;  // the new window is asked at the next pump
     // Sent, not posted: the procedure sees its window before creation returns.

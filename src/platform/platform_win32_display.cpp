@@ -1,10 +1,10 @@
 // GL contexts, frame pacing and display modes on Win32.
+#include "platform/display_mode_change.h"
 #include "platform/frame_pacing.h"
 #include "platform/platform_win32_local.h"
 
 namespace {
 
-int pendingModeIndex = -1;
 bool modeChanged = false;
 
 typedef BOOL(WINAPI* SwapIntervalFn)(int);
@@ -37,7 +37,9 @@ bool ChooseFormat(HDC dc, int stencilBits, int* format, PIXELFORMATDESCRIPTOR* c
     return stencilBits == 0 || chosen->cStencilBits > 0;
 }
 
-bool ApplyMode(PlatformWindow* window, int index) {
+}  // namespace
+
+bool ApplyDisplayMode(PlatformWindow* window, int index) {
     DEVMODEA mode{};
     mode.dmSize = sizeof mode;
     if (!EnumDisplaySettingsA(nullptr, DWORD(index), &mode)) return false;
@@ -48,8 +50,6 @@ bool ApplyMode(PlatformWindow* window, int index) {
         SetWindowPos(window->hwnd, HWND_TOPMOST, 0, 0, int(mode.dmPelsWidth), int(mode.dmPelsHeight), SWP_NOACTIVATE);
     return true;
 }
-
-}  // namespace
 
 bool PlatformCreateGlContext(PlatformWindow* window, bool* hasStencil) {
     if (window == nullptr || window->dc == nullptr) return false;
@@ -127,26 +127,9 @@ bool PlatformGetDisplayMode(int index, DisplayMode* mode) {
     return true;
 }
 
-bool PlatformChangeDisplayMode(PlatformWindow* window, int index) {
-    if (!PlatformGetDisplayMode(index, nullptr)) return false;
-    if (window == nullptr) {
-        pendingModeIndex = index;
-        return true;
-    }
-    return ApplyMode(window, index);
-}
-
 void PlatformRestoreDisplayMode(PlatformWindow*) {
-    pendingModeIndex = -1;
+    DropHeldDisplayMode();
     if (!modeChanged) return;
     ChangeDisplaySettingsA(nullptr, 0);
     modeChanged = false;
-}
-
-// A mode asked for before the full-screen window existed.
-void Win32ApplyPendingDisplayMode(PlatformWindow* window) {
-    if (pendingModeIndex < 0) return;
-    if (window->style == WindowStyleGameFullscreen || window->style == WindowStyleScreensaver)
-        ApplyMode(window, pendingModeIndex);
-    pendingModeIndex = -1;
 }

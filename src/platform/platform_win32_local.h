@@ -34,8 +34,6 @@ struct PlatformWindow {
 
 // platform_win32_window.cpp: the process-wide module instance.
 HINSTANCE Win32Instance();
-// platform_win32_display.cpp: a mode asked for before the window existed.
-void Win32ApplyPendingDisplayMode(PlatformWindow* window);
 // platform_win32_files.cpp
 std::string Win32WithBackslash(std::string path);
 std::string Win32ModuleFolder(HMODULE module);

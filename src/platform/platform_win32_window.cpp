@@ -8,6 +8,7 @@
 // them itself and a peek for one window leaves another's in place.
 #include <cstring>
 
+#include "platform/display_mode_change.h"
 #include "platform/platform_win32_local.h"
 #include "platform/window_list.h"
 
@@ -267,7 +268,7 @@ PlatformWindow* PlatformCreateWindow(const char* className, const char* title, W
     window->hwnd = hwnd;
     window->dc = GetDC(hwnd);
     state.list.windows[slot] = window;
-    Win32ApplyPendingDisplayMode(window);
+    ApplyHeldDisplayMode(window, style);
     if (style == WindowStyleScreensaver) SetForegroundWindow(hwnd);
     return window;
 }
