@@ -11,6 +11,7 @@
 #include "core/error_report.h"
 #include "core/settings.h"
 #include "characters/shadow_faces.h"
+#include "characters/shadow_proxy.h"
 
 namespace {
 
@@ -147,6 +148,9 @@ bool BuildPartMesh(PartMesh& mesh, PlatformModule* module, int modelId, int text
         model.UpdateJointMatrices();
     }
     if (hasJoints && !switches.physics) RebindSoftVertices(model);
+    // The stand-in is planned in the bind pose; a part without one (no
+    // memory, no joints) casts its volumes from its own faces.
+    if (switches.shadowFaces) mesh.shadowProxy = BuildShadowProxy(model);
     if (hasJoints) model.ToJointSpace();
 
     if (!CopyGeometry(mesh, model)) return Fail(kErrorAllocation);
@@ -180,5 +184,10 @@ void FreePartMesh(PartMesh& mesh) {
     FreeArray(mesh.skinJoints);
     FreeArray(mesh.restPositions);
     FreeArray(mesh.restNormals);
+    FreeArray(mesh.proxySources);
+    if (mesh.shadowProxy != nullptr) {
+        FreePartMesh(*mesh.shadowProxy);
+        delete mesh.shadowProxy;
+    }
     mesh = PartMesh();
 }

@@ -35,6 +35,11 @@ struct PartMesh {
     SoftJoint* softJoints = nullptr;
     int32_t* jointParents = nullptr;  // one per joint of the part model
     ShadowTriangle* shadowFaces = nullptr;  // one per triangle, HIGH shadows only
+    // HIGH shadows: the coarse stand-in the volumes are cast from (owned; see
+    // shadow_proxy.h), and in a stand-in the vertex of its part that each
+    // corner follows.
+    PartMesh* shadowProxy = nullptr;
+    uint16_t* proxySources = nullptr;
 
     // Kept beside the drawn data: the number of part-model joints, the
     // skeleton joint each vertex is skinned by (-1: left where it is), and

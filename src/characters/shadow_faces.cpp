@@ -2,6 +2,7 @@
 #include "characters/shadow_faces.h"
 
 #include "characters/part_mesh.h"
+#include "characters/shadow_proxy.h"
 
 #include <algorithm>
 #include <new>
@@ -98,5 +99,9 @@ void UpdateShadowPlanes(PartMesh& mesh) {
         const uint16_t* v = mesh.triangles[t].vertexIndices;
         mesh.shadowFaces[t].plane =
             ComputeTrianglePlane(VertexPosition(mesh, v[0]), VertexPosition(mesh, v[1]), VertexPosition(mesh, v[2]));
+    }
+    if (mesh.shadowProxy != nullptr) {
+        FollowPart(*mesh.shadowProxy, mesh);
+        UpdateShadowPlanes(*mesh.shadowProxy);
     }
 }

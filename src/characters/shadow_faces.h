@@ -24,5 +24,6 @@ static_assert(sizeof(ShadowTriangle) == 32, "one 32-byte record per triangle");
 ShadowPlane ComputeTrianglePlane(const Vec3& p1, const Vec3& p2, const Vec3& p3);
 // Fills the neighbours of every shadow record; quadratic, run once per mesh.
 void FindTriangleNeighbours(PartMesh& mesh);
-// Recomputes every plane from the mesh's current vertex positions.
+// Recomputes every plane from the mesh's current vertex positions, and
+// those of its shadow stand-in after moving it along.
 void UpdateShadowPlanes(PartMesh& mesh);

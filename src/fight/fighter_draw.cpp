@@ -9,8 +9,6 @@
 #include "characters/part_mesh.h"
 #include "characters/pose.h"
 #include "fight/fighter.h"
-#include "world/character_shadows.h"
-#include "world/screen_box.h"
 #include "world/shadows.h"
 #include "world/world.h"
 
@@ -51,12 +49,6 @@ void DrawWeapon(const Fighter* f) {
     DrawPartGroup(weapon, 0);
     if (!shadowPassActive) glEnable(GL_LIGHTING);
     glPopMatrix();
-}
-
-// The window rectangle her flattened body (and a flying head) can shade.
-void AddFlattenedFighter(ScreenBox& box, const Fighter* f) {
-    AddFlattenedJoints(box, f->jointPositions, f->jointPositionCount, lightPosition);
-    if (f->headSevered) AddFlattenedJoints(box, &f->headPosition, 1, lightPosition);
 }
 
 }  // namespace
@@ -139,15 +131,10 @@ void DrawFighterShadowVolumes(const Fighter* f, const Vec3& light, int pass) {
 void DrawFighters(const Fighter* fighter1, const Fighter* fighter2, const FighterDrawOptions& options) {
     if (fighter1 == nullptr || fighter2 == nullptr) return;
     if (options.shadowDetail == 1) {
-        ScreenBox shaded;
-        AddFlattenedFighter(shaded, fighter1);
-        AddFlattenedFighter(shaded, fighter2);
         BeginPlanarShadow(options.stencil);
         DrawFighter(fighter1);
         DrawFighter(fighter2);
-        BeginScreenBoxScissor(shaded);
         EndPlanarShadow(options.stencil);
-        EndScreenBoxScissor();
     } else if (options.shadowDetail == 0) {
         DrawBlobShadow(fighter1->jointPositions, fighter1->jointPositionCount);
         DrawBlobShadow(fighter2->jointPositions, fighter2->jointPositionCount);

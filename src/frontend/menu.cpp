@@ -22,7 +22,6 @@
 #include "frontend/player_selection.h"
 #include "platform/platform.h"
 #include "world/camera.h"
-#include "world/character_shadows.h"
 #include "world/shadows.h"
 
 Menu* currentMenu = &menuPages[PageMain];
@@ -289,9 +288,9 @@ void DrawMenuRing(bool stencil) {
     glEnable(GL_NORMALIZE);
     DrawCharacter(*previewCharacter);
     glDisable(GL_NORMALIZE);
-    // The shade covers only the part of the window her shadow can reach.
-    const CharacterModel* shadowed[1] = {previewCharacter};
-    DrawCharacterPlanarShadows(shadowed, 1, stencil);
+    BeginPlanarShadow(stencil);
+    DrawCharacter(*previewCharacter);
+    EndPlanarShadow(stencil);
     glPopMatrix();
 }
 

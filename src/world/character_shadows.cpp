@@ -4,7 +4,6 @@
 // mesh's own space for its volume.
 #include <GL/gl.h>
 
-#include <cmath>
 #include <initializer_list>
 
 #include "characters/character.h"
@@ -13,14 +12,12 @@
 #include "characters/pose.h"
 #include "characters/shadow_faces.h"
 #include "world/character_shadows.h"
-#include "world/screen_box.h"
 #include "world/shadows.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr int kMostJoints = 128;
-constexpr float kShadowMargin = 1.5f;  // world units around the flattened joints
 
 // The world-to-mesh step for a body mesh: undo the place and orientation.
 Vec3 IntoCharacter(const CharacterModel& model, const Vec3& world) {
@@ -67,42 +64,10 @@ void DrawCharacterBlobShadows(const CharacterModel* const* models, int count) {
     }
 }
 
-// The flattened characters land within their joints' box pressed onto the
-// ground along the light; the shade need cover no more of the window.
-void AddFlattenedJoints(ScreenBox& box, const Vec3* joints, int n, const Vec3& light) {
-    if (joints == nullptr || n == 0 || light.y <= 0) {
-        box.whole = true;
-        return;
-    }
-    Vec3 lo(1e30f, 0, 1e30f), hi(-1e30f, 0, -1e30f);
-    for (int j = 0; j < n; ++j) {
-        const Vec3& p = joints[j];
-        const Vec3 ground = p - light * (p.y / light.y);
-        lo = Vec3(std::fmin(lo.x, ground.x), 0, std::fmin(lo.z, ground.z));
-        hi = Vec3(std::fmax(hi.x, ground.x), 0, std::fmax(hi.z, ground.z));
-    }
-    const Vec3 margin(kShadowMargin, kShadowMargin, kShadowMargin);  // limbs and blades reach past joints
-    AddToScreenBox(box, lo - margin, hi + margin);
-}
-
-namespace {
-
-void AddFlattenedBox(ScreenBox& box, const CharacterModel& model, const Vec3& light) {
-    Vec3 joints[kMostJoints];
-    const int n = CharacterJointPositions(model, joints, kMostJoints);
-    AddFlattenedJoints(box, joints, n, light);
-}
-
-}  // namespace
-
 void DrawCharacterPlanarShadows(const CharacterModel* const* models, int count, bool stencil) {
-    ScreenBox box;
-    for (int i = 0; i < count; ++i) AddFlattenedBox(box, *models[i], lightPosition);
     BeginPlanarShadow(stencil);
     for (int i = 0; i < count; ++i) DrawCharacter(*models[i]);
-    BeginScreenBoxScissor(box);
     EndPlanarShadow(stencil);
-    EndScreenBoxScissor();
 }
 
 void DrawCharacterShadowVolumes(CharacterModel* const* models, int count, const Vec3& light) {

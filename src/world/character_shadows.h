@@ -7,7 +7,6 @@
 #include "math/vec3.h"
 
 class CharacterModel;
-struct ScreenBox;
 
 // LOW: one blob per character, spanning its joints in the world.
 void DrawCharacterBlobShadows(const CharacterModel* const* models, int count);
@@ -16,11 +15,6 @@ void DrawCharacterPlanarShadows(const CharacterModel* const* models, int count, 
 // HIGH: volumes from `light` (a world point) for every mesh that has shadow
 // records; the planes are refreshed from the meshes' current skin first.
 void DrawCharacterShadowVolumes(CharacterModel* const* models, int count, const Vec3& light);
-
-// Grows `box` by the window rectangle that joints (world points) pressed
-// onto the ground along `light` can shade; the whole window when the
-// light does not come from above.
-void AddFlattenedJoints(ScreenBox& box, const Vec3* joints, int n, const Vec3& light);
 
 // A character's joint positions in the world; returns how many were written.
 int CharacterJointPositions(const CharacterModel& model, Vec3* out, int capacity);

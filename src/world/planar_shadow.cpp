@@ -1,5 +1,6 @@
 // MEDIUM shadows: the fighters flattened onto the ground along a light at
-// infinity, counted once per pixel in the stencil buffer when there is one.
+// infinity, each pixel shaded once through the stencil buffer when there is
+// one.
 #include <GL/gl.h>
 
 #include "world/shadows.h"
@@ -46,14 +47,17 @@ void BeginPlanarShadow(bool stencil) {
     glDisable(GL_LIGHTING);
     glDepthMask(GL_FALSE);
     glDisable(GL_TEXTURE_2D);
+    glColor4f(0, 0, 0, kShadowAlpha);
     if (stencil) {
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        // The flattened fighters shade the ground themselves, each pixel
+        // once: the first fragment to land marks it and later ones pass it
+        // by. The picture is that of marking every pixel and then shading
+        // the marked ones with a quad over the view, without the quad's fill.
+        glEnable(GL_BLEND);
         glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_ALWAYS, 1, 1);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    } else {
-        glColor4f(0, 0, 0, kShadowAlpha);  // blending stays off: solid black
-    }
+        glStencilFunc(GL_EQUAL, 0, 1);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    }  // without a stencil buffer blending stays off: solid black
     // The flattened fighters lie in the ground's own plane: pulled a little
     // towards the eye they win the depth test instead of flickering with it.
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -65,13 +69,6 @@ void EndPlanarShadow(bool stencil) {
     shadowPassActive = false;
     glDisable(GL_POLYGON_OFFSET_FILL);
     if (stencil) {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glStencilFunc(GL_EQUAL, 1, 1);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_BLEND);
-        glColor4f(0, 0, 0, kShadowAlpha);
-        DrawShadowCover(0.5f);
         glDisable(GL_STENCIL_TEST);
         glDisable(GL_BLEND);
     }

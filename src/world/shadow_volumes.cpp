@@ -14,6 +14,7 @@
 
 #include "characters/part_mesh.h"
 #include "characters/shadow_faces.h"
+#include "characters/shadow_proxy.h"
 #include "world/camera.h"
 #include "world/screen_box.h"
 #include "world/shadows.h"
@@ -113,6 +114,10 @@ void DrawSilhouetteSides(const PartMesh& mesh, const Vec3& light, Vec3* lo, Vec3
     if (hi != nullptr) *hi = high;
 }
 
+// A part with a shadow stand-in casts its volumes from that.
+PartMesh& Caster(PartMesh& part) { return part.shadowProxy != nullptr ? *part.shadowProxy : part; }
+const PartMesh& Caster(const PartMesh& part) { return part.shadowProxy != nullptr ? *part.shadowProxy : part; }
+
 }  // namespace
 
 void BeginShadowVolumes() {
@@ -129,7 +134,15 @@ void BeginShadowVolumes() {
     glStencilFunc(GL_ALWAYS, 1, 0xFFFFFFFFu);
 }
 
-void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light) {
+void DrawShadowVolumeFront(PartMesh& part, const Vec3& light) {
+    // The stand-in is brought to the part as it is now, so that a part
+    // moved after its pose update (a head as it is cut off) casts from
+    // where it is drawn.
+    if (part.shadowProxy != nullptr) {
+        FollowPart(*part.shadowProxy, part);
+        UpdateShadowPlanes(*part.shadowProxy);
+    }
+    PartMesh& mesh = Caster(part);
     if (mesh.shadowFaces == nullptr) return;
     for (int t = 0; t < mesh.triangleCount; ++t) {
         ShadowTriangle& face = mesh.shadowFaces[t];
@@ -144,7 +157,8 @@ void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light) {
     AddToScreenBox(touched, lo, hi);
 }
 
-void DrawShadowVolumeBack(const PartMesh& mesh, const Vec3& light) {
+void DrawShadowVolumeBack(const PartMesh& part, const Vec3& light) {
+    const PartMesh& mesh = Caster(part);
     if (mesh.shadowFaces == nullptr) return;
     FindFloorForMesh();
     glFrontFace(GL_CW);  // the other side of the same quads

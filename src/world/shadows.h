@@ -31,6 +31,8 @@ void DrawBlobShadow(const Vec3* jointPositions, int jointCount);
 // mesh's own vertex space; the caller sets the modelview that places it.
 // After the frame's ExtractFrustum the sides reach just below the ground;
 // without it, 30 % of the light's distance beyond each vertex.
+// A part with a shadow stand-in (characters/shadow_proxy.h) casts its
+// volumes from the stand-in instead of its own faces.
 void BeginShadowVolumes();
 void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light);
 void DrawShadowVolumeBack(const PartMesh& mesh, const Vec3& light);

@@ -188,6 +188,23 @@ TEST_F(CharacterBuild, HighShadowDetailAddsConnectedShadowRecords) {
         for (int e = 0; e < 3; ++e) EXPECT_GE(top.shadowFaces[t].neighbours[e], 0);  // boxes are closed
     const ShadowPlane plane = top.shadowFaces[0].plane;
     EXPECT_FALSE(plane.a == 0 && plane.b == 1 && plane.c == 0 && plane.d == 0);
+    // The volumes' stand-ins go where the posed parts go.
+    SetAnimation(model, 0, 40, 1000, true, false);
+    for (int frame = 0; frame < 20; ++frame) UpdatePose(model, 1.0 / 60);
+    for (PartMesh* part : {model.head, model.top, model.bottom}) {
+        UpdateShadowPlanes(*part);
+        ASSERT_NE(part->shadowProxy, nullptr);
+        const PartMesh& proxy = *part->shadowProxy;
+        for (int i = 0; i < proxy.vertexCount; ++i)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(proxy.vertices[i].position[c], part->vertices[proxy.proxySources[i]].position[c]);
+        const ShadowTriangle& face = proxy.shadowFaces[0];
+        const Vec3 corner(proxy.vertices[proxy.triangles[0].vertexIndices[0]].position[0],
+                          proxy.vertices[proxy.triangles[0].vertexIndices[0]].position[1],
+                          proxy.vertices[proxy.triangles[0].vertexIndices[0]].position[2]);
+        EXPECT_NEAR(face.plane.a * corner.x + face.plane.b * corner.y + face.plane.c * corner.z + face.plane.d, 0,
+                    1e-3) << "the planes are the posed ones";
+    }
 }
 
 TEST_F(CharacterBuild, PosedHairFollowsTheHeadAndSettles) {

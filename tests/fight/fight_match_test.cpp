@@ -73,8 +73,11 @@ class FightMatch : public ::testing::Test {
         return false;
     }
     // Fights to the end of the bout with fighter `loser` taking every blow.
+    // The loser falls as a killing blow would fell her, so she strikes no
+    // blow of her own after the bout is over.
     static void EndBout(Fighter* loser) {
         loser->health = 0;
+        SetMove(loser, MoveFirstDeath);
         ASSERT_TRUE(RunUntilPhase(BoutOver, 10));
         ASSERT_TRUE(RunUntilPhase(Countdown, 60 * 20));  // ten seconds, then the fade
     }
@@ -433,6 +436,40 @@ TEST_F(FightMatch, ASeveredHeadKeepsItsHairSwinging) {
     EXPECT_GT(swing, 1e-3) << "the hair is frozen on the flying head";
     EXPECT_LT(farthest, 2.0) << "the hair is flung off the head";
     EXPECT_GT(lowest, -0.15) << "the hair lies under the ground";
+}
+
+// At HIGH shadow detail the cut head casts its volumes from its stand-in,
+// which flies with it: every corner stays on its vertex of the head, in the
+// head's own frame, however the head tumbles.
+TEST_F(FightMatch, ASeveredHeadsShadowStandInFliesWithTheHead) {
+    const int keptDetail = settings.shadowDetail;
+    settings.shadowDetail = ShadowHigh;
+    ASSERT_TRUE(StartMatch(nullptr, true, nullptr, true));
+    ASSERT_TRUE(RunUntilPhase(Fighting, 60 * 4));
+    Fighter* victim = fighter2;
+    ASSERT_NE(victim->head->shadowProxy, nullptr);
+    victim->headSevered = true;
+    SeverHead(victim);
+    victim->health = -1;
+    SetMove(victim, MoveFirstDeath);
+    const Vec3 cutAt = victim->headPosition;
+    double flown = 0;
+    for (int frame = 0; frame < 60 * 2; ++frame) {
+        headless::StepFrame();
+        ASSERT_EQ(fighter2, victim);
+        const PartMesh& head = *victim->head;
+        const PartMesh& proxy = *head.shadowProxy;
+        for (int i = 0; i < proxy.vertexCount; ++i) {
+            const float* corner = proxy.vertices[i].position;
+            const float* vertex = head.vertices[proxy.proxySources[i]].position;
+            ASSERT_TRUE(corner[0] == vertex[0] && corner[1] == vertex[1] && corner[2] == vertex[2]) << "frame " << frame;
+            const Vec3 world = victim->headPosition + RotateVector(victim->headMatrix, Vec3(corner[0], corner[1], corner[2]));
+            ASSERT_LT(std::sqrt(SquaredDistance(world, victim->headPosition)), 1.5) << "a corner left the head";
+        }
+        flown = std::max(flown, std::sqrt(SquaredDistance(victim->headPosition, cutAt)));
+    }
+    EXPECT_GT(flown, 0.5) << "the head never flew";
+    settings.shadowDetail = keptDetail;
 }
 
 // A head flung at the arena's edge bounces back off it and never rests

@@ -204,4 +204,83 @@ TEST_F(ArenaFixture, StencilShadowDarkensTheGroundUnderTheFighterAndOnlyThere) {
     EXPECT_TRUE(depthWrites);
 }
 
+// Two boxes whose flattened shadows overlap: with a stencil buffer the
+// ground is darkened by 40 % once wherever either lands, overlap or not;
+// without one the shadows come out solid black.
+TEST_F(ArenaFixture, FlattenedShadowsShadeEachGroundPixelOnce) {
+    if (!WorldContextHasStencil()) GTEST_SKIP() << "no stencil bits on this driver";
+    InitArena();
+    hasSky = false;
+    cloudsEnabled = false;
+    const Vec3 eye(0, 8, 14), target(0, 0, 0);
+    const Vec3 keptLight = lightPosition;
+    lightPosition = Vec3(20, 20, 0);  // a point at height h lands h to the left
+    BoxMesh left, right;
+    for (Ms3dVertex& v : right.vertices) v.position[0] += 1;
+    auto draw = [&](bool shadows, bool stencil) {
+        DrawFrame(eye, target);
+        if (!shadows) return;
+        BeginPlanarShadow(stencil);
+        left.Draw();
+        right.Draw();
+        EndPlanarShadow(stencil);
+    };
+    const struct {
+        const char* name;
+        Vec3 ground;
+        bool shaded;
+    } spots[] = {{"both shadows", Vec3(-1.5f, 0, 0), true},
+                 {"the left box's alone", Vec3(-3.2f, 0, 0), true},
+                 {"the right box's alone", Vec3(0.2f, 0, 0), true},
+                 {"no shadow", Vec3(3, 0, 2), false}};
+    int x[4], y[4];
+    Pixel lit[4];
+    draw(false, true);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(ProjectPoint(spots[i].ground, &x[i], &y[i]));
+        lit[i] = ReadPixel(x[i], y[i]);
+    }
+    for (bool stencil : {true, false}) {
+        draw(true, stencil);
+        for (int i = 0; i < 4; ++i) {
+            const Pixel p = ReadPixel(x[i], y[i]);
+            const double expected = !spots[i].shaded ? lit[i].r : stencil ? lit[i].r * 0.6 : 0;
+            EXPECT_NEAR(p.r, expected, 6) << spots[i].name << (stencil ? ", stencil" : ", no stencil");
+        }
+        EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    }
+    lightPosition = keptLight;
+}
+
+TEST_F(ArenaFixture, APartWithAShadowStandInCastsItsVolumesFromTheStandIn) {
+    if (!WorldContextHasStencil()) GTEST_SKIP() << "no stencil bits on this driver";
+    InitArena();
+    hasSky = false;
+    cloudsEnabled = false;
+    const Vec3 eye(0, 8, 14), target(0, 0, 0);
+    const Vec3 light(20, 20, 0);
+    BoxMesh part, standIn;
+    for (Ms3dVertex& v : standIn.vertices) v.position[0] += 3;  // moved right: its shadow falls near x = 1
+    UpdateShadowPlanes(standIn.mesh);
+    part.mesh.shadowProxy = &standIn.mesh;
+    auto draw = [&](bool shadows) {
+        DrawFrame(eye, target);
+        if (!shadows) return;
+        BeginShadowVolumes();
+        DrawShadowVolumeFront(part.mesh, light);
+        DrawShadowVolumeBack(part.mesh, light);
+        EndShadowVolumes();
+    };
+    int px = 0, py = 0, sx = 0, sy = 0;
+    ASSERT_TRUE(ProjectPoint(Vec3(-2.2f, 0, 0), &px, &py));
+    ASSERT_TRUE(ProjectPoint(Vec3(1.1f, 0, 0), &sx, &sy));
+    draw(false);
+    const Pixel partSpot = ReadPixel(px, py), standInSpot = ReadPixel(sx, sy);
+    draw(true);
+    EXPECT_NEAR(ReadPixel(sx, sy).r, standInSpot.r * 0.6, 6) << "the stand-in's shadow";
+    EXPECT_NEAR(ReadPixel(px, py).r, partSpot.r, 1) << "none from the part's own faces";
+    part.mesh.shadowProxy = nullptr;
+}
+
 }  // namespace
