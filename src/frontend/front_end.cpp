@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/frame_clock.h"
 #include "fight/match.h"
+#include "frontend/hud.h"
 #include "frontend/menu.h"
 #include "frontend/player_selection.h"
 #include "world/camera.h"
@@ -29,7 +30,10 @@ void EnterFrontEnd() {
     CreatePlayerSelections();
 }
 
-void LeaveFrontEnd() { FreePlayerSelections(); }
+void LeaveFrontEnd() {
+    FreePlayerSelections();
+    FreeFrontEndHelp();
+}
 
 void UpdateFrontEnd() {
     HandleFrontEndMenuKeys();

@@ -12,6 +12,7 @@
 #include "frontend/fonts.h"
 #include "frontend/high_scores.h"
 #include "frontend/text_banner.h"
+#include "frontend/text_picture.h"
 
 float hintTimer = 10;
 
@@ -55,6 +56,15 @@ void TextAt(float x, float y, const char* text, float size, float alpha, float r
     glPushMatrix();
     glTranslatef(x, y, 0);
     DrawText2D(text, size, alpha, r, g, b, centred);
+    glPopMatrix();
+}
+
+TextPicture helpPicture, versionPicture;
+
+void PictureAt(TextPicture& picture, float x, float y, const char* text) {
+    glPushMatrix();
+    glTranslatef(x, y, 0);
+    DrawTextPicture(picture, text, 20, 0.5f, 1, 1, 1, true);
     glPopMatrix();
 }
 
@@ -188,9 +198,16 @@ void DrawCredits() {
     }
 }
 
+// The two lines never change while the menus show, so each is drawn
+// from a picture of itself.
 void DrawFrontEndHelp() {
-    TextAt(512, 20, "Left/Right: Move Menu - Up/Down: Change Option - Enter: Select", 20, 0.5f, 1, 1, 1, true);
+    PictureAt(helpPicture, 512, 20, "Left/Right: Move Menu - Up/Down: Change Option - Enter: Select");
     char version[128];
     std::snprintf(version, sizeof version, "v1.0 - 25/09/2004 - Visit %s for add-ons!", kMakerWebAddress);
-    TextAt(512, 748, version, 20, 0.5f, 1, 1, 1, true);
+    PictureAt(versionPicture, 512, 748, version);
+}
+
+void FreeFrontEndHelp() {
+    FreeTextPicture(helpPicture);
+    FreeTextPicture(versionPicture);
 }

@@ -20,3 +20,5 @@ void DrawHud(Fighter& fighter1, Fighter& fighter2, bool demo, int level, double 
 void DrawHighScoreTable(float alpha, double gameClock);
 void DrawCredits();
 void DrawFrontEndHelp();
+// The help and version lines' pictures, made again when next drawn.
+void FreeFrontEndHelp();

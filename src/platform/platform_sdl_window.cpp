@@ -251,12 +251,26 @@ void Pump() {
 
 // Mesa's software rasteriser starts one thread per core; for the few
 // full-screen passes of a frame their hand-offs cost more CPU than they
-// save. The count is fitted to the window before the GL driver loads: two
-// helpers keep a full-screen fight near the display's rate, and a preview's
-// thumbnail rasterises on the program's own thread. A user's own
-// LP_NUM_THREADS wins; other drivers ignore the variable.
+// save. The count is fitted to the window before the GL driver loads:
+//  - the game, at the display's rate: two helpers keep a full-screen fight
+//    near 60 frames a second;
+//  - the screensaver, at 30 frames a second on such a renderer: up to
+//    1024 x 768 the program's own thread rasterises a fight within the
+//    frame, for two fifths less CPU than with two helpers (one helper costs
+//    more than none: the program waits for it at every swap anyway); a
+//    larger screen keeps the two helpers;
+//  - a preview's thumbnail: the program's own thread.
+// A user's own LP_NUM_THREADS wins; other drivers ignore the variable.
+constexpr long kSoloRasterPixels = 1024L * 768L;
+
 void FitSoftwareRasteriser(WindowStyle style) {
-    setenv("LP_NUM_THREADS", style == WindowStylePreview ? "0" : "2", 0);
+    bool solo = style == WindowStylePreview;
+    if (style == WindowStyleScreensaver || style == WindowStyleHosted) {
+        int width = 0, height = 0;
+        PlatformGetDesktopSize(&width, &height);  // the screensaver fills it; a host's window is no larger
+        solo = long(width) * long(height) <= kSoloRasterPixels;
+    }
+    setenv("LP_NUM_THREADS", solo ? "0" : "2", 0);
 }
 
 // ---------------------------------------------------------------------------

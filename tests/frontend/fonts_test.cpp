@@ -9,12 +9,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/error_report.h"
 #include "formats/png_writer.h"
 #include "frontend/fonts.h"
+#include "frontend/text_picture.h"
 #include "platform/platform.h"
 
 namespace {
@@ -137,6 +139,64 @@ TEST_F(Fonts, FlatTextCentredStartsHalfItsAdvanceLeftAndStepsThreeQuarters) {
     }
     std::copy(saved, saved + kFlatGlyphCount, fontTextures);
     glDeleteTextures(1, &white);
+}
+
+// A striped background shows whether the picture lets through exactly
+// what the text's own layers let through, and whether the pixels under it
+// are put back after it is measured.
+void PaintStripes() {
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    for (int x = 0; x < kWidth; x += 8) {
+        const float shade = float(x % 48) / 48.0f;
+        glColor3f(shade, 1 - shade, 0.5f);
+        glVertex2f(float(x), 0), glVertex2f(float(x + 8), 0);
+        glVertex2f(float(x + 8), kHeight), glVertex2f(float(x), kHeight);
+    }
+    glEnd();
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+}
+
+int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
+    return largest;
+}
+
+TEST_F(Fonts, ATextPictureDrawsWhatTheTextDrawsWhereverItStands) {
+    struct Case {
+        const char* text;
+        float x, y, size, alpha, red, green, blue;
+        bool centred;
+    };
+    const Case cases[] = {
+        {"Left/Right: Move Menu", 256, 20, 20, 0.5f, 1, 1, 1, true},
+        {"Left/Right: Move Menu", 256.5f, 300, 20, 0.5f, 1, 1, 1, true},  // moved: measured again
+        {"v1.0 - Visit", 10, 200, 32, 1, 1, 0, 1, false},
+        {"edge", 490, 380, 24, 0.75f, 0.2f, 0.4f, 1, false},  // cut by the window's edge
+    };
+    TextPicture picture;
+    for (const Case& c : cases) {
+        Begin2D();
+        PaintStripes();
+        glTranslatef(c.x, c.y, 0);
+        DrawText2D(c.text, c.size, c.alpha, c.red, c.green, c.blue, c.centred);
+        const std::vector<uint8_t> direct = ReadRgb();
+        for (int frame = 0; frame < 2; ++frame) {  // measured, then pasted
+            Begin2D();
+            PaintStripes();
+            glTranslatef(c.x, c.y, 0);
+            DrawTextPicture(picture, c.text, c.size, c.alpha, c.red, c.green, c.blue, c.centred);
+            EXPECT_LE(LargestDifference(direct, ReadRgb()), 2) << c.text << " at " << c.x << ", " << c.y << " frame " << frame;
+        }
+        GLint blendSource = 0;
+        glGetIntegerv(GL_BLEND_SRC, &blendSource);
+        EXPECT_EQ(blendSource, GL_SRC_ALPHA);
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    }
+    FreeTextPicture(picture);
+    EXPECT_EQ(picture.texture, 0u);
 }
 
 TEST_F(Fonts, EveryFlatGlyphButTheSpaceHasInkInsideItsAdvance) {
