@@ -38,6 +38,7 @@ void SettleStage(double seconds);
 void AimStageCamera(int shot, CharacterModel fighters[2]);
 
 // One frame as a match draws it: camera (moved on by `dt` when asked),
-// frustum, world, fighters with their shadows. `dt` is the frame's time.
+// frustum, world, fighters with their shadows (none for a detail below LOW,
+// as the shadow benchmark's frame without them). `dt` is the frame's time.
 void DrawStageFrame(CharacterModel fighters[2], int shadowDetail, bool stencil, int width, int height, double dt,
                     bool moveCamera);
