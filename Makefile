@@ -53,7 +53,7 @@ windows: build
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
 
 bench: build
-	@tools/run-benchmarks.sh $(BUILD)
+	@tools/run-benchmarks.sh $(BUILD) $(WIN_BUILD)
 
 # Installs under PREFIX (default /usr/local), below DESTDIR when given.
 PREFIX ?= /usr/local

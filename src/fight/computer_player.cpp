@@ -1,10 +1,10 @@
 // The computer player's decision, once per frame of the fight.
 //
-// Tuned with the headless bouts so that fights look like fights: a walking
-// fighter answers an attack in reach before it stops (one chance a frame,
-// as for a fighter in the stance), and the heavy swing, the blow that can
-// take a head, is a rare choice for a free attack: its answers duck under
-// it, but a fighter who does not answer in time loses her head.
+// Each frame is one decision, so a fighter's chance of answering an attack
+// is its aggression out of 110 per frame: the slower the frames, the later
+// the answer. The heavy swing is one of the eight free attacks like any
+// other; its answers duck under it (the clips see to that), and a fighter
+// who does not answer in time may lose her head.
 #include "fight/computer_player.h"
 
 #include "core/frame_clock.h"
@@ -17,7 +17,6 @@ namespace {
 constexpr float kStopWalkDistance = 1.5f;  // a walk ends this near the opponent
 constexpr float kApproachDistance = 2.0f;  // farther than this, the idle fighter may walk up
 constexpr int kHeavySwingInsight = 50;     // above this aggression, the heavy swing is noticed at once
-constexpr int kHeavySwingPercent = 6;     // of the free attacks drawn as the heavy swing, these are thrown
 constexpr int kFreeAttackKinds = 8;        // moves 6..13
 
 // 0.3 s plus steps of 0.1 s: the delay to the next considered decision.
@@ -36,21 +35,10 @@ void AnswerAttack(Fighter* f, int attack, double d2) {
     f->thinkTimer = ThinkTime(20);
 }
 
-// One of the eight attacks; a drawn heavy swing mostly gives way to one of
-// the other seven.
-int DrawFreeAttack() {
-    int attack = MoveAttackUp + Rand() % kFreeAttackKinds;
-    if (attack == MoveHeavySwing && Rand() % 100 >= kHeavySwingPercent) {
-        attack = MoveAttackUp + Rand() % (kFreeAttackKinds - 1);
-        if (attack >= MoveHeavySwing) ++attack;
-    }
-    return attack;
-}
-
 // The opponent is not attacking: attack when in reach, else walk up.
 bool TryAttack(Fighter* f, double d2) {
     if (f->move != MoveStance || Rand() % 100 <= 50) return false;
-    const int attack = DrawFreeAttack();
+    const int attack = MoveAttackUp + Rand() % kFreeAttackKinds;
     SetMove(f, InReach(d2, attack) ? attack : MoveWalkForward);
     f->thinkTimer = ThinkTime(20);
     return true;
@@ -75,12 +63,6 @@ void DecideComputerMove(Fighter* f) {
     f->thinkTimer = static_cast<float>(f->thinkTimer - scaledDelta);
     if (f->thinkTimer > 0 && !walking && a != MoveHeavySwing) return;
 
-    if (walking && IsAttack(a)) {
-        // The one chance this frame to answer; unanswered, the walk goes on
-        // or stops as below, but draws no second time.
-        AnswerAttack(f, a, d2);
-        if (f->move != m) return;
-    }
     if (walking && (f->thinkTimer < 0 || d2 < kStopWalkDistance * kStopWalkDistance)) {
         f->holding = false;
         SetMove(f, MoveReturnToStance);
@@ -93,11 +75,11 @@ void DecideComputerMove(Fighter* f) {
         return;
     }
     if (m == MoveStance || walking) {
-        if (IsAttack(a)) {
-            if (!walking) AnswerAttack(f, a, d2);
-        } else if (!TryAttack(f, d2)) {
+        // A walk that goes on may still answer: the one chance this frame.
+        if (IsAttack(a))
+            AnswerAttack(f, a, d2);
+        else if (!TryAttack(f, d2))
             Approach(f, d2);
-        }
         return;
     }
     // Busy: keep holding the right guard a little longer, or let go.

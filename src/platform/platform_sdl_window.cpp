@@ -19,10 +19,6 @@ namespace {
 // Types and state
 // ---------------------------------------------------------------------------
 
-// How often a preview looks whether its parent window still exists.
-constexpr double kParentCheckSeconds = 0.25;
-// Longest single wait, so previews notice a vanished parent.
-constexpr int kWaitSliceMs = 100;
 // How often the windows are asked whether the desktop may blank the screen.
 constexpr double kScreensaverAskSeconds = 0.5;
 
@@ -46,10 +42,6 @@ static_assert(sizeof(void*) >= sizeof(uintptr_t), "a pointer holds a message par
 // ---------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------
-
-// Previews and hosted screensavers draw in a child of another program's
-// window, which ends them by going away.
-bool IsForeignChild(WindowStyle style) { return style == WindowStylePreview || style == WindowStyleHosted; }
 
 PlatformWindow* WindowFromSdlId(uint32_t id) {
     for (PlatformWindow* w : state.list.windows)
@@ -193,16 +185,12 @@ void TranslateEvent(const SDL_Event& e) {
 // second at most.
 void CheckPreviewParents() {
     uint64_t now = PlatformCounter();
-    uint64_t interval = uint64_t(kParentCheckSeconds * double(PlatformCounterFrequency()));
     for (PlatformWindow* w : state.list.windows) {
-        if (w == nullptr || !IsForeignChild(w->style) || w->destroyDelivered) continue;
-        if (now - w->lastParentCheck < interval) continue;
-        w->lastParentCheck = now;
+        if (!ParentCheckDue(w, now)) continue;
         int width = 0, height = 0;
         bool viewable = true;
         if (!X11ParentAlive(w->parentId, &width, &height, &viewable)) {
-            Queue(w, MsgDestroy, 0, 0);
-            w->destroyDelivered = true;
+            QueueParentGone(state.list, w);
             continue;
         }
         // A host that unmaps its window (a screensaver host between runs, a
@@ -470,10 +458,7 @@ PlatformWindow* PlatformCreateWindow(const char* className, const char* title, W
 
 void PlatformDestroyWindow(PlatformWindow* window) {
     if (!IsLiveWindow(window)) return;
-    if (!window->destroyDelivered) {
-        window->destroyDelivered = true;
-        window->proc(window, MsgDestroy, 0, 0);
-    }
+    DeliverDestroyOnce(window);
     PlatformDestroyGlContext(window);
     UnlistWindow(state.list, window);
     // When the program is ending, the X server removes the window with the

@@ -14,10 +14,6 @@
 
 namespace {
 
-// How often a preview looks whether its parent window still exists.
-constexpr double kParentCheckSeconds = 0.25;
-// Longest single wait, so previews notice a vanished parent.
-constexpr DWORD kWaitSliceMs = 100;
 constexpr uintptr_t kSysCommandKeyMenu = 0xF100;  // SC_KEYMENU: Alt alone opens the system menu
 
 // The program names its classes as the Linux desktop knows them; Windows
@@ -47,8 +43,6 @@ struct WindowState {
 };
 
 WindowState state;
-
-bool IsForeignChild(WindowStyle style) { return style == WindowStylePreview || style == WindowStyleHosted; }
 
 bool IsLiveWindow(const PlatformWindow* window) { return IsListedWindow(state.list, window); }
 
@@ -116,10 +110,7 @@ LRESULT CALLBACK RealWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         case WM_DESTROY:
             // A child goes with its parent: the host closed the preview.
             w->hwndGone = true;
-            if (!w->destroyDelivered) {
-                w->destroyDelivered = true;
-                w->proc(w, MsgDestroy, 0, 0);
-            }
+            DeliverDestroyOnce(w);
             return 0;
         default: break;
     }
@@ -130,15 +121,11 @@ LRESULT CALLBACK RealWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 void CheckPreviewParents() {
     uint64_t now = PlatformCounter();
-    uint64_t interval = uint64_t(kParentCheckSeconds * double(PlatformCounterFrequency()));
     for (PlatformWindow* w : state.list.windows) {
-        if (w == nullptr || !IsForeignChild(w->style) || w->destroyDelivered) continue;
-        if (now - w->lastParentCheck < interval) continue;
-        w->lastParentCheck = now;
+        if (!ParentCheckDue(w, now)) continue;
         HWND parent = HWND(uintptr_t(w->parentId));
         if (!IsWindow(parent)) {
-            Queue(w, MsgDestroy, 0, 0);
-            w->destroyDelivered = true;
+            QueueParentGone(state.list, w);
             continue;
         }
         RECT r;
@@ -275,10 +262,7 @@ PlatformWindow* PlatformCreateWindow(const char* className, const char* title, W
 
 void PlatformDestroyWindow(PlatformWindow* window) {
     if (!IsLiveWindow(window)) return;
-    if (!window->destroyDelivered) {
-        window->destroyDelivered = true;
-        window->proc(window, MsgDestroy, 0, 0);
-    }
+    DeliverDestroyOnce(window);
     PlatformDestroyGlContext(window);
     UnlistWindow(state.list, window);
     if (!window->hwndGone) DestroyWindow(window->hwnd);
@@ -339,7 +323,7 @@ void PlatformWaitMessage(PlatformWindow* window) {
     for (;;) {
         Pump();
         if (HasQueuedMessage(state.list, window)) return;
-        MsgWaitForMultipleObjectsEx(0, nullptr, kWaitSliceMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(kWaitSliceMs), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
 

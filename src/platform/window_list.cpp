@@ -76,3 +76,5 @@ bool TakeQueuedMessage(WindowList& list, PlatformWindow* window, PlatformMessage
     }
     return false;
 }
+
+bool IsForeignChild(WindowStyle style) { return style == WindowStylePreview || style == WindowStyleHosted; }

@@ -47,3 +47,44 @@ bool HasQueuedMessage(const WindowList& list, const PlatformWindow* window);
 // Takes the first such message out of the queue; a peek for one window
 // leaves another's in place.
 bool TakeQueuedMessage(WindowList& list, PlatformWindow* window, PlatformMessage* message);
+
+// Previews and hosted screensavers draw in a child of another program's
+// window, which ends them by going away.
+bool IsForeignChild(WindowStyle style);
+
+// The longest single wait for a message, so that previews notice a
+// vanished parent.
+constexpr int kWaitSliceMs = 100;
+
+// What follows reads the parts every back end's window record has alike:
+// the procedure, the style, whether MsgDestroy has gone out, and when the
+// parent was last looked at (PlatformCounter).
+
+// MsgDestroy reaches a window's procedure once, however the window goes.
+template <typename Window>
+void DeliverDestroyOnce(Window* window) {
+    if (window->destroyDelivered) return;
+    window->destroyDelivered = true;
+    window->proc(window, MsgDestroy, 0, 0);
+}
+
+// Whether a foreign child's parent is due for a look (and the look taken
+// as done): a few times a second at most, since a look may cost a round
+// trip to the display server.
+constexpr double kParentCheckSeconds = 0.25;
+
+template <typename Window>
+bool ParentCheckDue(Window* window, uint64_t now) {
+    if (window == nullptr || !IsForeignChild(window->style) || window->destroyDelivered) return false;
+    uint64_t interval = uint64_t(kParentCheckSeconds * double(PlatformCounterFrequency()));
+    if (now - window->lastParentCheck < interval) return false;
+    window->lastParentCheck = now;
+    return true;
+}
+
+// The parent went away: the child's MsgDestroy comes through the queue.
+template <typename Window>
+void QueueParentGone(WindowList& list, Window* window) {
+    QueueMessage(list, window, MsgDestroy, 0, 0);
+    window->destroyDelivered = true;
+}

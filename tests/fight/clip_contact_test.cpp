@@ -207,8 +207,6 @@ TEST_F(ClipContact, NoSkinInsideTheOtherFightersBody) {
     }
 }
 
-}  // namespace
-
 // The lowest point of a fighter's skin and blade.
 double LowestPoint(const Fighter* f) {
     double lowest = std::fmin(f->weaponSegment[0].y, f->weaponSegment[1].y);
@@ -254,3 +252,5 @@ TEST_F(ClipContact, TheDeadLieOnTheGroundAndStayStill) {
     }
     settings.wobbles = false;
 }
+
+}  // namespace

@@ -73,8 +73,11 @@ class FightMatch : public ::testing::Test {
         return false;
     }
     // Fights to the end of the bout with fighter `loser` taking every blow.
+    // The loser falls as a killing blow would fell her, so she strikes no
+    // blow of her own after the bout is over.
     static void EndBout(Fighter* loser) {
         loser->health = 0;
+        SetMove(loser, MoveFirstDeath);
         ASSERT_TRUE(RunUntilPhase(BoutOver, 10));
         ASSERT_TRUE(RunUntilPhase(Countdown, 60 * 20));  // ten seconds, then the fade
     }

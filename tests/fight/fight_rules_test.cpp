@@ -410,6 +410,76 @@ TEST_F(FightRules, AWalkingComputerHasOneChanceAFrameToAnswer) {
     }
 }
 
+// A free attack is one of the eight, each as likely as the others, drawn
+// with one draw: the heavy swing is thrown as often as any other attack.
+TEST_F(FightRules, AFreeAttackIsAnyOfTheEightInOneDraw) {
+    BareFighter cpu, other;
+    Pair(cpu, other);
+    cpu.f.isComputer = true;
+    cpu.StandAt(Vec3(0, 0, 0));
+    other.StandAt(Vec3(0, 0, 1.4f));  // within every attack's reach
+    int picked[kMoveCount] = {};
+    int attacks = 0;
+    for (uint32_t seed = 1; seed <= 1600; ++seed) {
+        const int taken = DrawsTaken(seed, [&] {
+            cpu.f.move = MoveStance;
+            other.f.move = MoveStance;
+            DecideComputerMove(&cpu.f);
+        });
+        if (!IsAttack(cpu.f.move)) continue;
+        ++attacks;
+        ++picked[cpu.f.move];
+        // whether to attack, which attack, the think time
+        EXPECT_EQ(taken, 3) << "an attack took " << taken << " draws";
+    }
+    ASSERT_GT(attacks, 600);
+    for (int m = MoveAttackUp; m <= MoveLowAttack; ++m) {
+        const double share = static_cast<double>(picked[m]) / attacks;
+        EXPECT_NEAR(share, 1.0 / 8, 0.04) << "attack " << m;
+    }
+}
+
+// At low aggression a walking fighter does not notice the heavy swing
+// while she has time left to think: she walks on and draws nothing; a
+// skilled one may cut her thinking short, and then decides afresh.
+TEST_F(FightRules, AWalkerNoticesTheHeavySwingOnlyWithSkill) {
+    BareFighter cpu, other;
+    Pair(cpu, other);
+    cpu.f.isComputer = true;
+    cpu.StandAt(Vec3(0, 0, 0));
+    other.StandAt(Vec3(0, 0, 2.5f));  // in the swing's reach, too far to stop walking
+    struct Case {
+        int aggression;
+        int draws;
+    } cases[] = {{5, 0}, {50, 0}, {500, 1}};
+    for (const Case& c : cases) {
+        cpu.f.aggression = c.aggression;
+        const int taken = DrawsTaken(7, [&] {
+            cpu.f.move = MoveWalkForward;
+            cpu.f.thinkTimer = 1;
+            other.f.move = MoveHeavySwing;
+            DecideComputerMove(&cpu.f);
+        });
+        EXPECT_EQ(taken, c.draws) << "aggression " << c.aggression;
+        EXPECT_EQ(cpu.f.move, MoveWalkForward) << "aggression " << c.aggression;
+        if (c.aggression > 120) {
+            EXPECT_FLOAT_EQ(cpu.f.thinkTimer, 0) << "the next frame decides at once";
+        }
+    }
+
+    // Near the opponent the walk ends first, whatever attack is coming.
+    other.StandAt(Vec3(0, 0, 1.4f));
+    cpu.f.aggression = 500;
+    const int taken = DrawsTaken(7, [&] {
+        cpu.f.move = MoveWalkForward;
+        cpu.f.thinkTimer = 1;
+        other.f.move = MoveAttackForward;
+        DecideComputerMove(&cpu.f);
+    });
+    EXPECT_EQ(taken, 0);
+    EXPECT_EQ(cpu.f.move, MoveReturnToStance);
+}
+
 // A blow that kills in the frame of a parry: the freeze ends, the fallen
 // stays down.
 TEST_F(FightRules, AFighterKilledInAParryStaysDownWhenTheFreezeEnds) {

@@ -8,16 +8,21 @@
 # (a window inside a host's, ended with it), game (the menu ring turned by
 # its keys and by a controller plugged in while it runs, a second copy
 # raising the first), cut-pack (a cut-short pack left out, the rest
-# playing).
+# playing in the display mode the settings ask for, which is given back at
+# the end).
 set -u
 case_name=$1 build=$2 host=$3 shots=$4
 mkdir -p "$shots"
 work=$(mktemp -d "${TMPDIR:-/tmp}/scuffler-wine-$case_name.XXXXXX")
 pids=()
+own=""  # the case's own Wine prefix, where it has one
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
-  [ "$WINEPREFIX" = "$work/prefix" ] && wineserver -k 2>/dev/null
+  if [ -n "$own" ]; then
+    wineserver -k 2>/dev/null
+    rm -rf "$own"
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -45,6 +50,11 @@ has_window() {
   wine "$(dirname "$host")/top_windows.exe" | tr -d '\r' | grep -qx "$1 $2"
 }
 
+# The size of Wine's own desktop, as "<width>x<height>".
+desktop_size() {
+  xdotool search --name 'Wine desktop' getwindowgeometry 2>/dev/null | awk '/Geometry/ { print $2; exit }'
+}
+
 # Waits up to $2 seconds for process $1 to end.
 ends_within() {
   local pid=$1 limit=$2
@@ -56,12 +66,15 @@ ends_within() {
 }
 
 # A Wine prefix of this case's own: the shared one linked in file by file,
-# with copies of the registry files, which Wine rewrites in place.
+# with copies of the registry files, which Wine rewrites in place. It sits
+# beside the shared one, since links cannot reach into another file system
+# (the temporary folder may be one).
 own_prefix() {
   wineserver -w
-  cp -al "$WINEPREFIX" "$work/prefix" || fail "no prefix of the case's own"
-  for reg in "$WINEPREFIX"/*.reg; do cp --remove-destination "$reg" "$work/prefix/"; done
-  export WINEPREFIX=$work/prefix
+  own=$(mktemp -d "$WINEPREFIX-$case_name.XXXXXX") || fail "no prefix of the case's own"
+  cp -al "$WINEPREFIX/." "$own/" || fail "no prefix of the case's own"
+  for reg in "$WINEPREFIX"/*.reg; do cp --remove-destination "$reg" "$own/"; done
+  export WINEPREFIX=$own
 }
 
 start() {  # start <log> <arguments...>: runs Scuffler.scr of $program_folder
@@ -143,17 +156,36 @@ game)
   xdotool key Escape
   ;;
 cut-pack)
+  # On Wine's own desktop, whose display modes switch as a display's do, the
+  # settings ask for its 800 x 600 (mode 7 of a 1024 x 768 desktop); a
+  # program kept open keeps the desktop after the screensaver has ended.
+  own_prefix
+  printf '%s\n' REGEDIT4 '[HKEY_CURRENT_USER\Software\Wine\Explorer]' '"Desktop"="Default"' \
+    '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' '"Default"="1024x768"' \
+    '[HKEY_CURRENT_USER\Software\Quernwick\Scuffler3D]' '"SS VideoMode"=dword:00000007' > "$work/mode.reg"
+  wine regedit /S "Z:$work/mode.reg" || fail "the settings were not stored"
+  wineserver -w  # the desktop's kind is read when Wine starts anew
+  wine notepad > /dev/null 2>&1 &
+  pids+=($!)
+  # Up before the screensaver, whose end another program's activation is.
+  for ((i = 0; i < 100; i++)); do xdotool search --name Notepad > /dev/null 2>&1 && break; sleep 0.1; done
   program_folder=$work/program
-  mkdir -p "$program_folder/gamedata"
+  mkdir -p "$program_folder/gamedata" "$work/frames"
   cp "$build/Scuffler.scr" "$program_folder/"
   cp "$build"/gamedata/*.pk? "$program_folder/gamedata/"
   pack=$program_folder/gamedata/Lowers1.pk2
   truncate -s $(($(stat -c %s "$pack") / 2)) "$pack"
-  start "$work/cut.log" /s
+  SCUFFLER_CAPTURE="Z:$work/frames" start "$work/cut.log" /s
   sleep 10; shot 10s
   grep -q 'Lowers1.pk2: not a loadable library' "$work/cut.log" || fail "no word of the cut pack: $(cat "$work/cut.log")"
   kill -0 "$last_pid" 2>/dev/null || fail "the program ended"
   is_lit "$(brightness 10s)" || fail "nothing drawn with the other packs"
+  drawn=$(head -c 20 "$work/frames/Splash.ppm" | sed -n 2p)
+  [ "$drawn" = "800 600" ] || fail "the screensaver drew at ${drawn:-no size}, not in the 800 x 600 mode asked for"
+  [ "$(desktop_size)" = 800x600 ] || fail "the display is at $(desktop_size), not 800 x 600"
+  xdotool mousemove 200 200; sleep 0.3; xdotool mousemove 260 260
+  ends_within "$last_pid" 8 || fail "a mouse move did not end the screensaver"
+  [ "$(desktop_size)" = 1024x768 ] || fail "the display was left at $(desktop_size)"
   ;;
 *)
   fail "unknown case $case_name"

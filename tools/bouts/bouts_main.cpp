@@ -5,9 +5,10 @@
 // shipped packs. One line per bout, then one line of JSON that sums up the
 // run.
 //
-//   scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--game-hours H] [--data FOLDER]
+//   scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--game-hours H] [--fps F] [--data FOLDER]
 //
-// --game-hours plays on past N bouts until that much game time has passed.
+// --game-hours plays on past N bouts until that much game time has passed;
+// --fps steps the fight at F frames a second (60 by default).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -17,11 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "characters/part_mesh.h"
 #include "fight/body_contact.h"
 #include "fight/fight_tally.h"
 #include "fight/fighter.h"
 #include "fight/match.h"
 #include "headless_fight.h"
+#include "heavy_swing_watch.h"
 #include "math/random.h"
 #include "world/scenery.h"
 #include "world/world.h"
@@ -41,6 +44,7 @@ struct Options {
     int level = 1;
     bool chain = false;
     double gameHours = 0;
+    int framesPerSecond = headless::kDefaultFramesPerSecond;
     std::string data;
 };
 
@@ -60,13 +64,14 @@ struct RunTotals {
     int64_t bodiesInEachOther = 0;  // frames with the two bodies more than a graze into each other
     int unfinished = 0;
     int fallenStanding = 0;  // bouts whose fallen fighter was not lying down at the fade
-    double fallenLowest = 0;  // the lowest joint (the root aside) of a fallen fighter at the fade
+    double fallenLowest = 0;  // the lowest point of a fallen fighter's skin or joints (the root aside) at the fade
     headless::CameraWatch camera;
+    headless::HeavySwingWatch heavySwings;
 };
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--game-hours H] [--data FOLDER]\n");
+                 "usage: scuffler-bouts [--bouts N] [--seed S] [--level L] [--chain] [--game-hours H] [--fps F] [--data FOLDER]\n");
 }
 
 bool ParseInt(const char* text, long lowest, long* out) {
@@ -100,6 +105,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (end == argument || *end != '\0' || !(options.gameHours >= 0)) return false;
         } else if (flag == "--level" && ParseInt(argument, 1, &value)) {
             options.level = static_cast<int>(value);
+        } else if (flag == "--fps" && ParseInt(argument, 10, &value) && value <= 1000) {
+            options.framesPerSecond = static_cast<int>(value);
         } else {
             return false;
         }
@@ -149,13 +156,21 @@ bool FallenLying() {
     return true;
 }
 
-// How far under the ground the fallen reach: the root, between the feet,
-// goes under it by design when she lies down.
+// How far under the ground the fallen reach, skin and joints (the root,
+// between the feet, goes under it by design when she lies down).
 double FallenLowest() {
     double lowest = 0;
-    for (const Fighter* f : {fighter1, fighter2})
-        if (f->health <= 0)
-            for (int j = JointRoot + 1; j < f->jointPositionCount; ++j) lowest = std::fmin(lowest, f->jointPositions[j].y);
+    for (const Fighter* f : {fighter1, fighter2}) {
+        if (f->health > 0) continue;
+        for (int j = JointRoot + 1; j < f->jointPositionCount; ++j) lowest = std::fmin(lowest, f->jointPositions[j].y);
+        for (const PartMesh* mesh : {f->head, f->top, f->bottom}) {
+            if (!mesh || (mesh == f->head && f->headSevered)) continue;
+            for (int v = 0; v < mesh->vertexCount; ++v) {
+                const float* p = mesh->vertices[v].position;
+                lowest = std::fmin(lowest, (RotateVector(f->orientation, Vec3(p[0], p[1], p[2])) + f->position).y);
+            }
+        }
+    }
     return lowest;
 }
 
@@ -180,6 +195,7 @@ BoutResult PlayBout(RunTotals& totals) {
         InspectFrame(totals);
         totals.camera.Watch();
         const double now = headless::GameSeconds();
+        totals.heavySwings.Watch(now);
         if (fightStart < 0 && matchPhase != Countdown) fightStart = now;
         if (matchPhase == BoutOver && !result.finished) {
             result.finished = true;
@@ -221,6 +237,23 @@ void PrintBout(int number, const BoutResult& r) {
                 static_cast<long long>(r.parries), r.beheadings > 0 ? "yes" : "no");
 }
 
+// How the heavy swings fared: how many were answered (early enough to
+// duck, by the clips), and how many landed, by the victim's move then.
+void PrintHeavySwings(const headless::HeavySwingWatch& w) {
+    std::printf("\"heavy_swings\": {\"thrown\": %lld, \"answered\": %lld, \"answered_early\": %lld, "
+                "\"landed_answered\": %lld, \"landed_unanswered\": %lld, \"beheadings\": %lld, \"landed_on\": {",
+                static_cast<long long>(w.thrown), static_cast<long long>(w.answered), static_cast<long long>(w.answeredEarly),
+                static_cast<long long>(w.landedAnswered), static_cast<long long>(w.landedUnanswered),
+                static_cast<long long>(w.beheadings));
+    bool first = true;
+    for (int m = 0; m < kMoveCount; ++m) {
+        if (w.landedOn[m] == 0) continue;
+        std::printf("%s\"%d\": %lld", first ? "" : ", ", m, static_cast<long long>(w.landedOn[m]));
+        first = false;
+    }
+    std::printf("}}, ");
+}
+
 void PrintSummary(const std::vector<BoutResult>& results, const RunTotals& totals, double wallSeconds) {
     std::vector<double> lengths;
     int withParry = 0;
@@ -247,6 +280,7 @@ void PrintSummary(const std::vector<BoutResult>& results, const RunTotals& total
     std::printf("\"framed_share\": %.4f, \"longest_unframed_s\": %.2f, \"orbit_shortened_share\": %.3f, ",
                 camera.frames ? static_cast<double>(camera.framedFrames) / camera.frames : 1.0, camera.longestUnframed,
                 camera.orbitFrames ? static_cast<double>(camera.orbitShortened) / camera.orbitFrames : 0.0);
+    PrintHeavySwings(totals.heavySwings);
     std::printf("\"game_seconds\": %.0f, \"seconds\": %.2f}\n", headless::GameSeconds(), wallSeconds);
 }
 
@@ -260,6 +294,7 @@ int main(int argc, char** argv) {
     }
     const auto wallStart = std::chrono::steady_clock::now();
     SeedRandom(options.seed);
+    headless::SetFramesPerSecond(options.framesPerSecond);
     if (!headless::LoadContent(DataFolder(options).c_str())) return 1;
 
     std::vector<BoutResult> results;

@@ -27,6 +27,7 @@ namespace headless {
 namespace {
 
 double clockNow = 0;
+double frameSeconds = 1.0 / kDefaultFramesPerSecond;
 // The arena's model, for the camera's sight lines only: no textures, no
 // display lists, at its bind pose.
 ArenaScene arenaModel;
@@ -104,6 +105,10 @@ bool LoadContent(const char* dataFolder) {
     return true;
 }
 
+void SetFramesPerSecond(int framesPerSecond) {
+    if (framesPerSecond > 0) frameSeconds = 1.0 / framesPerSecond;
+}
+
 void RestartClock() {
     clockNow = 0;
     AdvanceFrameClock(clockNow);
@@ -126,7 +131,7 @@ void FreeContent() {
 }
 
 void StepFrame() {
-    clockNow += kFrameSeconds;
+    clockNow += frameSeconds;
     AdvanceFrameClock(clockNow);
     StepMatch();
     UpdateParticles(scaledDelta);

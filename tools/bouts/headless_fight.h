@@ -11,7 +11,11 @@
 
 namespace headless {
 
-constexpr double kFrameSeconds = 1.0 / 60;
+// The frame rate the fight is stepped at: 60 by default; the screensaver
+// on a software renderer draws about 30, and the computer players decide
+// once a frame, so the rate changes how they fight.
+constexpr int kDefaultFramesPerSecond = 60;
+void SetFramesPerSecond(int framesPerSecond);
 // The overlay's fade takes half a second of real time either way.
 constexpr double kFadeRate = 2.0;
 

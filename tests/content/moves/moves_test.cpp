@@ -99,7 +99,7 @@ struct Exchange {
 // Where each attack's tell ends and the strike begins: before this frame
 // the blade is being drawn back and must not touch anyone.
 int ActionFrame(int move) {
-    static const int frames[8] = {8, 22, 36, 51, 66, 81, 100, 119};
+    static const int frames[8] = {8, 22, 36, 51, 66, 81, 104, 119};
     return frames[move - 6];
 }
 
@@ -159,16 +159,25 @@ TEST(FightMoves, EveryAttackLandsAcrossItsRange) {
     }
 }
 
-TEST(FightMoves, HeavySwingCutsAtTheNeck) {
-    for (float d = 2.0f; d <= 3.0f + 1e-3f; d += 0.25f) {
-        Exchange x = PlayAttack(12, StandingVictim(d, 1), false);
-        EXPECT_EQ(x.hitJoint, JNeck) << "at distance " << d << " the swing first finds joint " << x.hitJoint;
+// The heavy swing comes round with the hands high and the blade sloping
+// down to its tip: at full stretch the tip's half of the blade cuts at the
+// neck, nearer in the half by the hands meets the head first.
+TEST(FightMoves, HeavySwingTakesTheNeckOnlyAtFullStretch) {
+    struct Case {
+        float d;
+        bool neck;
+    } cases[] = {{2.0f, false}, {2.25f, false}, {2.5f, false}, {2.75f, true}, {3.0f, true}};
+    for (const Case& c : cases) {
+        Exchange x = PlayAttack(12, StandingVictim(c.d, 1), false);
+        ASSERT_GE(x.hitJoint, 0) << "the swing misses at distance " << c.d;
+        EXPECT_EQ(x.hitJoint == JNeck, c.neck) << "at distance " << c.d << " the swing first finds joint " << x.hitJoint;
     }
 }
 
 // The answers to the heavy swing duck under it: a fighter who starts the
-// low attack or the low guard in the first 0.35 s of the swing's wind-up
-// is below the blade when it passes, and clear of it while it comes back
+// low attack or the low guard from 0.1 s to 0.6 s into the swing's long
+// wind-up is below the blade when it passes (sooner, she is up again before
+// it comes round), and clear of it while it comes back
 // on guard (from the swing's keep-away distance on: nearer, the fight
 // pushes the two apart).
 struct Duck {
@@ -208,7 +217,7 @@ Duck SwingAgainstAnswer(int answer, double startDelay, double d) {
 
 TEST(FightMoves, TheAnswersDuckUnderTheHeavySwing) {
     for (int answer : {13, 16})
-        for (double delay = 0; delay <= 0.35 + 1e-9; delay += 0.05)
+        for (double delay = 0.1; delay <= 0.6 + 1e-9; delay += 0.05)
             for (float d = 2.5f; d <= 3.25f + 1e-3f; d += 0.25f) {
                 const Duck duck = SwingAgainstAnswer(answer, delay, d);
                 EXPECT_LT(duck.firstJoint, 0) << "the swing finds joint " << duck.firstJoint << " of a fighter answering with "

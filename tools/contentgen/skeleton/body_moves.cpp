@@ -6,7 +6,8 @@
 // opponent's centre line (the column of pelvis, spine, neck and head) inside
 // one plane: the overhead chop in the upright plane through it, the diagonal
 // cut in a plane tilted across it at neck height, the heavy swing and the
-// low sweep in level planes, the thrusts along it. Whatever the distance,
+// low sweep in level planes (the heavy swing's blade sloping down to its
+// tip), the thrusts along it. Whatever the distance,
 // the blade then crosses the column somewhere along its length.
 //
 // The blade comments give where the grip and the tip are at that key
@@ -158,8 +159,8 @@ const Pose kLyingFace = Amend(kStance, {0, -1.56f, 0}, {
     {JArmUpperR, -150, 0, -20}, {JArmLowerR, -30, 0, 0}, {JHandR, -12, -90, 0},
     {JArmUpperL, 10, 0, 25}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
 });
-const Pose kLyingSide = Amend(kStance, {0, -1.42f, 0}, {
-    {JPelvis, 0, -10, 88}, {JLegUpperR, -35, 0, 0}, {JLegLowerR, 50, 0, 0}, {JFootR, -10, 0, 0},
+const Pose kLyingSide = Amend(kStance, {0, -1.38f, 0}, {
+    {JPelvis, 0, -10, 88}, {JLegUpperR, -35, 0, 8}, {JLegLowerR, 50, 0, -8}, {JFootR, -10, 0, 0},
     {JLegUpperL, -15, 0, 0}, {JLegLowerL, 30, 0, 0}, {JFootL, -10, 0, 0},
     {JSpine1, 8, 0, 0}, {JSpine3, 6, 0, 0}, {JNeck, 10, 0, -40}, {JHead, 0, 0, -10},
     {JArmUpperR, 120, 60, -90}, {JArmLowerR, -20, 0, 0}, {JHandR, -30, 90, 0},
@@ -167,7 +168,7 @@ const Pose kLyingSide = Amend(kStance, {0, -1.42f, 0}, {
 });
 const Pose kLyingSideL = Amend(kStance, {0, -1.37f, 0}, {
     {JPelvis, 0, 10, -88}, {JLegUpperR, -20, 0, 0}, {JLegLowerR, 35, 0, 0}, {JFootR, -10, 0, 0},
-    {JLegUpperL, -40, 0, 0}, {JLegLowerL, 60, 0, 0}, {JFootL, -10, 0, 0},
+    {JLegUpperL, -40, 0, -8}, {JLegLowerL, 60, 0, 8}, {JFootL, -10, 0, 0},
     {JSpine1, 10, 0, 0}, {JSpine3, 5, 0, 0}, {JNeck, 5, 0, 40}, {JHead, 0, 0, 10},
     {JArmUpperR, -150, -60, -150}, {JArmLowerR, -50, 0, 0}, {JHandR, 0, 90, -60},
     {JArmUpperL, 0, 30, -45}, {JArmLowerL, -20, 0, 0}, {JHandL, 0, 0, 0},
@@ -399,21 +400,26 @@ const Clip kFlurry = {"flurry", {
 }, kSteadyMove, {81, 89}};
 
 // Attack and back: the heavy swing. Turn away with the sword cocked behind
-// the right shoulder, hold, then step in and swing it level at neck height
-// right round to the left, and bring it back over the shoulder.
+// the right shoulder and hold it there a long moment (the clearest tell of
+// any attack: the answers need that long to duck), then rise, step in and
+// swing it right round to the left with the hands high above the shoulder
+// and the blade sloping down to the tip: the tip's half passes at neck
+// height, the half by the hands at the head's. So only a fighter caught at
+// the full stretch of the blade loses her head; nearer in, it strikes her
+// head. Then bring it back over the shoulder.
 const Clip kHeavySwing = {"heavy swing", {
     {92, &kStance, {}, {}},
     {95, &kStance, {}, {{JSpine2, 0, -20, 0}, {JSpine4, 0, -15, 0}, /*blade -0.6 3.2 0.1 > -1.8 3.5 -1.3*/ {JArmUpperR, -28, -9, 26}, {JArmLowerR, -60, 83, 68}, {JHandR, -22, 3, 23}}},
     {98, &kStance, {}, {{JSpine2, 0, -28, 0}, {JSpine4, 0, -22, 0}, {JSpine1, -4, 0, 0}, /*blade -0.8 3.3 -0.1 > -2.3 3.35 -1.25*/ {JArmUpperR, -43, 4, 15}, {JArmLowerR, -65, 57, 75}, {JHandR, -25, -13, 21}}},
-    {100, &kStance, {0, 0, 0.17f}, {{JSpine2, 0, -30, 0}, {JSpine4, 0, -24, 0}, {JSpine1, -4, 0, 0}, /*blade -0.85 3.3 -0.15 > -2.4 3.35 -1.25*/ {JArmUpperR, -45, 0, 12}, {JArmLowerR, -68, 52, 79}, {JHandR, -25, -20, 24}}},
-    {101, &kLunge, {0, 0.05f, 0.32f}, {{JSpine2, 0, -15, 0}, {JSpine4, 0, -10, 0}, /*blade -0.7 3.3 1.15 > -1.65 3.3 2.8*/ {JArmUpperR, -72, 29, 10}, {JArmLowerR, -86, 7, 87}, {JHandR, -16, -57, 36}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 34, 61, -6}, {JArmLowerL, -55, 90, 44}, {JHandL, -0, -0, 0}}},
-    {102, &kLunge, {0, 0.05f, 0.45f}, {{JSpine2, 0, 0, 0}, {JSpine4, 0, 0, 0}, /*blade -0.3 3.3 1.5 > 0.27 3.3 3.31*/ {JArmUpperR, -76, 35, 19}, {JArmLowerR, -90, -2, 90}, {JHandR, -17, -73, 34}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 32, 47, -3}, {JArmLowerL, -58, 77, 49}, {JHandL, -0, -0, 0}}},
-    {103, &kLunge, {0, 0.05f, 0.5f}, {{JSpine2, 0, 15, 0}, {JSpine4, 0, 12, 0}, /*blade 0.2 3.3 1.45 > 1.85 3.3 2.4*/ {JArmUpperR, -71, 35, 21}, {JArmLowerR, -77, 5, 90}, {JHandR, -20, -86, 27}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 27, 28, -3}, {JArmLowerL, -65, 59, 58}, {JHandL, -0, -0, 0}}},
-    {104, &kLunge, {0, 0.05f, 0.5f}, {{JSpine2, 0, 25, 0}, {JSpine4, 0, 20, 0}, /*blade 0.5 3.3 1.2 > 2.3 3.3 0.6*/ {JArmUpperR, -51, 58, 31}, {JArmLowerR, -95, 25, 90}, {JHandR, -28, -90, 14}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 22, 12, -0}, {JArmLowerL, -68, 46, 62}, {JHandL, -0, 0, 0}}},
-    {107, &kLunge, {0, 0.05f, 0.5f}, {{JSpine2, 0, 30, 0}, {JSpine4, 0, 22, 0}, /*blade 0.6 3.1 0.9 > 2.2 2.9 -0.1*/ {JArmUpperR, -29, 66, 25}, {JArmLowerR, -94, 29, 90}, {JHandR, -19, -90, 19}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 19, 5, 2}, {JArmLowerL, -68, 39, 63}, {JHandL, -0, -0, 0}}},
+    {104, &kStance, {0, 0, 0.17f}, {{JSpine2, 0, -30, 0}, {JSpine4, 0, -24, 0}, {JSpine1, -4, 0, 0}, /*blade -0.85 3.3 0.3 > -2.65 3.4 -0.3*/ {JArmUpperR, -45, 0, 12}, {JArmLowerR, -68, 52, 79}, {JHandR, -25, -20, 24}}},
+    {105, &kStance, {0, 0.05f, 0.32f}, {{JSpine2, 0, -15, 0}, {JSpine4, 0, -10, 0}, /*blade -0.65 3.85 1.05 > -1.45 3.4 2.7*/ {JArmUpperR, -111, 40, 0}, {JArmLowerR, -91, -12, 78}, {JHandR, -30, -49, 20}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 34, 61, -6}, {JArmLowerL, -55, 90, 44}, {JHandL, -0, -0, 0}}},
+    {106, &kStance, {0, 0.05f, 0.45f}, {{JSpine2, 0, 0, 0}, {JSpine4, 0, 0, 0}, /*blade -0.3 3.85 1.35 > 0.2 3.4 3.15*/ {JArmUpperR, -111, 51, 16}, {JArmLowerR, -91, -18, 82}, {JHandR, -29, -56, 19}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 32, 47, -3}, {JArmLowerL, -58, 77, 49}, {JHandL, -0, -0, 0}}},
+    {107, &kStance, {0, 0.05f, 0.5f}, {{JSpine2, 0, 15, 0}, {JSpine4, 0, 12, 0}, /*blade 0.1 3.85 1.4 > 1.55 3.35 2.5*/ {JArmUpperR, -100, 62, 31}, {JArmLowerR, -75, -14, 72}, {JHandR, -35, -72, 11}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 27, 28, -3}, {JArmLowerL, -65, 59, 58}, {JHandL, -0, -0, 0}}},
+    {108, &kStance, {0, 0.05f, 0.5f}, {{JSpine2, 0, 25, 0}, {JSpine4, 0, 20, 0}, /*blade 0.4 3.85 1.25 > 2.2 3.4 1.0*/ {JArmUpperR, -72, 79, 55}, {JArmLowerR, -97, -6, 82}, {JHandR, -38, -61, 4}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 22, 12, -0}, {JArmLowerL, -68, 46, 62}, {JHandL, -0, 0, 0}}},
+    {110, &kLunge, {0, 0.05f, 0.5f}, {{JSpine2, 0, 30, 0}, {JSpine4, 0, 22, 0}, /*blade 0.6 3.1 0.9 > 2.2 2.9 -0.1*/ {JArmUpperR, -29, 66, 25}, {JArmLowerR, -94, 29, 90}, {JHandR, -19, -90, 19}, /*fist 0.7 3.0 -0.2*/ {JArmUpperL, 19, 5, 2}, {JArmLowerL, -68, 39, 63}, {JHandL, -0, -0, 0}}},
     // Up on her left with the point high while she steps half back, clear
     // of an opponent rising from under the swing, then on guard again.
-    {110, &kStance, {0, -0.03f, 0.3f}, {{JSpine2, 0, 20, 0}, {JSpine4, 0, 12, 0}, /*blade 0.3 3.1 0.9 > 1.6 4.5 1.3*/ {JArmUpperR, -29, 66, 25}, {JArmLowerR, -94, 29, 90}, {JHandR, 40, -90, 19}}},
+    {112, &kStance, {0, -0.03f, 0.3f}, {{JSpine2, 0, 20, 0}, {JSpine4, 0, 12, 0}, /*blade 0.3 3.1 0.9 > 1.6 4.5 1.3*/ {JArmUpperR, -29, 66, 25}, {JArmLowerR, -94, 29, 90}, {JHandR, 40, -90, 19}}},
     {114, &kStance, {0, 0, 0.05f}, {}},
 }, kSteadyMove};
 
