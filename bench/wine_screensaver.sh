@@ -15,12 +15,15 @@ settle=6 watch=10
 unset SDL_VIDEODRIVER  # the Linux build, too, on the X server
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/scuffler-wine-bench.XXXXXX")
+# The run's own prefix is linked in file by file beside the shared one: hard
+# links do not cross into a temporary folder on another file system.
+prefix=$(mktemp -d "$build_win/wine-prefix-bench.XXXXXX")
 server=
 cleanup() {
   [ -n "$server" ] && kill "$server" 2> /dev/null
-  WINEPREFIX=$work/prefix wineserver -k 2> /dev/null
+  WINEPREFIX=$prefix wineserver -k 2> /dev/null
   wait 2> /dev/null
-  rm -rf "$work"
+  rm -rf "$work" "$prefix"
 }
 trap cleanup EXIT
 
@@ -31,12 +34,12 @@ export DISPLAY=":$(head -1 "$work/display")"
 
 # Wine rewrites its registry files in place: those are copies.
 WINEPREFIX=$build_win/wine-prefix wineserver -w
-cp -al "$build_win/wine-prefix" "$work/prefix"
-for reg in "$build_win"/wine-prefix/*.reg; do cp --remove-destination "$reg" "$work/prefix/"; done
+cp -al "$build_win/wine-prefix/." "$prefix/"
+for reg in "$build_win"/wine-prefix/*.reg; do cp --remove-destination "$reg" "$prefix/"; done
 mkdir -p "$work/config" "$work/data" "$work/home"
 # ALSA's null device, so that both builds run with sound.
 printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
-export WINEPREFIX=$work/prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data ALSOFT_DRIVERS=null
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -76,7 +79,7 @@ run() {
   sleep "$watch"
   after=$(cpu_ticks $pids)
   wait "$pid"
-  WINEPREFIX=$work/prefix wineserver -w 2> /dev/null
+  WINEPREFIX=$prefix wineserver -w 2> /dev/null
   awk -v l="$label" -v f="$first" -v t=$((after - before)) -v hz="$ticks_per_second" -v w="$watch" \
     'BEGIN { printf "%-6s first-frame %5d ms  cpu %5.1f %% of a core\n", l, f, 100 * t / hz / w }'
 }
