@@ -19,6 +19,7 @@
 #include <AL/alc.h>
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -461,7 +462,11 @@ AUDIO_EXPORT int32_t AudioInit(int32_t device, uint32_t /*frequency*/, uint32_t 
     QuietSoundLibraries();
     backend.device = alcOpenDevice(nullptr);
     if (backend.device == nullptr) return 0;
-    backend.context = alcCreateContext(backend.device, nullptr);
+    // No effect sends: nothing here uses environmental effects, and each
+    // send adds its mixing state to every voice the context sets up (some
+    // OpenAL Soft versions set up hundreds whatever the program asks for).
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    backend.context = alcCreateContext(backend.device, attributes);
     if (backend.context == nullptr || alcMakeContextCurrent(backend.context) == ALC_FALSE) {
         if (backend.context != nullptr) alcDestroyContext(backend.context);
         alcCloseDevice(backend.device);

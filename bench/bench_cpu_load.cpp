@@ -12,10 +12,22 @@
 // that they are paced: never above the display's rate (Xvfb reports none:
 // 60 Hz), the screensaver at 30 Hz on a software renderer.
 //
+//
+// The resident-memory benchmark runs `scuffler /s` and `gears -root` at the
+// same time, each on a server of its own, and samples their resident memory
+// every few seconds. The screensaver's grows at each arena, sky and weather
+// it has not shown before and then stays: the long run (ten minutes) shows
+// where it settles; the default one the first arenas.
+//
 //   SCUFFLER_BENCH_ROUNDS=N      rounds (default 3)
 //   SCUFFLER_BENCH_BASELINE=P    also run the program at path P, e.g. a copy
 //                                of an earlier build, in the same rounds
+//                                (and beside the others in the memory run)
+//   SCUFFLER_BENCH_MEMORY_SECONDS=S  length of the memory run (default 120;
+//                                600 for the figure the goal is about)
 #include <benchmark/benchmark.h>
+
+#include "private_x_server.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -54,45 +66,6 @@ constexpr double kSameFrameSeconds = 0.008;
 constexpr int kDefaultRounds = 3;
 constexpr double kDisplayHz = 60;
 
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, int stdoutFd = -1) {
-    std::vector<std::string> env(extraEnv);
-    for (char** e = environ; *e != nullptr; ++e) {
-        bool replaced = false;
-        for (const std::string& extra : extraEnv)
-            replaced |= strncmp(*e, extra.c_str(), extra.find('=') + 1) == 0;
-        if (!replaced) env.push_back(*e);
-    }
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    int quiet = open("/dev/null", O_WRONLY);
-    if (stdoutFd < 0) posix_spawn_file_actions_adddup2(&actions, quiet, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, quiet, STDERR_FILENO);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(quiet);
-    return pid;
-}
-
-void Stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        usleep(20000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
 // User and system CPU seconds of a running process, all threads.
 double CpuSeconds(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -105,26 +78,6 @@ double CpuSeconds(pid_t pid) {
     return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
-struct Server {
-    pid_t pid = 0;
-    std::string display;
-};
-
-Server StartXvfb(const char* size) {
-    Server server;
-    int fds[2];
-    if (pipe(fds) != 0) return server;
-    server.pid = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size, "-nolisten", "tcp"},
-                       {});
-    close(fds[1]);
-    char number[16] = {};
-    struct pollfd p = {fds[0], POLLIN, 0};
-    if (server.pid > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], number, sizeof number - 1) > 0)
-        server.display = ":" + std::string(number, strcspn(number, "\n"));
-    close(fds[0]);
-    return server;
-}
-
 struct Figures {
     bool ok = false;
     double cpuPerSecond = 0;
@@ -132,13 +85,6 @@ struct Figures {
     double residentMb = 0;
 };
 
-double ResidentMb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
 
 // Counts screen updates: each report is answered by clearing the damage,
 // so the next frame's drawing reports again.
@@ -285,8 +231,123 @@ void BM_CpuLoad(benchmark::State& state) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// Resident memory over a long run
+// ---------------------------------------------------------------------------
+
+constexpr double kMemorySampleSeconds = 5.0;
+constexpr int kDefaultMemorySeconds = 120;
+constexpr double kMemoryGoalMb = 40.0;  // over gears' in the same run
+
+int MemorySeconds() {
+    const char* text = getenv("SCUFFLER_BENCH_MEMORY_SECONDS");
+    const int n = text != nullptr ? atoi(text) : kDefaultMemorySeconds;
+    return n >= 30 ? n : kDefaultMemorySeconds;
+}
+
+struct MemoryWatch {
+    std::string label;
+    std::vector<std::string> command;
+    Server server;
+    pid_t pid = 0;
+    std::vector<double> residentMb;  // one sample every kMemorySampleSeconds
+    double anonMb = 0, fileMb = 0, sharedMb = 0;  // the parts of the last sample
+    bool ended = false;
+};
+
+// The largest sample of the last minute: where the run has settled, read
+// past the dip of a frame that happened to fall between two arenas.
+double SettledMb(const std::vector<double>& samples) {
+    const size_t lastMinute = size_t(60 / kMemorySampleSeconds);
+    double largest = 0;
+    for (size_t i = samples.size() > lastMinute ? samples.size() - lastMinute : 0; i < samples.size(); ++i)
+        largest = std::max(largest, samples[i]);
+    return largest;
+}
+
+double SampleAt(const std::vector<double>& samples, double seconds) {
+    size_t i = size_t(seconds / kMemorySampleSeconds);
+    return i >= 1 && i <= samples.size() ? samples[i - 1] : 0;
+}
+
+void BM_ResidentMemory(benchmark::State& state) {
+    const std::string scuffler = SCUFFLER_BUILD_DIR "/scuffler";
+    std::vector<MemoryWatch> watches(2);
+    watches[0].label = "scuffler /s";
+    watches[0].command = {scuffler, "/s"};
+    watches[1].label = "gears -root";
+    watches[1].command = {kGears, "-root"};
+    if (const char* baseline = getenv("SCUFFLER_BENCH_BASELINE")) {
+        watches.emplace_back();
+        watches.back().label = "baseline /s";
+        watches.back().command = {baseline, "/s"};
+    }
+    for (const MemoryWatch& w : watches) {
+        if (access(w.command[0].c_str(), X_OK) != 0) {
+            state.SkipWithError((w.command[0] + " is missing (tools/install-deps.sh installs it)").c_str());
+            return;
+        }
+    }
+    const fs::path work = fs::temp_directory_path() / ("scuffler-bench-memory-" + std::to_string(getpid()));
+    const int seconds = MemorySeconds();
+    for (auto _ : state) {
+        for (size_t i = 0; i < watches.size(); ++i) {
+            MemoryWatch& w = watches[i];
+            w.server = StartXvfb("1024x768x24");
+            if (w.server.display.empty()) continue;
+            // Each its own settings folder: a run never sees another's.
+            const fs::path settings = work / std::to_string(i);
+            fs::create_directories(settings);
+            w.pid = Spawn(w.command, {"DISPLAY=" + w.server.display, "SDL_VIDEODRIVER=x11",
+                                      "XDG_CONFIG_HOME=" + settings.string(), "SDL_AUDIODRIVER=dummy",
+                                      "ALSOFT_DRIVERS=null"});
+        }
+        const double start = Now();
+        for (int sample = 1; sample * kMemorySampleSeconds <= seconds; ++sample) {
+            const double due = start + sample * kMemorySampleSeconds;
+            while (Now() < due) usleep(useconds_t(std::min(0.5, due - Now()) * 1e6));
+            for (MemoryWatch& w : watches) {
+                if (w.pid <= 0 || w.ended) continue;
+                if (waitpid(w.pid, nullptr, WNOHANG) == w.pid) {
+                    w.ended = true;
+                    continue;
+                }
+                w.residentMb.push_back(ResidentMb(w.pid));
+                w.anonMb = StatusMb(w.pid, "RssAnon:");
+                w.fileMb = StatusMb(w.pid, "RssFile:");
+                w.sharedMb = StatusMb(w.pid, "RssShmem:");
+            }
+        }
+        for (MemoryWatch& w : watches) {
+            if (!w.ended) Stop(w.pid);
+            Stop(w.server.pid);
+        }
+        state.SetIterationTime(seconds);
+    }
+    fs::remove_all(work);
+
+    printf("resident memory over %d s, side by side, MiB (SCUFFLER_BENCH_MEMORY_SECONDS=600 for the long run)\n",
+           seconds);
+    printf("%-14s %8s %8s %8s   %s\n", "", "at 60 s", "settled", "largest", "at the end: anonymous, file, shared");
+    const double gearsMb = SettledMb(watches[1].residentMb);
+    for (const MemoryWatch& w : watches) {
+        if (w.residentMb.empty() || w.ended) {
+            printf("%-14s ended before the run was over\n", w.label.c_str());
+            continue;
+        }
+        const double settled = SettledMb(w.residentMb);
+        printf("%-14s %8.1f %8.1f %8.1f   %.1f, %.1f, %.1f", w.label.c_str(), SampleAt(w.residentMb, 60), settled,
+               *std::max_element(w.residentMb.begin(), w.residentMb.end()), w.anonMb, w.fileMb, w.sharedMb);
+        if (&w != &watches[1] && gearsMb > 0) printf("   %+6.1f MiB over gears", settled - gearsMb);
+        printf("\n");
+        state.counters[w.label + " settled_MiB"] = settled;
+    }
+    printf("goal: /s settled at most gears + %.0f MiB\n", kMemoryGoalMb);
+}
+
 }  // namespace
 
 BENCHMARK(BM_CpuLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ResidentMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -30,6 +30,9 @@ void PlatformSetThreadPriority(int priority);
 // Hands the heap's free pages back to the system after a big release (an
 // arena left for another), where the C library keeps them otherwise.
 void PlatformReleaseFreeMemory();
+// Sets the heap up to give large blocks back when they are freed and to
+// keep few per-thread pools; called first thing, before any thread starts.
+void PlatformKeepHeapSmall();
 
 // ---------------------------------------------------------------------------
 // Windows and messages
@@ -221,6 +224,10 @@ void* PlatformFindExport(PlatformModule* module, const char* name);
 // Read-only bytes of resource (typeName, id & 0xFFFF) inside the loaded
 // module, or null. Nothing is copied; the bytes live as long as the module.
 const void* PlatformFindResource(PlatformModule* module, const char* typeName, int id, uint32_t* size);
+// Lets the system take back the memory of the program's own resources read
+// so far (pictures uploaded, sounds handed to the audio library); the
+// bytes stay readable and come back from the program file when touched.
+void PlatformReleaseProgramResourcePages();
 
 // ---------------------------------------------------------------------------
 // Files and folders

@@ -170,6 +170,7 @@ std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 struct SegmentSearch {
     uintptr_t address;
     uintptr_t end;  // 0 when no loaded segment holds the address
+    bool writable;
 };
 
 int FindSegmentEnd(dl_phdr_info* info, size_t, void* data) {
@@ -181,6 +182,7 @@ int FindSegmentEnd(dl_phdr_info* info, size_t, void* data) {
         uintptr_t end = start + segment.p_memsz;
         if (search->address >= start && search->address < end) {
             search->end = end;
+            search->writable = (segment.p_flags & PF_W) != 0;
             return 1;
         }
     }
@@ -190,9 +192,24 @@ int FindSegmentEnd(dl_phdr_info* info, size_t, void* data) {
 // Bytes readable from `address` to the end of its loaded segment, 0 when the
 // address is not inside any loaded object.
 uint64_t MappedBytesFrom(const void* address) {
-    SegmentSearch search = {reinterpret_cast<uintptr_t>(address), 0};
+    SegmentSearch search = {reinterpret_cast<uintptr_t>(address), 0, false};
     dl_iterate_phdr(FindSegmentEnd, &search);
     return search.end == 0 ? 0 : search.end - search.address;
+}
+
+bool InReadOnlySegment(const void* address) {
+    SegmentSearch search = {reinterpret_cast<uintptr_t>(address), 0, false};
+    dl_iterate_phdr(FindSegmentEnd, &search);
+    return search.end != 0 && !search.writable;
+}
+
+// One past the last byte of the directory's resources.
+const uint8_t* DirectoryEnd(const ResourceDirectoryHeader* header) {
+    const ResourceRecord* records = reinterpret_cast<const ResourceRecord*>(header + 1);
+    uint64_t end = sizeof(ResourceDirectoryHeader) + uint64_t(header->count) * sizeof(ResourceRecord);
+    for (uint32_t i = 0; i < header->count; ++i)
+        if (records[i].offset + records[i].size > end) end = records[i].offset + records[i].size;
+    return reinterpret_cast<const uint8_t*>(header) + end;
 }
 
 bool IsValidDirectory(const ResourceDirectoryHeader* header) {
@@ -241,6 +258,19 @@ PlatformModule* PlatformProgramModule() {
         programModuleReady = true;
     }
     return &programModule;
+}
+
+// The program's resources lie in a read-only segment of its file, so their
+// pages are never written: dropping them loses nothing, and a later touch
+// reads them again from the file (from the page cache, as a rule). Only
+// whole pages inside the resources go, none shared with other data.
+void PlatformReleaseProgramResourcePages() {
+    const ResourceDirectoryHeader* header = PlatformProgramModule()->directory;
+    if (header == nullptr || !InReadOnlySegment(header)) return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(header) + page - 1) & ~(page - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(DirectoryEnd(header)) & ~(page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 const char* PlatformLibrarySuffix() { return ".so"; }

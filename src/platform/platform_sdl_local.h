@@ -54,5 +54,7 @@ void X11ResizeChild(unsigned long child, int width, int height);
 // True when the display names an X screen other than the first (":0.1",
 // as xscreensaver starts its hacks on a second screen).
 bool X11OnLaterScreen();
+// True when a window manager runs on the display (or when that cannot be told).
+bool X11HasWindowManager();
 // Sets WM_CLASS on an SDL window that lives on X11.
 void X11SetWindowClass(SDL_Window* window, const char* className);

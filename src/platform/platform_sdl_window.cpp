@@ -288,15 +288,23 @@ void SetGlAttributes(int stencilBits) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, stencilBits);
 }
 
+// On X11 full screen is a request to the window manager, and SDL waits
+// 100 ms to see it granted, in vain where no manager runs (a bare X server,
+// a screensaver's own session). There a borderless window over the
+// display's bounds is already all of the screen.
+uint32_t FullScreenFlag() {
+    return X11UsedBySdl() && !X11HasWindowManager() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 SDL_Window* CreateSdlWindow(const char* title, WindowStyle style, int width, int height) {
     uint32_t flags = SDL_WINDOW_OPENGL;
     switch (style) {
         case WindowStyleGame: flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN; break;
         case WindowStyleGameFullscreen:
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP;
+            flags |= FullScreenFlag() | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP;
             break;
         case WindowStyleScreensaver:
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+            flags |= FullScreenFlag() | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
             break;
         case WindowStylePreview:
         case WindowStyleHosted: return nullptr;
@@ -325,8 +333,8 @@ void CoverOtherDisplays(PlatformWindow* window) {
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
         SDL_Window* blank = SDL_CreateWindow("", bounds.x, bounds.y, bounds.w, bounds.h,
-                                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
-                                                 SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR);
+                                             FullScreenFlag() | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                                 SDL_WINDOW_SKIP_TASKBAR);
         if (blank == nullptr) continue;  // that display stays as it is; the fight still runs
         PaintBlank(window, blank);
         window->blanks[window->blankCount++] = blank;

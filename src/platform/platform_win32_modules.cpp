@@ -91,6 +91,9 @@ HMODULE LoadByFullPath(const char* path) {
 
 }  // namespace
 
+// Windows trims a program's working set of image pages by itself.
+void PlatformReleaseProgramResourcePages() {}
+
 PlatformModule* PlatformProgramModule() {
     if (programModule.handle == nullptr) {
         programModule.handle = GetModuleHandleA(nullptr);

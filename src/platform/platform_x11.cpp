@@ -137,6 +137,22 @@ void Activate(Display* d, Window w) {
     XMapRaised(d, w);
 }
 
+// The window that a window manager following the freedesktop hints names
+// in the property, or 0.
+Window PropertyWindow(Display* d, Window w, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window named = 0;
+    if (XGetWindowProperty(d, w, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && type == XA_WINDOW && format == 32 && count == 1) {
+        named = Window(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data != nullptr) XFree(data);
+    return named;
+}
+
 // ---------------------------------------------------------------------------
 // The preview's GL visual
 // ---------------------------------------------------------------------------
@@ -241,6 +257,21 @@ void X11SetWindowClass(SDL_Window* window, const char* className) {
 // ---------------------------------------------------------------------------
 // Interface
 // ---------------------------------------------------------------------------
+
+// A running manager names its check window on the root, and the check
+// window names itself; a name left behind by a manager that has ended
+// points at a window that is gone or names nothing.
+bool X11HasWindowManager() {
+    Display* d = PrivateDisplay();
+    if (d == nullptr) return true;  // cannot tell: SDL's own way is the safe one
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Window manager = PropertyWindow(d, DefaultRootWindow(d), check);
+    if (manager == 0) return false;
+    ErrorTrap trap = BeginTrap(d);
+    Window self = PropertyWindow(d, manager, check);
+    return EndTrap(d, trap) && self == manager;
+}
 
 bool X11OnLaterScreen() {
     Display* d = PrivateDisplay();

@@ -77,7 +77,10 @@ void LeaveState() {
         LeaveFrontEnd();
         break;
     case Splash:
+        // The start-up has handed its pictures to GL and the splash is gone.
         DeleteTableTexture(SlotSplash);
+        PlatformReleaseFreeMemory();
+        PlatformReleaseProgramResourcePages();
         break;
     default:
         FreeFighters();

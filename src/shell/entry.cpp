@@ -135,6 +135,7 @@ void JoinArguments(int argc, char** argv, char* out, int size) {
 }
 
 int WinMain(const char* commandLine) {
+    PlatformKeepHeapSmall();
     InstallErrorHost();
     RunProbeStart();
     int result = ParseCommandLine(commandLine);

@@ -39,10 +39,10 @@ struct Probe {
     bool enabled = false;
     long frameLimit = 0;
     double secondsLimit = 0;
-    double frameStep = 0;   // fixed frame-clock step, or 0 for real time
-    long clockReads = 0;
     const char* captureFolder = nullptr;
     int exitState = -1;  // index of the state that ends the run, or -1
+    double fixedStep = 0;  // seconds per frame for the frame clock; 0: real time
+    long clockSteps = 0;
     double exitStateClock = 0;
     double start = 0;
     double firstFrameAt = -1;
@@ -143,22 +143,23 @@ void RunProbeStart() {
     const char* seconds = getenv("SCUFFLER_EXIT_AFTER_SECONDS");
     const char* capture = getenv("SCUFFLER_CAPTURE");
     const char* exitState = getenv("SCUFFLER_EXIT_IN_STATE");
-    const char* step = getenv("SCUFFLER_FRAME_STEP");
-    if (frames == nullptr && seconds == nullptr && capture == nullptr && exitState == nullptr && step == nullptr)
+    const char* fixedStep = getenv("SCUFFLER_FIXED_STEP");
+    if (frames == nullptr && seconds == nullptr && capture == nullptr && exitState == nullptr && fixedStep == nullptr)
         return;
     probe = &probeState;
+    const double step = fixedStep != nullptr ? atof(fixedStep) : 0;
+    probe->fixedStep = step > 0 && step <= kMaxFrameDelta ? step : 0;
     probe->enabled = frames != nullptr || seconds != nullptr || exitState != nullptr;
     probe->exitState = exitState != nullptr ? StateIndexNamed(exitState) : -1;
     probe->frameLimit = frames != nullptr ? atol(frames) : 0;
     probe->secondsLimit = seconds != nullptr ? atof(seconds) : 0;
     probe->captureFolder = capture != nullptr && capture[0] != '\0' ? capture : nullptr;
-    probe->frameStep = step != nullptr && atof(step) > 0 ? atof(step) : 0;
     probe->start = Now();
 }
 
-double RunProbeClock(double realNow) {
-    if (probe == nullptr || probe->frameStep <= 0) return realNow;
-    return double(++probe->clockReads) * probe->frameStep;
+double RunProbeClock(double now) {
+    if (probe == nullptr || probe->fixedStep == 0) return now;
+    return double(probe->clockSteps++) * probe->fixedStep;
 }
 
 void RunProbeFrameBegin() {

@@ -8,10 +8,12 @@
 //                                    builds) pick the same arena and fighters
 //   SCUFFLER_EXIT_IN_STATE=<State>   quit once that state has been drawn
 //                                    for 1 s of the frame clock
-//   SCUFFLER_FRAME_STEP=S            the frame clock moves by exactly S
-//                                    seconds a frame, whatever the real
-//                                    time, so that two runs (or two builds)
-//                                    draw the same frames
+//   SCUFFLER_FIXED_STEP=S            advance the frame clock by S seconds
+//                                    (at most 0.1) at every frame instead of
+//                                    by real time, so that with a seed every
+//                                    frame of a run is the same on any
+//                                    machine: pictures of two builds compare
+//                                    pixel for pixel
 //   SCUFFLER_CAPTURE=<folder>        save one frame of each state as
 //                                    <folder>/<State>.ppm: the frame drawn
 //                                    1 s of the frame clock into the state
@@ -33,9 +35,8 @@
 #include "shell/app_globals.h"
 
 void RunProbeStart();
-// The time the frame clock is to read: `realNow`, or the fixed steps of
-// SCUFFLER_FRAME_STEP.
-double RunProbeClock(double realNow);
+// The time the frame clock advances to: `now`, or the fixed steps so far.
+double RunProbeClock(double now);
 // The seed SCUFFLER_SEED names, else `clockSeed`.
 uint32_t RunProbeSeed(uint32_t clockSeed);
 void RunProbeFrameBegin();

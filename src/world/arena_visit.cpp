@@ -84,8 +84,10 @@ void EnterArena() {
     PlayLooping(kAmbientSoundSlot);
     if (isRaining) PlayLooping(kRainSoundSlot);
     // The last arena's model, lists and textures are gone: their pages need
-    // not stay with the process.
+    // not stay with the process, nor those of the sounds and pictures that
+    // have been handed on.
     PlatformReleaseFreeMemory();
+    PlatformReleaseProgramResourcePages();
 }
 
 void LeaveArena() {
