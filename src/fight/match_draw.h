@@ -12,6 +12,6 @@ void UpdateMatchCamera(double realDelta);
 bool AimMatchCamera(double realDelta);
 // What the fight camera sees of a fighter.
 struct CameraFighter;
-struct Fighter;
+class Fighter;
 CameraFighter CameraViewOf(const Fighter& f);
 void DrawMatchScene(bool stencil);
