@@ -17,7 +17,7 @@ constexpr int kStateCount = 6;           // Startup .. Splash
 constexpr int kMaxSamples = 4096;        // per state; later frames are not timed
 // Frame-clock seconds into a state: the clock's steps are clamped, so the
 // frame taken then shows the same picture however slowly frames come.
-constexpr double kCaptureDelay = 1.0;
+constexpr double kCaptureDelay = 1.0;  // unless SCUFFLER_CAPTURE_AT names another
 constexpr int kMaxCaptureSize = 4096;
 
 struct StateTiming {
@@ -42,6 +42,7 @@ struct Probe {
     const char* captureFolder = nullptr;
     int exitState = -1;  // index of the state that ends the run, or -1
     double fixedStep = 0;  // seconds per frame for the frame clock; 0: real time
+    double captureDelay = kCaptureDelay;
     long clockSteps = 0;
     double exitStateClock = 0;
     double start = 0;
@@ -101,7 +102,7 @@ void CaptureFrame(int index) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, c.pixels);
     if (first) WritePpm(index, "-first");
-    if (c.clockInState >= kCaptureDelay) WriteCapture(index);
+    if (c.clockInState >= probe->captureDelay) WriteCapture(index);
 }
 
 int StateIndexNamed(const char* name) {
@@ -144,6 +145,7 @@ void RunProbeStart() {
     const char* capture = getenv("SCUFFLER_CAPTURE");
     const char* exitState = getenv("SCUFFLER_EXIT_IN_STATE");
     const char* fixedStep = getenv("SCUFFLER_FIXED_STEP");
+    const char* captureAt = getenv("SCUFFLER_CAPTURE_AT");
     if (frames == nullptr && seconds == nullptr && capture == nullptr && exitState == nullptr && fixedStep == nullptr)
         return;
     probe = &probeState;
@@ -154,6 +156,8 @@ void RunProbeStart() {
     probe->frameLimit = frames != nullptr ? atol(frames) : 0;
     probe->secondsLimit = seconds != nullptr ? atof(seconds) : 0;
     probe->captureFolder = capture != nullptr && capture[0] != '\0' ? capture : nullptr;
+    const double delay = captureAt != nullptr ? atof(captureAt) : 0;
+    probe->captureDelay = delay > 0 ? delay : kCaptureDelay;
     probe->start = Now();
 }
 
@@ -209,7 +213,7 @@ void RunProbeFrameEnd(GlWindow* window) {
     }
     bool framesDone = probe->frameLimit > 0 && probe->frames >= probe->frameLimit;
     bool timeDone = probe->secondsLimit > 0 && now - probe->firstFrameAt >= probe->secondsLimit;
-    bool stateDone = probe->exitState >= 0 && probe->exitStateClock >= kCaptureDelay;
+    bool stateDone = probe->exitState >= 0 && probe->exitStateClock >= probe->captureDelay;
     if (framesDone || timeDone || stateDone) RequestQuit(window);
 }
 
