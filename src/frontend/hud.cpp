@@ -59,20 +59,29 @@ void TextAt(float x, float y, const char* text, float size, float alpha, float r
     glPopMatrix();
 }
 
-TextPicture helpPicture, versionPicture;
-
-void PictureAt(TextPicture& picture, float x, float y, const char* text) {
+void PictureAt(TextPicture& picture, float x, float y, const char* text, float size, float alpha, float r, float g,
+               float b, bool centred) {
     glPushMatrix();
     glTranslatef(x, y, 0);
-    DrawTextPicture(picture, text, 20, 0.5f, 1, 1, 1, true);
+    DrawTextPicture(picture, text, size, alpha, r, g, b, centred);
     glPopMatrix();
 }
 
-void HudText(float x, float y, const char* text) { TextAt(x, y, text, kHudSize, kHudAlpha, 1, 1, 1, false); }
+TextPicture helpPicture, versionPicture;
+
+// The HUD's lines change only at a hit or a new level, so each is pasted
+// from a picture of itself; a score counting up is drawn as text until it
+// stops.
+enum HudLine { HudHighScore, HudLevel, HudEscape, HudName1, HudScore1, HudName2, HudScore2, HudLineCount };
+TextPicture hudPictures[HudLineCount];
+
+void HudText(HudLine line, float x, float y, const char* text) {
+    PictureAt(hudPictures[line], x, y, text, kHudSize, kHudAlpha, 1, 1, 1, false);
+}
 
 // Left-aligned so that it ends at the right edge.
-void HudTextRight(float y, const char* text) {
-    HudText(kHudRight - kAdvance20 * float(std::strlen(text)), y, text);
+void HudTextRight(HudLine line, float y, const char* text) {
+    HudText(line, kHudRight - kAdvance20 * float(std::strlen(text)), y, text);
 }
 
 void EaseDisplayedValues(Fighter& f, double realDelta) {
@@ -140,12 +149,12 @@ void FighterPanel(Fighter& f, int player, double realDelta) {
     std::snprintf(score, sizeof score, "Score: %d", int(f.displayedScore));
     if (player == 1) {
         HealthBar(kHudLeft, 1, f.displayedHealthBar);
-        HudText(kHudLeft, kHudTop, name);
-        HudText(kHudLeft, kHudSecondLine, score);
+        HudText(HudName1, kHudLeft, kHudTop, name);
+        HudText(HudScore1, kHudLeft, kHudSecondLine, score);
     } else {
         HealthBar(kHudRight, -1, f.displayedHealthBar);
-        HudTextRight(kHudTop, name);
-        HudTextRight(kHudSecondLine, score);
+        HudTextRight(HudName2, kHudTop, name);
+        HudTextRight(HudScore2, kHudSecondLine, score);
     }
 }
 
@@ -161,13 +170,13 @@ void UpdateScreensaverHint(float gameDelta) {
 void DrawHud(Fighter& fighter1, Fighter& fighter2, bool demo, int level, double realDelta) {
     char line[48];
     std::snprintf(line, sizeof line, "High Score: %d", highScores[0].score);
-    TextAt(512, 758, line, kHudSize, kHudAlpha, 1, 1, 1, true);
+    PictureAt(hudPictures[HudHighScore], 512, 758, line, kHudSize, kHudAlpha, 1, 1, 1, true);
     if (demo) {
-        TextAt(512, 738, "DEMO MODE", kHudSize, kHudAlpha, 1, 0, 0, true);
-        TextAt(512, 20, "Press Escape For Main Menu", kHudSize, kHudAlpha, 1, 1, 1, true);
+        PictureAt(hudPictures[HudLevel], 512, 738, "DEMO MODE", kHudSize, kHudAlpha, 1, 0, 0, true);
+        PictureAt(hudPictures[HudEscape], 512, 20, "Press Escape For Main Menu", kHudSize, kHudAlpha, 1, 1, 1, true);
     } else {
         std::snprintf(line, sizeof line, "Level %d", level);
-        TextAt(512, 738, line, kHudSize, kHudAlpha, 1, 1, 1, true);
+        PictureAt(hudPictures[HudLevel], 512, 738, line, kHudSize, kHudAlpha, 1, 1, 1, true);
     }
     FighterPanel(fighter1, 1, realDelta);
     FighterPanel(fighter2, 2, realDelta);
@@ -201,13 +210,18 @@ void DrawCredits() {
 // The two lines never change while the menus show, so each is drawn
 // from a picture of itself.
 void DrawFrontEndHelp() {
-    PictureAt(helpPicture, 512, 20, "Left/Right: Move Menu - Up/Down: Change Option - Enter: Select");
+    PictureAt(helpPicture, 512, 20, "Left/Right: Move Menu - Up/Down: Change Option - Enter: Select", 20, 0.5f, 1, 1, 1,
+              true);
     char version[128];
     std::snprintf(version, sizeof version, "v1.0 - 25/09/2004 - Visit %s for add-ons!", kMakerWebAddress);
-    PictureAt(versionPicture, 512, 748, version);
+    PictureAt(versionPicture, 512, 748, version, 20, 0.5f, 1, 1, 1, true);
 }
 
 void FreeFrontEndHelp() {
     FreeTextPicture(helpPicture);
     FreeTextPicture(versionPicture);
+}
+
+void FreeHudPictures() {
+    for (TextPicture& picture : hudPictures) FreeTextPicture(picture);
 }
