@@ -305,7 +305,7 @@ void DrawMenuRing(bool stencil) {
     DrawCharacter(*previewCharacter);
     glDisable(GL_NORMALIZE);
     BeginPlanarShadow(stencil);
-    DrawCharacter(*previewCharacter);
+    DrawCharacterShape(*previewCharacter);
     EndPlanarShadow(stencil);
     glPopMatrix();
 }
