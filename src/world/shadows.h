@@ -37,6 +37,9 @@ void BeginShadowVolumes();
 void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light);
 void DrawShadowVolumeBack(const PartMesh& mesh, const Vec3& light);
 void EndShadowVolumes();
+// The pixels the last EndShadowVolumes's shade spanned (its rectangles'
+// area in the window), for measuring.
+double LastShadowShadePixels();
 
 // A quad in eye space at z = -0.6, half-width `half`, that covers the view:
 // the shade that darkens every pixel the stencil marks.
