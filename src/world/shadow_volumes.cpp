@@ -110,15 +110,20 @@ Vec3 Position(const PartMesh& mesh, int vertex) {
     return Vec3(p[0], p[1], p[2]);
 }
 
-// An open edge (no triangle across it) counts as silhouette, which keeps
-// the volume closed over meshes with holes.
-bool IsSilhouetteEdge(const PartMesh& mesh, const ShadowTriangle& face, int edge) {
+bool Casts(const PartMesh& mesh, int triangle, CastingGroups groups) {
+    const int group = mesh.triangles[triangle].groupIndex;
+    return (groups.only < 0 || group == groups.only) && group != groups.except;
+}
+
+// An open edge (no triangle across it, or none that casts) counts as
+// silhouette, which keeps the volume closed over meshes with holes.
+bool IsSilhouetteEdge(const PartMesh& mesh, const ShadowTriangle& face, int edge, CastingGroups groups) {
     const int n = face.neighbours[edge];
-    return n < 0 || n >= mesh.triangleCount || mesh.shadowFaces[n].lit == 0;
+    return n < 0 || n >= mesh.triangleCount || !Casts(mesh, n, groups) || mesh.shadowFaces[n].lit == 0;
 }
 
 // Adds the window rectangle of what it drew to `covered`, when given.
-void DrawSilhouetteSides(const PartMesh& mesh, const Vec3& light, ScreenBox* covered) {
+void DrawSilhouetteSides(const PartMesh& mesh, const Vec3& light, CastingGroups groups, ScreenBox* covered) {
     const ScreenProjection toWindow = covered != nullptr ? CurrentScreenProjection() : ScreenProjection();
     auto emit = [&](const Vec3& p) {
         if (covered != nullptr) AddPointToScreenBox(*covered, toWindow, p);
@@ -127,10 +132,10 @@ void DrawSilhouetteSides(const PartMesh& mesh, const Vec3& light, ScreenBox* cov
     glBegin(GL_QUADS);
     for (int t = 0; t < mesh.triangleCount; ++t) {
         const ShadowTriangle& face = mesh.shadowFaces[t];
-        if (face.lit == 0) continue;
+        if (face.lit == 0 || !Casts(mesh, t, groups)) continue;
         const uint16_t* v = mesh.triangles[t].vertexIndices;
         for (int k = 0; k < 3; ++k) {
-            if (!IsSilhouetteEdge(mesh, face, k)) continue;
+            if (!IsSilhouetteEdge(mesh, face, k, groups)) continue;
             const Vec3 a = Position(mesh, v[k]);
             const Vec3 b = Position(mesh, v[(k + 1) % 3]);
             const Vec3 a2 = a + (a - light) * Extrusion(a, light);
@@ -165,7 +170,7 @@ void BeginShadowVolumes() {
     glStencilFunc(GL_ALWAYS, 1, 0xFFFFFFFFu);
 }
 
-void DrawShadowVolumeFront(PartMesh& part, const Vec3& light) {
+void DrawShadowVolumeFront(PartMesh& part, const Vec3& light, CastingGroups groups) {
     // The stand-in is brought to the part as it is now, so that a part
     // moved after its pose update (a head as it is cut off) casts from
     // where it is drawn.
@@ -175,7 +180,10 @@ void DrawShadowVolumeFront(PartMesh& part, const Vec3& light) {
     }
     PartMesh& mesh = Caster(part);
     if (mesh.shadowFaces == nullptr) return;
+    // Only the casting triangles are marked: the rest may belong to
+    // another call's light, for its back pass.
     for (int t = 0; t < mesh.triangleCount; ++t) {
+        if (!Casts(mesh, t, groups)) continue;
         ShadowTriangle& face = mesh.shadowFaces[t];
         const ShadowPlane& p = face.plane;
         face.lit = p.a * light.x + p.b * light.y + p.c * light.z + p.d > 0 ? 1 : 0;
@@ -183,16 +191,16 @@ void DrawShadowVolumeFront(PartMesh& part, const Vec3& light) {
     FindFloorForMesh();
     glFrontFace(GL_CCW);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    DrawSilhouetteSides(mesh, light, &NextShadeBox());
+    DrawSilhouetteSides(mesh, light, groups, &NextShadeBox());
 }
 
-void DrawShadowVolumeBack(const PartMesh& part, const Vec3& light) {
+void DrawShadowVolumeBack(const PartMesh& part, const Vec3& light, CastingGroups groups) {
     const PartMesh& mesh = Caster(part);
     if (mesh.shadowFaces == nullptr) return;
     FindFloorForMesh();
     glFrontFace(GL_CW);  // the other side of the same quads
     glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
-    DrawSilhouetteSides(mesh, light, nullptr);
+    DrawSilhouetteSides(mesh, light, groups, nullptr);
 }
 
 void EndShadowVolumes() {

@@ -236,6 +236,47 @@ TEST_F(ArenaFixture, StencilShadowDarkensTheGroundUnderTheFighterAndOnlyThere) {
     }
 }
 
+// A caster can be limited to some of its groups (a retractable blade casts
+// apart from its hilt): the box, all of group 0, casts only when its group
+// is among them.
+TEST_F(ArenaFixture, OnlyTheCastingGroupsOfAMeshCastAShadow) {
+    if (!WorldContextHasStencil()) GTEST_SKIP() << "no stencil bits on this driver";
+    InitArena();
+    hasSky = false;
+    cloudsEnabled = false;
+    const Vec3 eye(0, 8, 14), light(20, 20, 0), middle(-2, 0, 0);
+    const struct {
+        const char* name;
+        CastingGroups groups;
+        bool shaded;
+    } cases[] = {{"every group", {}, true},
+                 {"its own group alone", {0, -1}, true},
+                 {"another group alone", {1, -1}, false},
+                 {"all but its own group", {-1, 0}, false},
+                 {"all but another group", {-1, 1}, true}};
+    BoxMesh box;
+    int x = 0, y = 0;
+    for (const auto& c : cases) {
+        auto draw = [&](bool shadows) {
+            DrawFrame(eye, Vec3(0, 0, 0));
+            glDisable(GL_TEXTURE_2D);
+            glColor4f(0.9f, 0.9f, 0.9f, 1);
+            box.Draw();
+            glEnable(GL_TEXTURE_2D);
+            if (!shadows) return;
+            BeginShadowVolumes();
+            DrawShadowVolumeFront(box.mesh, light, c.groups);
+            DrawShadowVolumeBack(box.mesh, light, c.groups);
+            EndShadowVolumes();
+        };
+        draw(false);
+        ASSERT_TRUE(ProjectPoint(middle, &x, &y));
+        const Pixel lit = ReadPixel(x, y);
+        draw(true);
+        EXPECT_NEAR(ReadPixel(x, y).r, c.shaded ? lit.r * 0.6 : lit.r, c.shaded ? 6 : 1) << c.name;
+    }
+}
+
 // Two boxes whose flattened shadows overlap: with a stencil buffer the
 // ground is darkened by 40 % once wherever either lands, overlap or not;
 // without one the shadows come out solid black.
