@@ -17,7 +17,7 @@ constexpr int kStateCount = 6;           // Startup .. Splash
 constexpr int kMaxSamples = 4096;        // per state; later frames are not timed
 // Frame-clock seconds into a state: the clock's steps are clamped, so the
 // frame taken then shows the same picture however slowly frames come.
-constexpr double kCaptureDelay = 1.0;  // unless SCUFFLER_CAPTURE_AT names another
+constexpr double kCaptureDelay = 1.0;
 constexpr int kMaxCaptureSize = 4096;
 
 struct StateTiming {
@@ -31,6 +31,7 @@ struct StateCapture {
     bool seen = false;
     bool written = false;
     double clockInState = 0;  // frame-clock seconds drawn in the state
+    int everySaved = 0;       // frames saved at SCUFFLER_CAPTURE_EVERY's steps
     int width = 0, height = 0;
     unsigned char* pixels = nullptr;
 };
@@ -40,9 +41,9 @@ struct Probe {
     long frameLimit = 0;
     double secondsLimit = 0;
     const char* captureFolder = nullptr;
+    double captureEvery = 0;  // seconds of a state's clock between extra frames; 0: none
     int exitState = -1;  // index of the state that ends the run, or -1
     double fixedStep = 0;  // seconds per frame for the frame clock; 0: real time
-    double captureDelay = kCaptureDelay;
     long clockSteps = 0;
     double exitStateClock = 0;
     double start = 0;
@@ -65,15 +66,23 @@ double Now() {
 
 int StateIndex(AppState state) { return static_cast<int>(state) + 1; }
 
+// Rows come bottom first from GL.
+void WritePpmFile(const std::string& path, const unsigned char* pixels, int width, int height) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == nullptr) return;
+    fprintf(file, "P6\n%d %d\n255\n", width, height);
+    for (int row = height - 1; row >= 0; --row) fwrite(pixels + row * width * 3, 1, width * 3, file);
+    fclose(file);
+}
+
+std::string CapturePath(int index, const std::string& suffix) {
+    return std::string(probe->captureFolder) + "/" + AppStateName(static_cast<AppState>(index - 1)) + suffix + ".ppm";
+}
+
 // `suffix` tells the state's first frame from the one its name stands for.
 void WritePpm(int index, const char* suffix) {
     const StateCapture& c = probe->capture[index];
-    std::string path = std::string(probe->captureFolder) + "/" + AppStateName(static_cast<AppState>(index - 1)) + suffix + ".ppm";
-    FILE* file = fopen(path.c_str(), "wb");
-    if (file == nullptr) return;
-    fprintf(file, "P6\n%d %d\n255\n", c.width, c.height);
-    for (int row = c.height - 1; row >= 0; --row) fwrite(c.pixels + row * c.width * 3, 1, c.width * 3, file);
-    fclose(file);
+    WritePpmFile(CapturePath(index, suffix), c.pixels, c.width, c.height);
 }
 
 void WriteCapture(int index) {
@@ -85,12 +94,28 @@ void WriteCapture(int index) {
     c.pixels = nullptr;
 }
 
+// The frames at every SCUFFLER_CAPTURE_EVERY seconds of the state's clock,
+// as <State>-1.ppm, <State>-2.ppm and on.
+void CaptureEvery(int index) {
+    StateCapture& c = probe->capture[index];
+    if (probe->captureEvery <= 0 || c.clockInState + 1e-9 < (c.everySaved + 1) * probe->captureEvery) return;
+    ++c.everySaved;
+    const int width = std::min(viewportWidth, kMaxCaptureSize), height = std::min(viewportHeight, kMaxCaptureSize);
+    unsigned char* pixels = static_cast<unsigned char*>(malloc(static_cast<size_t>(width) * height * 3));
+    if (pixels == nullptr) return;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    WritePpmFile(CapturePath(index, "-" + std::to_string(c.everySaved)), pixels, width, height);
+    free(pixels);
+}
+
 void CaptureFrame(int index) {
     StateCapture& c = probe->capture[index];
-    if (c.written) return;
     bool first = !c.seen;
     if (c.seen) c.clockInState += frameDelta;
     c.seen = true;
+    CaptureEvery(index);
+    if (c.written) return;
     int width = std::min(viewportWidth, kMaxCaptureSize), height = std::min(viewportHeight, kMaxCaptureSize);
     if (c.pixels == nullptr || c.width != width || c.height != height) {
         free(c.pixels);
@@ -102,7 +127,7 @@ void CaptureFrame(int index) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, c.pixels);
     if (first) WritePpm(index, "-first");
-    if (c.clockInState >= probe->captureDelay) WriteCapture(index);
+    if (c.clockInState >= kCaptureDelay) WriteCapture(index);
 }
 
 int StateIndexNamed(const char* name) {
@@ -145,7 +170,6 @@ void RunProbeStart() {
     const char* capture = getenv("SCUFFLER_CAPTURE");
     const char* exitState = getenv("SCUFFLER_EXIT_IN_STATE");
     const char* fixedStep = getenv("SCUFFLER_FIXED_STEP");
-    const char* captureAt = getenv("SCUFFLER_CAPTURE_AT");
     if (frames == nullptr && seconds == nullptr && capture == nullptr && exitState == nullptr && fixedStep == nullptr)
         return;
     probe = &probeState;
@@ -156,8 +180,8 @@ void RunProbeStart() {
     probe->frameLimit = frames != nullptr ? atol(frames) : 0;
     probe->secondsLimit = seconds != nullptr ? atof(seconds) : 0;
     probe->captureFolder = capture != nullptr && capture[0] != '\0' ? capture : nullptr;
-    const double delay = captureAt != nullptr ? atof(captureAt) : 0;
-    probe->captureDelay = delay > 0 ? delay : kCaptureDelay;
+    const char* every = getenv("SCUFFLER_CAPTURE_EVERY");
+    probe->captureEvery = every != nullptr ? atof(every) : 0;
     probe->start = Now();
 }
 
@@ -213,7 +237,7 @@ void RunProbeFrameEnd(GlWindow* window) {
     }
     bool framesDone = probe->frameLimit > 0 && probe->frames >= probe->frameLimit;
     bool timeDone = probe->secondsLimit > 0 && now - probe->firstFrameAt >= probe->secondsLimit;
-    bool stateDone = probe->exitState >= 0 && probe->exitStateClock >= probe->captureDelay;
+    bool stateDone = probe->exitState >= 0 && probe->exitStateClock >= kCaptureDelay;
     if (framesDone || timeDone || stateDone) RequestQuit(window);
 }
 
