@@ -60,36 +60,16 @@ void DrawPartMesh(const PartMesh& mesh) {
     for (int g = 0; g + 1 < mesh.groupCount; ++g) DrawPartGroup(mesh, g);
 }
 
-void DrawPartShape(const PartMesh& mesh) {
-    glBegin(GL_TRIANGLES);
-    for (int g = 0; g + 1 < mesh.groupCount; ++g) {
-        const Ms3dGroup& group = mesh.groups[g];
-        for (int i = 0; i < group.triangleCount; ++i) {
-            const Ms3dTriangle& triangle = mesh.triangles[group.triangleIndices[i]];
-            for (int c = 0; c < 3; ++c) glVertex3fv(mesh.vertices[triangle.vertexIndices[c]].position);
-        }
-    }
-    glEnd();
-}
-
-namespace {
-
-void DrawCharacterWith(const CharacterModel& model, void (*drawMesh)(const PartMesh&)) {
+void DrawCharacter(const CharacterModel& model) {
     glPushMatrix();
     glTranslatef(model.position.x, model.position.y, model.position.z);
     glMultMatrixd(model.orientation.m);
-    if (model.bottom) drawMesh(*model.bottom);
-    if (model.top) drawMesh(*model.top);
-    if (model.head) drawMesh(*model.head);
+    if (model.bottom) DrawPartMesh(*model.bottom);
+    if (model.top) DrawPartMesh(*model.top);
+    if (model.head) DrawPartMesh(*model.head);
     if (model.poses && model.weapon) {
         glMultMatrixd(model.poses[JointGripRight].absolute.m);
-        drawMesh(*model.weapon);
+        DrawPartMesh(*model.weapon);
     }
     glPopMatrix();
 }
-
-}  // namespace
-
-void DrawCharacter(const CharacterModel& model) { DrawCharacterWith(model, DrawPartMesh); }
-
-void DrawCharacterShape(const CharacterModel& model) { DrawCharacterWith(model, DrawPartShape); }

@@ -14,8 +14,3 @@ void DrawPartGroup(const PartMesh& mesh, int groupIndex);
 void DrawPartMesh(const PartMesh& mesh);
 // The whole character at its place; the weapon in the frame of the right grip.
 void DrawCharacter(const CharacterModel& model);
-// The same triangles in the same order as bare positions, in one batch a
-// part, with no texture, material or normal: for passes that give every
-// pixel one colour, such as the flattened shadow.
-void DrawPartShape(const PartMesh& mesh);
-void DrawCharacterShape(const CharacterModel& model);

@@ -305,7 +305,7 @@ void DrawMenuRing(bool stencil) {
     DrawCharacter(*previewCharacter);
     glDisable(GL_NORMALIZE);
     BeginPlanarShadow(stencil);
-    DrawCharacterShape(*previewCharacter);
+    DrawCharacter(*previewCharacter);
     EndPlanarShadow(stencil);
     glPopMatrix();
 }
