@@ -6,7 +6,8 @@
 //  - the lines pasted from their pictures, as through most of a bout;
 //  - both scores counting up after a hit, drawn as text while the other
 //    lines are pasted.
-// The health bars are drawn in all three.
+// The health bars are drawn in all three. The credits of a demo match are
+// timed the same way, as text and pasted.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -96,12 +97,18 @@ int main() {
         fighter1.score += 2, fighter2.score += 2;  // never caught up: both counting every frame
         DrawHud(fighter1, fighter2, false, level, kFrameStep);
     });
+    const double creditsAsText = HudMs([] {
+        FreeHudPictures();
+        DrawCredits();
+    });
+    const double creditsPasted = HudMs([] { DrawCredits(); });
     FreeHudPictures();
     std::printf("HUD of a bout at %d x %d, offscreen llvmpipe (LP_NUM_THREADS=%s), processor time a frame\n", kWidth,
                 kHeight, std::getenv("LP_NUM_THREADS"));
     std::printf("  every line as text    %6.2f ms\n", asText);
     std::printf("  pasted                %6.2f ms\n", pasted);
     std::printf("  both scores counting  %6.2f ms\n", counting);
+    std::printf("credits of a demo match: as text %.2f ms, pasted %.2f ms\n", creditsAsText, creditsPasted);
     FreeFonts();
     return 0;
 }

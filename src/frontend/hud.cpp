@@ -52,13 +52,6 @@ const char* const kCredits[] = {
     kSecondWebAddress,
 };
 
-void TextAt(float x, float y, const char* text, float size, float alpha, float r, float g, float b, bool centred) {
-    glPushMatrix();
-    glTranslatef(x, y, 0);
-    DrawText2D(text, size, alpha, r, g, b, centred);
-    glPopMatrix();
-}
-
 void PictureAt(TextPicture& picture, float x, float y, const char* text, float size, float alpha, float r, float g,
                float b, bool centred) {
     glPushMatrix();
@@ -74,6 +67,13 @@ TextPicture helpPicture, versionPicture;
 // stops.
 enum HudLine { HudHighScore, HudLevel, HudEscape, HudName1, HudScore1, HudName2, HudScore2, HudLineCount };
 TextPicture hudPictures[HudLineCount];
+// So are the high-score table's and the credits' lines, which stand still
+// between the table's fades.
+constexpr int kCreditLines = int(sizeof kCredits / sizeof kCredits[0]);
+enum TableLine {
+    TableHeading, TableTyping, TableController, TableFirstRow, TableLineCount = TableFirstRow + kHighScoreCount
+};
+TextPicture tablePictures[TableLineCount], creditPictures[1 + kCreditLines];
 
 void HudText(HudLine line, float x, float y, const char* text) {
     PictureAt(hudPictures[line], x, y, text, kHudSize, kHudAlpha, 1, 1, 1, false);
@@ -183,27 +183,30 @@ void DrawHud(Fighter& fighter1, Fighter& fighter2, bool demo, int level, double 
 }
 
 void DrawHighScoreTable(float alpha, double clock) {
-    TextAt(512, 568, entrySlot >= 0 ? "New High Score!" : "High Scores", 30, alpha, 1, 0, 1, true);
+    const char* heading = entrySlot >= 0 ? "New High Score!" : "High Scores";
+    PictureAt(tablePictures[TableHeading], 512, 568, heading, 30, alpha, 1, 0, 1, true);
     if (entrySlot >= 0) {
         // The blinking row alone does not say what to do.
-        TextAt(512, 610, "Type Your Initials - Press Enter When Done", 20, alpha, 1, 1, 0, true);
-        TextAt(512, 212, "Controller: Up/Down Picks A Letter, Button Takes It", 20, alpha, 1, 1, 0, true);
+        PictureAt(tablePictures[TableTyping], 512, 610, "Type Your Initials - Press Enter When Done", 20, alpha, 1, 1, 0,
+                  true);
+        PictureAt(tablePictures[TableController], 512, 212, "Controller: Up/Down Picks A Letter, Button Takes It", 20,
+                  alpha, 1, 1, 0, true);
     }
     bool blinkRed = (long long)std::floor(clock) % 2 != 0;
     for (int r = 0; r < kHighScoreCount; ++r) {
         char row[32];
         std::snprintf(row, sizeof row, "%3s - %5d", highScores[r].name, highScores[r].score);
         bool red = r == entrySlot && blinkRed;
-        TextAt(512, 518 - 30.0f * float(r), row, 30, alpha, 1, red ? 0.0f : 1.0f, red ? 0.0f : 1.0f, true);
+        PictureAt(tablePictures[TableFirstRow + r], 512, 518 - 30.0f * float(r), row, 30, alpha, 1, red ? 0.0f : 1.0f,
+                  red ? 0.0f : 1.0f, true);
     }
 }
 
 void DrawCredits() {
-    TextAt(512, 708, "Credits", 30, 1, 1, 0, 1, true);
-    int line = 1;
-    for (const char* text : kCredits) {
-        if (text[0] != '\0') TextAt(512, 658 - 30.0f * float(line), text, 30, 1, 1, 1, 1, true);
-        ++line;
+    PictureAt(creditPictures[0], 512, 708, "Credits", 30, 1, 1, 0, 1, true);
+    for (int line = 1; line <= kCreditLines; ++line) {
+        const char* text = kCredits[line - 1];
+        if (text[0] != '\0') PictureAt(creditPictures[line], 512, 658 - 30.0f * float(line), text, 30, 1, 1, 1, 1, true);
     }
 }
 
@@ -224,4 +227,6 @@ void FreeFrontEndHelp() {
 
 void FreeHudPictures() {
     for (TextPicture& picture : hudPictures) FreeTextPicture(picture);
+    for (TextPicture& picture : tablePictures) FreeTextPicture(picture);
+    for (TextPicture& picture : creditPictures) FreeTextPicture(picture);
 }

@@ -17,7 +17,8 @@ void UpdateScreensaverHint(float gameDelta);
 // and the high score. The bars and scores ease towards the fighters'
 // values on real time.
 void DrawHud(Fighter& fighter1, Fighter& fighter2, bool demo, int level, double realDelta);
-// The pictures the HUD's lines are pasted from, made again when next drawn.
+// The pictures the lines of the HUD, the high-score table and the credits
+// are pasted from, made again when next drawn.
 void FreeHudPictures();
 void DrawHighScoreTable(float alpha, double gameClock);
 void DrawCredits();

@@ -200,15 +200,20 @@ TEST_F(Fonts, ATextPictureDrawsWhatTheTextDrawsWhereverItStands) {
     EXPECT_EQ(picture.texture, 0u);
 }
 
-// The menu ring's view: perspective, the sphere-mapped texture bound, the
-// depth test on, as the front end draws its solid letters.
-void BeginRingView(float turn) {
+// The front-end camera's view of the menu ring before it turns.
+void LookAtRing() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45, double(kWidth) / kHeight, 0.5, 150);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(0, 2, 10, 0, 3, 0, 0, 1, 0);
+}
+
+// The menu ring's view: perspective, the sphere-mapped texture bound, the
+// depth test on, as the front end draws its solid letters.
+void BeginRingView(float turn) {
+    LookAtRing();
     glRotatef(turn, 0, 1, 0);
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
@@ -380,12 +385,7 @@ TEST_F(Fonts, ReviewPicture) {
     // The menu ring as the front-end camera sees it: the title over the
     // ring's centre, the selected item across the ring, lit from the front.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, double(kWidth) / kHeight, 0.5, 150);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 2, 10, 0, 3, 0, 0, 1, 0);
+    LookAtRing();
     const float light[4] = {3, 10, 12, 1};
     glLightfv(GL_LIGHT0, GL_POSITION, light);
     glEnable(GL_LIGHT0);
