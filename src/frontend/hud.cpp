@@ -195,7 +195,7 @@ void DrawHighScoreTable(float alpha, double clock) {
     bool blinkRed = (long long)std::floor(clock) % 2 != 0;
     for (int r = 0; r < kHighScoreCount; ++r) {
         char row[32];
-        std::snprintf(row, sizeof row, "%3s - %5d", highScores[r].name, highScores[r].score);
+        std::snprintf(row, sizeof row, "%3.3s - %5d", highScores[r].name, highScores[r].score);
         bool red = r == entrySlot && blinkRed;
         PictureAt(tablePictures[TableFirstRow + r], 512, 518 - 30.0f * float(r), row, 30, alpha, 1, red ? 0.0f : 1.0f,
                   red ? 0.0f : 1.0f, true);

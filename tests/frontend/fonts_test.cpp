@@ -443,7 +443,9 @@ TEST_F(Fonts, ReviewPicture) {
     EXPECT_GT(lit, kWidth * kHeight / 50);
     // Kept only where the test has a folder of its own to write in.
     const char* own = std::getenv("SCUFFLER_TEST_FOLDER");
-    if (own != nullptr) EXPECT_TRUE(WritePng(std::string(own) + "/fonts.png", image));
+    if (own != nullptr) {
+        EXPECT_TRUE(WritePng(std::string(own) + "/fonts.png", image));
+    }
 }
 
 }  // namespace

@@ -148,7 +148,9 @@ TEST_F(FrontEndTest, LongOptionValuesAreFittedToTheScreen) {
         EXPECT_LE(Solid3DTextWidth(shown) * shareOfOneUnit * scale, kFittedScreenShare + 1e-4f) << c.text;
         EXPECT_GE(scale, kSmallestFittedScale) << c.text;
         EXPECT_EQ(std::string(shown) != c.text, c.cut) << c.text << " shown as " << shown;
-        if (c.cut) EXPECT_EQ(std::string(shown).substr(std::strlen(shown) - 3), "...") << shown;
+        if (c.cut) {
+            EXPECT_EQ(std::string(shown).substr(std::strlen(shown) - 3), "...") << shown;
+        }
     }
 }
 
@@ -398,7 +400,9 @@ void SaveFrame(const char* name) {
         }
     // Kept only where the test has a folder of its own to write in.
     const char* own = std::getenv("SCUFFLER_TEST_FOLDER");
-    if (own != nullptr) EXPECT_TRUE(WritePng(std::string(own) + "/" + name + ".png", image));
+    if (own != nullptr) {
+        EXPECT_TRUE(WritePng(std::string(own) + "/" + name + ".png", image));
+    }
 }
 
 // Review pictures of the front end (`make review` keeps them): the main page,

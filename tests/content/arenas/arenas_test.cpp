@@ -176,7 +176,9 @@ TEST(ShippedSceneries, TheMoonPictureSitsOnBlack) {
             uint8_t r, g, b;
             BitmapPixel(bitmap, x, y, &r, &g, &b);
             const bool border = x == 0 || y == 0 || x == bitmap.width - 1 || y == bitmap.height - 1;
-            if (border) EXPECT_EQ(std::max({r, g, b}), 0) << x << "," << y;
+            if (border) {
+                EXPECT_EQ(std::max({r, g, b}), 0) << x << "," << y;
+            }
             brightest = std::max<int>(brightest, std::max({r, g, b}));
         }
     EXPECT_GT(brightest, 200);
