@@ -37,6 +37,7 @@
 #include "stream_ends.h"
 #include "stream_handles.h"
 #include "wave_reader.h"
+#include "zero_pages.h"
 
 namespace {
 
@@ -449,6 +450,18 @@ void QuietSoundLibraries() {
     // The library stays loaded, so the handler holds for OpenAL Soft's use.
 }
 
+// The voices' mixing state that the new context cleared (see zero_pages.h)
+// goes back to the system; a voice's pages come back as it first sounds.
+// Nothing writes there meanwhile: the mixer touches only the voices of
+// sources that play, and no source exists yet (this runs under the
+// back end's lock, before the pool is made). Pausing the device around it
+// would not do: OpenAL Soft's wave writer, which the tests record
+// through, writes nothing after a pause and resume.
+void ReleaseUnusedVoicePages(const MemoryRegionList& beforeContext, const MemoryRegionList& afterContext) {
+    constexpr size_t kVoiceStateAtLeast = 1 << 20;  // smaller mappings are the heap's, not the voices'
+    ReleaseZeroPagesOfNewRegions(beforeContext, afterContext, kVoiceStateAtLeast);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -466,7 +479,10 @@ AUDIO_EXPORT int32_t AudioInit(int32_t device, uint32_t /*frequency*/, uint32_t 
     // send adds its mixing state to every voice the context sets up (some
     // OpenAL Soft versions set up hundreds whatever the program asks for).
     const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    static MemoryRegionList beforeContext, afterContext;
+    ListAnonymousRegions(beforeContext);
     backend.context = alcCreateContext(backend.device, attributes);
+    ListAnonymousRegions(afterContext);
     if (backend.context == nullptr || alcMakeContextCurrent(backend.context) == ALC_FALSE) {
         if (backend.context != nullptr) alcDestroyContext(backend.context);
         alcCloseDevice(backend.device);
@@ -474,6 +490,7 @@ AUDIO_EXPORT int32_t AudioInit(int32_t device, uint32_t /*frequency*/, uint32_t 
         backend.device = nullptr;
         return 0;
     }
+    ReleaseUnusedVoicePages(beforeContext, afterContext);
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     backend.rolloff = 1.0f;
     // As many sources as the device gives, up to one per stream.
