@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 15
 
 WIN_BUILD  ?= build-win
 
-.PHONY: all deps configure build run test bench fuzz fuzz-build soak clean windows
+.PHONY: all deps configure build run test review bench fuzz fuzz-build soak clean windows
 
 all: build
 
@@ -51,6 +51,22 @@ windows: build
 	@cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw-i686.cmake -DSCUFFLER_HOST_BUILD=$(abspath $(BUILD)) > /dev/null
 	@cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# The pictures to look at, in $(BUILD)/review: the contact sheet, turns, faces
+# and clip strip, the arena sheets, the fight strip, the front end's pages and
+# the fonts; and, where the Windows build is made, its screenshots under Wine
+# in $(WIN_BUILD)/review. Each is drawn with settings of its own, never the user's.
+REVIEW = $(abspath $(BUILD))/review
+REVIEW_RUN = SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy tests/in_own_folder.sh env SCUFFLER_TEST_FOLDER=$(REVIEW)
+review: build
+	@mkdir -p $(REVIEW)
+	$(REVIEW_RUN) cmake -DVIEWER=$(abspath $(BUILD))/bin/scuffler-viewer -DOUT=$(REVIEW) -P $(CURDIR)/tests/characters/review_sheets.cmake
+	$(REVIEW_RUN) cmake -DVIEWER=$(abspath $(BUILD))/bin/scuffler-viewer -DOUT=$(REVIEW) -P $(CURDIR)/tests/world/arena_sheets.cmake
+	$(REVIEW_RUN) $(abspath $(BUILD))/bin/scuffler-viewer fight $(REVIEW)/fight_strip.png
+	$(REVIEW_RUN) $(abspath $(BUILD))/tests/test_frontend --gtest_filter=Fonts.ReviewPicture
+	$(REVIEW_RUN) $(abspath $(BUILD))/tests/test_frontend_game --gtest_filter=FrontEndTest.ReviewScreens
+	@if [ -f $(WIN_BUILD)/Scuffler.scr ]; then \
+	  SCUFFLER_REVIEW_SCREENS=$(abspath $(WIN_BUILD))/review ctest --test-dir $(WIN_BUILD) -R 'windows_e2e|windows_installer'; fi
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD) $(WIN_BUILD)

@@ -20,15 +20,15 @@ function(scuffler_test name)
     SCUFFLER_DATA_DIR="${SCUFFLER_DATA_DIR}"
     SCUFFLER_BUILD_DIR="${CMAKE_BINARY_DIR}"
     SCUFFLER_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  set(env "SDL_VIDEODRIVER=offscreen;LP_NUM_THREADS=2;SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config-${name}")
+  set(env "SDL_VIDEODRIVER=offscreen;LP_NUM_THREADS=2;SDL_AUDIODRIVER=dummy")
   list(APPEND env ${SCUFFLER_SANITIZER_ENV})
   if(T_XVFB)
     # -noreset: between two cases every client may have left, and a server
     # that resets then refuses the next case's connection for a moment.
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${SCUFFLER_IN_OWN_FOLDER} xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" $<TARGET_FILE:${name}>)
     list(REMOVE_ITEM env "SDL_VIDEODRIVER=offscreen")
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${SCUFFLER_IN_OWN_FOLDER} $<TARGET_FILE:${name}>)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()

@@ -6,9 +6,13 @@
 # real sizes: the generated models and pictures of that build, and the
 # resource scripts of the source tree. Its size cap admits all of them.
 # Any sanitizer report (memory error or undefined behaviour) fails the run.
+# Corpora, seeds and logs live in a temporary folder of the run's own; it
+# is removed when every target passes, and kept, with the input that failed,
+# when one does not.
 set -eu
 build=$1; seconds=$2
 shopt -s nullglob globstar
+work=$(mktemp -d "${TMPDIR:-/tmp}/scuffler-fuzz.XXXXXXXX")
 
 # Largest input each target is given.
 max_len() {
@@ -46,17 +50,18 @@ summary=()
 for f in "${fuzzers[@]}"; do
   [ -x "$f" ] || continue
   name=$(basename "$f"); target=${name#fuzz_}
-  corpus="$build/fuzz/corpus-$name"; mkdir -p "$corpus"
-  real="$build/fuzz/real-seeds-$name"; real_seeds "$target" "$real"
+  corpus="$work/corpus-$name"; mkdir -p "$corpus"
+  real="$work/real-seeds-$name"; real_seeds "$target" "$real"
   args=("$corpus" "$real"); [ -d "tests/fuzz/seeds/$target" ] && args+=("tests/fuzz/seeds/$target")
   echo "fuzzing $name for ${seconds}s ($(ls "$real" | wc -l) real files as seeds)"
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
   "$f" -max_total_time="$seconds" -max_len="$(max_len "$target")" -rss_limit_mb=2048 -print_final_stats=0 \
-    -artifact_prefix="$build/fuzz/$name-" \
-    "${args[@]}" > "$build/fuzz/$name.log" 2>&1 || {
-      tail -n 60 "$build/fuzz/$name.log"; echo "fuzzing: $passed passed, 1 failed ($name)"; exit 1; }
-  runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$build/fuzz/$name.log" | tail -n 1)
+    -artifact_prefix="$work/$name-" \
+    "${args[@]}" > "$work/$name.log" 2>&1 || {
+      tail -n 60 "$work/$name.log"; echo "fuzzing: $passed passed, 1 failed ($name); its input and log are in $work"; exit 1; }
+  runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$work/$name.log" | tail -n 1)
   summary+=("$name ${runs:-?} inputs")
   passed=$((passed + 1))
 done
+rm -rf "$work"
 echo "fuzzing: $passed passed, 0 failed; $(IFS=,; echo "${summary[*]}" | sed 's/,/, /g')"

@@ -23,3 +23,7 @@ PACK_EXPORT void GetAnimInfo(int32_t* firstFrame, int32_t* lastFrame, float* tim
     *timeScale = 1000.0f;
 }
 PACK_EXPORT int32_t GetFlags() { return PackHasSky | PackDaylight | PackRandomDaylight | PackRandomRain; }  // 60
+// The curtain wall round the courtyard: inner and outer face, wall walk
+// height (model units: 24, 26.5 and 6.5 world units), a little inside the
+// real stone so that what it hides is hidden for certain.
+PACK_EXPORT PackVec3 GetEnclosure() { return {80.0f, 88.3f, 21.6f}; }

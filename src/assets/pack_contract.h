@@ -128,6 +128,13 @@ constexpr const char* kExportGetCameraStart = "GetCameraStart";
 constexpr const char* kExportGetSoundIDR = "GetSoundIDR";
 constexpr const char* kExportGetAnimInfo = "GetAnimInfo";
 constexpr const char* kExportGetMoonTex = "GetMoonTex";
+// Scenery, optional: a round wall about the ring's centre that hides what
+// lies beyond it from an eye inside and below its top, as (inner radius,
+// outer radius, top height) in model units. The pack promises that the wall
+// is solid from its inner to its outer radius and from the ground (height 0)
+// to its top all the way round, and that the ground inside it is closed, so
+// nothing beyond it shows below its top. A pack without the getter has none.
+constexpr const char* kExportGetEnclosure = "GetEnclosure";
 
 // Resource type names.
 constexpr const char* kResourceModel = "MS3DMODEL";

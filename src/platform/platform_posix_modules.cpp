@@ -132,6 +132,14 @@ enum class Copy { Missing, Failed, Made, Unsupported };
 // can change or shorten it afterwards. Unsupported when the system offers
 // no such files (or no /proc to load them by), and then the pack is loaded
 // from its own file.
+// Closes a descriptor on a failure path, keeping the failure's errno for
+// the message.
+void CloseKeepingErrno(int fd) {
+    int reason = errno;
+    close(fd);
+    errno = reason;
+}
+
 Copy CopyIntoMemory(const char* path, int* memoryFile) {
     int file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file < 0) return errno == ENOENT || errno == ENOTDIR ? Copy::Missing : Copy::Failed;
@@ -139,22 +147,26 @@ Copy CopyIntoMemory(const char* path, int* memoryFile) {
     // Opened without waiting (a FIFO in a pack's place must not block);
     // a plain file is then read the ordinary way, for sendfile gives up on
     // pages not yet in memory when the file is non-blocking.
-    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxLibraryBytes ||
-        fcntl(file, F_SETFL, 0) != 0) {
+    if (fstat(file, &info) != 0 || fcntl(file, F_SETFL, 0) != 0) {
+        CloseKeepingErrno(file);
+        return Copy::Failed;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_size > kMaxLibraryBytes) {
         close(file);
+        errno = !S_ISREG(info.st_mode) ? EINVAL : EFBIG;
         return Copy::Failed;
     }
     const char* slash = std::strrchr(path, '/');
     int copy = memfd_create(slash != nullptr ? slash + 1 : path, MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (copy < 0) {
-        close(file);
+        CloseKeepingErrno(file);
         return errno == ENOSYS || errno == EPERM ? Copy::Unsupported : Copy::Failed;
     }
     bool ok = CopyAll(file, copy) &&
               fcntl(copy, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) == 0;
-    close(file);
+    CloseKeepingErrno(file);
     if (!ok) {
-        close(copy);
+        CloseKeepingErrno(copy);
         return Copy::Failed;
     }
     *memoryFile = copy;
@@ -303,7 +315,7 @@ PlatformModule* PlatformLoadModule(const char* path) {
     switch (CopyIntoMemory(path, &memoryFile)) {
         case Copy::Missing: return nullptr;
         case Copy::Failed:
-            std::fprintf(stderr, "%s: could not be read, skipped\n", path);
+            std::fprintf(stderr, "%s: could not be read (%s), skipped\n", path, std::strerror(errno));
             return nullptr;
         case Copy::Made:
             if (access(ProcPath(memoryFile).c_str(), R_OK) != 0) {

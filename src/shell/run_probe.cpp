@@ -31,6 +31,7 @@ struct StateCapture {
     bool seen = false;
     bool written = false;
     double clockInState = 0;  // frame-clock seconds drawn in the state
+    int everySaved = 0;       // frames saved at SCUFFLER_CAPTURE_EVERY's steps
     int width = 0, height = 0;
     unsigned char* pixels = nullptr;
 };
@@ -40,6 +41,7 @@ struct Probe {
     long frameLimit = 0;
     double secondsLimit = 0;
     const char* captureFolder = nullptr;
+    double captureEvery = 0;  // seconds of a state's clock between extra frames; 0: none
     int exitState = -1;  // index of the state that ends the run, or -1
     double fixedStep = 0;  // seconds per frame for the frame clock; 0: real time
     long clockSteps = 0;
@@ -64,15 +66,23 @@ double Now() {
 
 int StateIndex(AppState state) { return static_cast<int>(state) + 1; }
 
+// Rows come bottom first from GL.
+void WritePpmFile(const std::string& path, const unsigned char* pixels, int width, int height) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == nullptr) return;
+    fprintf(file, "P6\n%d %d\n255\n", width, height);
+    for (int row = height - 1; row >= 0; --row) fwrite(pixels + row * width * 3, 1, width * 3, file);
+    fclose(file);
+}
+
+std::string CapturePath(int index, const std::string& suffix) {
+    return std::string(probe->captureFolder) + "/" + AppStateName(static_cast<AppState>(index - 1)) + suffix + ".ppm";
+}
+
 // `suffix` tells the state's first frame from the one its name stands for.
 void WritePpm(int index, const char* suffix) {
     const StateCapture& c = probe->capture[index];
-    std::string path = std::string(probe->captureFolder) + "/" + AppStateName(static_cast<AppState>(index - 1)) + suffix + ".ppm";
-    FILE* file = fopen(path.c_str(), "wb");
-    if (file == nullptr) return;
-    fprintf(file, "P6\n%d %d\n255\n", c.width, c.height);
-    for (int row = c.height - 1; row >= 0; --row) fwrite(c.pixels + row * c.width * 3, 1, c.width * 3, file);
-    fclose(file);
+    WritePpmFile(CapturePath(index, suffix), c.pixels, c.width, c.height);
 }
 
 void WriteCapture(int index) {
@@ -84,12 +94,28 @@ void WriteCapture(int index) {
     c.pixels = nullptr;
 }
 
+// The frames at every SCUFFLER_CAPTURE_EVERY seconds of the state's clock,
+// as <State>-1.ppm, <State>-2.ppm and on.
+void CaptureEvery(int index) {
+    StateCapture& c = probe->capture[index];
+    if (probe->captureEvery <= 0 || c.clockInState + 1e-9 < (c.everySaved + 1) * probe->captureEvery) return;
+    ++c.everySaved;
+    const int width = std::min(viewportWidth, kMaxCaptureSize), height = std::min(viewportHeight, kMaxCaptureSize);
+    unsigned char* pixels = static_cast<unsigned char*>(malloc(static_cast<size_t>(width) * height * 3));
+    if (pixels == nullptr) return;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    WritePpmFile(CapturePath(index, "-" + std::to_string(c.everySaved)), pixels, width, height);
+    free(pixels);
+}
+
 void CaptureFrame(int index) {
     StateCapture& c = probe->capture[index];
-    if (c.written) return;
     bool first = !c.seen;
     if (c.seen) c.clockInState += frameDelta;
     c.seen = true;
+    CaptureEvery(index);
+    if (c.written) return;
     int width = std::min(viewportWidth, kMaxCaptureSize), height = std::min(viewportHeight, kMaxCaptureSize);
     if (c.pixels == nullptr || c.width != width || c.height != height) {
         free(c.pixels);
@@ -154,6 +180,8 @@ void RunProbeStart() {
     probe->frameLimit = frames != nullptr ? atol(frames) : 0;
     probe->secondsLimit = seconds != nullptr ? atof(seconds) : 0;
     probe->captureFolder = capture != nullptr && capture[0] != '\0' ? capture : nullptr;
+    const char* every = getenv("SCUFFLER_CAPTURE_EVERY");
+    probe->captureEvery = every != nullptr ? atof(every) : 0;
     probe->start = Now();
 }
 

@@ -23,6 +23,10 @@
 //                                    its first frame, too, as
 //                                    <folder>/<State>-first.ppm (where
 //                                    the state's fade-in begins)
+//   SCUFFLER_CAPTURE_EVERY=S         with SCUFFLER_CAPTURE, also save the
+//                                    frames at every S seconds of a
+//                                    state's frame clock, as
+//                                    <folder>/<State>-1.ppm, -2 and on
 //
 // With a limit set, the program prints on standard output a line
 // "scuffler-probe first-frame <ms>" after its first frame and, at the end,

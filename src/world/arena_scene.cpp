@@ -23,6 +23,32 @@ struct MaterialState {
     bool sphereMapped = false;
 };
 
+// Across the ground (x, z), from the upright axis to the nearest point of a
+// segment.
+float AxisDistanceOfEdge(const float* a, const float* b) {
+    const double dx = b[0] - a[0], dz = b[2] - a[2];
+    const double length2 = dx * dx + dz * dz;
+    double t = length2 > 0 ? -(a[0] * dx + a[2] * dz) / length2 : 0;
+    t = std::fmin(std::fmax(t, 0.0), 1.0);
+    return static_cast<float>(std::hypot(a[0] + t * dx, a[2] + t * dz));
+}
+
+// The same for a whole triangle seen from above: 0 when the axis passes
+// through it, else the nearest of its edges.
+float AxisDistanceOfTriangle(const float* const p[3]) {
+    double side[3];
+    for (int c = 0; c < 3; ++c) {
+        const float* a = p[c];
+        const float* b = p[(c + 1) % 3];
+        side[c] = double(a[0]) * b[2] - double(a[2]) * b[0];  // which side of the edge the axis is on
+    }
+    const bool inside = (side[0] >= 0 && side[1] >= 0 && side[2] >= 0) || (side[0] <= 0 && side[1] <= 0 && side[2] <= 0);
+    if (inside) return 0;
+    float nearest = 1e30f;
+    for (int c = 0; c < 3; ++c) nearest = std::fmin(nearest, AxisDistanceOfEdge(p[c], p[(c + 1) % 3]));
+    return nearest;
+}
+
 }  // namespace
 
 bool IsStaticGroup(const Ms3dModel& model, int g) {
@@ -67,18 +93,34 @@ bool IsBlendedGroup(const ArenaScene& scene, int g) {
 GroupBounds MeasureGroup(const Ms3dModel& model, int g) {
     const Ms3dGroup& group = model.groups[g];
     Vec3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    float nearest = 1e30f, farthest = 0;
     for (int i = 0; i < group.triangleCount; ++i) {
         const Ms3dTriangle& t = model.triangles[group.triangleIndices[i]];
         for (uint16_t v : t.vertexIndices) {
             const float* p = model.vertices[v].position;
             lo = Vec3(std::fmin(lo.x, p[0]), std::fmin(lo.y, p[1]), std::fmin(lo.z, p[2]));
             hi = Vec3(std::fmax(hi.x, p[0]), std::fmax(hi.y, p[1]), std::fmax(hi.z, p[2]));
+            const float across = std::hypot(p[0], p[2]);
+            nearest = std::fmin(nearest, across);
+            farthest = std::fmax(farthest, across);
         }
     }
     GroupBounds bounds;
     if (group.triangleCount == 0) return bounds;
     bounds.centre = (lo + hi) * 0.5;
     bounds.radius = static_cast<float>(Length(hi - lo) * 0.5);
+    // A triangle can pass nearer the axis than its corners do: wholly
+    // beyond a wall means every point of it beyond the wall.
+    for (int i = 0; i < group.triangleCount; ++i) {
+        const Ms3dTriangle& t = model.triangles[group.triangleIndices[i]];
+        const float* p[3];
+        for (int c = 0; c < 3; ++c) p[c] = model.vertices[t.vertexIndices[c]].position;
+        nearest = std::fmin(nearest, AxisDistanceOfTriangle(p));
+    }
+    bounds.nearestAxisDistance = nearest;
+    bounds.farthestAxisDistance = farthest;
+    bounds.lowest = lo.y;
+    bounds.highest = hi.y;
     return bounds;
 }
 

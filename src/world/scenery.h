@@ -33,14 +33,21 @@ struct SceneryInfo {
     int32_t animLastFrame = 0;
     float animTimeScale = 1000.0f;
     int32_t moonTextureId = 0;  // 0: none
+    // The enclosing wall, already multiplied by scale: inner radius, outer
+    // radius, top height; all 0 when the arena has none.
+    Vec3 enclosure;
 };
 
 enum SceneryType { SceneryRound = 0, SceneryRectangular = 1 };
 
-// A group's bounding sphere, for skipping what is out of view.
+// A group's bounding sphere, for skipping what is out of view, and the
+// ring it fills about the arena's upright axis, for skipping what an
+// enclosing wall hides.
 struct GroupBounds {
     Vec3 centre;
     float radius = 0;
+    float nearestAxisDistance = 0, farthestAxisDistance = 0;  // across the ground
+    float lowest = 0, highest = 0;
 };
 
 struct ArenaScene {
@@ -114,6 +121,9 @@ void DrawArenaGroup(const ArenaScene& scene, int group);
 bool IsBlendedGroup(const ArenaScene& scene, int group);
 // The sphere around a group's triangles as they stand now.
 GroupBounds MeasureGroup(const Ms3dModel& model, int group);
+// Whether the arena's enclosing wall (SceneryInfo::enclosure) hides every
+// point of the group from the eye (world coordinates).
+bool HiddenByEnclosure(const Vec3& enclosure, const Vec3& eye, const GroupBounds& group);
 
 // The sound side of an arena, filled in by the sound system when it runs:
 // slot 0 is the arena's ambient loop, slot 6 the rain.

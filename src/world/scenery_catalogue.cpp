@@ -91,6 +91,11 @@ bool CallGetters(PlatformModule* module, SceneryInfo& info, const char** why) {
     animInfo(&info.animFirstFrame, &info.animLastFrame, &info.animTimeScale);
     if (!Bind(module, kExportGetMoonTex, &moonTexture)) return false;
     info.moonTextureId = moonTexture();
+    SceneryGetVec3 enclosure = nullptr;
+    if (Bind(module, kExportGetEnclosure, &enclosure)) {  // optional
+        const PackVec3 e = enclosure();
+        info.enclosure = Vec3(e.x * info.scale, e.y * info.scale, e.z * info.scale);
+    }
     *why = nullptr;
     return true;
 }
@@ -126,6 +131,12 @@ bool CheckValues(SceneryInfo& info, const char** why) {
         // Unbounded arenas still place rain and camera posts by boundary.x.
         info.boundary.x = std::fmin(std::fmax(std::fabs(info.boundary.x), kMinBoundary), kMaxBoundary);
         Warn(info, "boundary out of range, clamped");
+    }
+    const Vec3& e = info.enclosure;
+    if (!(e == Vec3()) && !(Finite(e) && e.x > 0 && e.y >= e.x && e.z > 0)) {
+        // A wrong wall would hide what shows: better none.
+        Warn(info, "enclosing wall not a usable shape, using none");
+        info.enclosure = Vec3();
     }
     double distance = Length(info.cameraStart);
     if (distance > kMaxCameraDistance) {

@@ -7,7 +7,9 @@
 // them. Groups out of view are not sent at all. The picture is the same as
 // drawing the sky first with the depth test off. Fog fades nothing nearer
 // than its start, so a group wholly within that distance is drawn without
-// it: the same picture, without the per-pixel blend.
+// it: the same picture, without the per-pixel blend. In an arena walled
+// all round, what lies beyond the wall and below the line of sight over
+// its top is not sent either: the wall would cover every pixel of it.
 #include <GL/gl.h>
 
 #include <cmath>
@@ -61,6 +63,16 @@ bool ReachesFog(const GroupBounds& bounds) {
     return !frameViewKnown || EyeDistance(bounds.centre) + bounds.radius >= kFogStart;
 }
 
+// Where the eye stands in the world, from this frame's view (a rigid
+// transform: the world's position is minus the rotation's transpose times
+// its translation).
+Vec3 EyePosition() {
+    const double* v = frameViewMatrix;
+    return Vec3(static_cast<float>(-(v[0] * v[12] + v[1] * v[13] + v[2] * v[14])),
+                static_cast<float>(-(v[4] * v[12] + v[5] * v[13] + v[6] * v[14])),
+                static_cast<float>(-(v[8] * v[12] + v[9] * v[13] + v[10] * v[14])));
+}
+
 float ArenaRadius() {
     if (sceneries == nullptr || sceneryCount < 1) return 1;
     return sceneries[currentScenery].boundary.x;
@@ -83,6 +95,11 @@ void DrawArenaLayer(bool blended) {
     const ArenaScene& scene = *currentScene;
     const Ms3dModel& model = *scene.model;
     const bool fogged = glIsEnabled(GL_FOG);
+    const Vec3& enclosure = sceneries != nullptr && currentScenery >= 0 && currentScenery < sceneryCount
+                                ? sceneries[currentScenery].enclosure
+                                : Vec3();
+    const bool walled = frameViewKnown && !(enclosure == Vec3());
+    const Vec3 eye = walled ? EyePosition() : Vec3();
     for (int g = 0; g < model.groupCount; ++g) {
         if (IsBlendedGroup(scene, g) != blended) continue;
         const bool still = IsStaticGroup(model, g);
@@ -90,6 +107,7 @@ void DrawArenaLayer(bool blended) {
         const GroupBounds bounds =
             still && scene.groupBounds != nullptr ? scene.groupBounds[g] : MeasureGroup(model, g);
         if (!SphereInFrustum(bounds.centre, bounds.radius)) continue;
+        if (walled && still && HiddenByEnclosure(enclosure, eye, bounds)) continue;
         if (fogged && ReachesFog(bounds)) glEnable(GL_FOG);
         else glDisable(GL_FOG);
         if (!still)

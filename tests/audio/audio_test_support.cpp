@@ -97,7 +97,15 @@ double NowSeconds() {
 }
 
 std::string MakeTempFolder(const char* name) {
-    std::string folder = std::string(SCUFFLER_BUILD_DIR) + "/tests/audio-work/" + name + "/";
+    // Inside the folder the test's runner made for it; a test started by
+    // hand takes a new one of its own.
+    const char* own = std::getenv("SCUFFLER_TEST_FOLDER");
+    const std::string base = own != nullptr && *own != '\0'
+        ? std::string(own)
+        : (std::filesystem::temp_directory_path() /
+           ("scuffler-audio-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
+              .string();
+    std::string folder = base + "/" + name + "/";
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     if (!std::filesystem::create_directories(folder, error)) return "";

@@ -1,7 +1,7 @@
 // The fonts built from the program's own resources on a real GL context:
 // where flat text lands, how solid text advances, that the marks the menus
 // spell with `<` and `>` come out as an exclamation mark and a full stop,
-// and a review picture of both fonts in <build>/review/fonts.png.
+// and a review picture of both fonts, fonts.png in the test's own folder.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -348,9 +348,9 @@ TEST_F(Fonts, ReviewPicture) {
     int lit = 0;
     for (size_t i = 0; i < rgb.size(); i += 3) lit += rgb[i] + rgb[i + 1] + rgb[i + 2] > 60;
     EXPECT_GT(lit, kWidth * kHeight / 50);
-    std::string folder = std::string(SCUFFLER_BUILD_DIR) + "/review";
-    mkdir(folder.c_str(), 0755);
-    EXPECT_TRUE(WritePng(folder + "/fonts.png", image));
+    // Kept only where the test has a folder of its own to write in.
+    const char* own = std::getenv("SCUFFLER_TEST_FOLDER");
+    if (own != nullptr) EXPECT_TRUE(WritePng(std::string(own) + "/fonts.png", image));
 }
 
 }  // namespace

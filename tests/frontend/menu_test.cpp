@@ -384,7 +384,8 @@ TEST_F(FrontEndTest, HealthBarsHaveTheirLengthsAtAnyWindowSize) {
     }
 }
 
-// The frame just drawn, as the player saw it, into <build>/review.
+// The frame just drawn, as the player saw it, into the test's own folder
+// (`make review` keeps these in <build>/review).
 void SaveFrame(const char* name) {
     std::vector<uint8_t> rgb(size_t(viewportWidth) * viewportHeight * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -395,12 +396,12 @@ void SaveFrame(const char* name) {
             const uint8_t* p = &rgb[(size_t(viewportHeight - 1 - y) * viewportWidth + x) * 3];
             image.Set(x, y, p[0], p[1], p[2]);
         }
-    std::string folder = std::string(SCUFFLER_BUILD_DIR) + "/review";
-    mkdir(folder.c_str(), 0755);
-    EXPECT_TRUE(WritePng(folder + "/" + name + ".png", image));
+    // Kept only where the test has a folder of its own to write in.
+    const char* own = std::getenv("SCUFFLER_TEST_FOLDER");
+    if (own != nullptr) EXPECT_TRUE(WritePng(std::string(own) + "/" + name + ".png", image));
 }
 
-// Review pictures of the front end, kept as build output: the main page,
+// Review pictures of the front end (`make review` keeps them): the main page,
 // a customise page, the options, a fight with the HUD, the pause list and
 // the high-score table of a demo.
 TEST_F(FrontEndTest, ReviewScreens) {

@@ -4,6 +4,8 @@
 #
 #   end_to_end.sh <case> <build-win folder> <preview host.exe> <shots folder>
 #
+# SCUFFLER_REVIEW_SCREENS, when set, names the shots folder instead.
+#
 # Cases: saver (a fade-in, then a moving fight, ended by the mouse), preview
 # (a window inside a host's, ended with it), game (the menu ring turned by
 # its keys and by a controller plugged in while it runs, a second copy
@@ -11,18 +13,13 @@
 # playing in the display mode the settings ask for, which is given back at
 # the end).
 set -u
-case_name=$1 build=$2 host=$3 shots=$4
+case_name=$1 build=$2 host=$3 shots=${SCUFFLER_REVIEW_SCREENS:-$4}
 mkdir -p "$shots"
 work=$(mktemp -d "${TMPDIR:-/tmp}/scuffler-wine-$case_name.XXXXXX")
 pids=()
-own=""  # the case's own Wine prefix, where it has one
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
-  if [ -n "$own" ]; then
-    wineserver -k 2>/dev/null
-    rm -rf "$own"
-  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -63,18 +60,6 @@ ends_within() {
     sleep 0.1
   done
   return 1
-}
-
-# A Wine prefix of this case's own: the shared one linked in file by file,
-# with copies of the registry files, which Wine rewrites in place. It sits
-# beside the shared one, since links cannot reach into another file system
-# (the temporary folder may be one).
-own_prefix() {
-  wineserver -w
-  own=$(mktemp -d "$WINEPREFIX-$case_name.XXXXXX") || fail "no prefix of the case's own"
-  cp -al "$WINEPREFIX/." "$own/" || fail "no prefix of the case's own"
-  for reg in "$WINEPREFIX"/*.reg; do cp --remove-destination "$reg" "$own/"; done
-  export WINEPREFIX=$own
 }
 
 start() {  # start <log> <arguments...>: runs Scuffler.scr of $program_folder
@@ -129,7 +114,6 @@ preview)
 game)
   # The system's XInput is the test's controller, plugged in once the game
   # runs: the game must find it without a restart.
-  own_prefix
   system32=$WINEPREFIX/drive_c/windows/system32
   rm -f "$system32/xinput1_4.dll"
   cp "$build/tests/test-pad/xinput1_4.dll" "$system32/"
@@ -159,7 +143,6 @@ cut-pack)
   # On Wine's own desktop, whose display modes switch as a display's do, the
   # settings ask for its 800 x 600 (mode 7 of a 1024 x 768 desktop); a
   # program kept open keeps the desktop after the screensaver has ended.
-  own_prefix
   printf '%s\n' REGEDIT4 '[HKEY_CURRENT_USER\Software\Wine\Explorer]' '"Desktop"="Default"' \
     '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' '"Default"="1024x768"' \
     '[HKEY_CURRENT_USER\Software\Quernwick\Scuffler3D]' '"SS VideoMode"=dword:00000007' > "$work/mode.reg"

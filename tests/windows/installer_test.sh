@@ -4,20 +4,25 @@
 #
 #   installer_test.sh <build-win folder> <native build folder> <shots folder>
 #
+# SCUFFLER_REVIEW_SCREENS, when set, names the shots folder instead.
+#
 # A silent install puts every file and value where it belongs; the
 # installed launcher starts the installed game; Scuffler.scr /s from the
 # system folder draws a fight; both dialogs are photographed at 100 and 200
 # per cent beside the Linux build's; a silent uninstall leaves nothing of
 # ours behind but the user's settings and high scores.
 set -u
-build=$1 host=$2 shots=$3
+build=$1 host=$2 shots=${SCUFFLER_REVIEW_SCREENS:-$3}
 mkdir -p "$shots"
-export WINEPREFIX="$build/tests/installer-prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/scuffler-installer.XXXXXXXX") || exit 1
+export WINEPREFIX WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wineserver -k 2>/dev/null
   wait 2>/dev/null
+  wineserver -w 2>/dev/null
+  rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
 

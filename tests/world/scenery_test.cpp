@@ -49,6 +49,10 @@ TEST_F(Catalogue, ValuesAreReadAndScaled) {
     EXPECT_EQ(info.animLastFrame, 21);
     EXPECT_FLOAT_EQ(info.animTimeScale, 1000);
     EXPECT_EQ(info.moonTextureId, kFixtureMoonTexture);
+    EXPECT_TRUE(info.enclosure == Vec3()) << "no enclosing wall without the getter";
+    FreeSceneryCatalogue();
+    ASSERT_TRUE(DiscoverSceneries(Folder("walled").c_str()));
+    EXPECT_TRUE(sceneries[0].enclosure == Vec3(20, 22, 6)) << "the wall is scaled like the boundary";
 }
 
 TEST_F(Catalogue, BadPacksAreLeftOutOrClamped) {
@@ -74,6 +78,10 @@ TEST_F(Catalogue, BadPacksAreLeftOutOrClamped) {
     EXPECT_EQ(clamped->moonTextureId, 0);
     EXPECT_LE(Length(clamped->cameraStart), 140.001);
     EXPECT_NE(lines.find("g_clamped.pk4: boundary"), std::string::npos);
+    // A wall thinner than nothing would hide what shows: none at all.
+    EXPECT_TRUE(clamped->enclosure == Vec3());
+    EXPECT_NE(lines.find("g_clamped.pk4: enclosing wall"), std::string::npos);
+
     // A name past the contract's 59 characters is cut, not overrun.
     const SceneryInfo* longName = Find("j_long_name.pk4");
     ASSERT_NE(longName, nullptr);

@@ -449,6 +449,81 @@ TEST(Frustum, SpheresTouchingAPlaneFromOutsideAreOutside) {
 }
 
 // ---------------------------------------------------------------------------
+// The enclosing wall
+// ---------------------------------------------------------------------------
+
+// A castle's curtain wall: inner face 24, outer 26.5, top 6.5.
+const Vec3 kWall(24, 26.5f, 6.5f);
+
+GroupBounds Ring(float nearest, float farthest, float lowest, float highest) {
+    GroupBounds g;
+    g.nearestAxisDistance = nearest, g.farthestAxisDistance = farthest;
+    g.lowest = lowest, g.highest = highest;
+    return g;
+}
+
+TEST(Enclosure, HidesOnlyWhatLiesWhollyBelowTheSightLineOverTheWall) {
+    const GroupBounds valley = Ring(40, 120, -38, -38), crag = Ring(25, 45, -38, -4),
+                      lowHill = Ring(60, 70, -10, 8), peaks = Ring(70, 92, -38, 35), tower = Ring(21.7f, 29.3f, 0, 14);
+    struct Case {
+        const char* what;
+        Vec3 wall, eye;
+        GroupBounds group;
+        bool hidden;
+    } cases[] = {
+        {"valley from the ring", kWall, {-2, 4.5f, 7}, valley, true},
+        {"valley from the ring's edge", kWall, {0, 3, -10}, valley, true},
+        {"crag below the wall's foot", kWall, {0, 3, -10}, crag, true},
+        {"crag from above the wall top", kWall, {0, 9, 0}, crag, true},
+        {"hill under the sight line", kWall, {0, 3, 0}, lowHill, true},
+        {"peaks over the wall", kWall, {0, 3, 0}, peaks, false},
+        {"valley from high above", kWall, {0, 60, 0}, valley, false},
+        {"valley from outside the wall", kWall, {0, 15, 42}, valley, false},
+        {"eye in the wall's face", kWall, {23.5f, 3, 0}, valley, false},
+        {"eye at the ground", kWall, {0, 0.5f, 0}, valley, false},
+        {"tower through the wall", kWall, {0, 3, 0}, tower, false},
+        {"no wall at all", Vec3(), {0, 3, 0}, valley, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HiddenByEnclosure(c.wall, c.eye, c.group), c.hidden) << c.what;
+}
+
+// Whether the solid wall or the closed ground inside it stops the line of
+// sight from the eye to p, walked in small steps.
+bool SightBlocked(const Vec3& eye, const Vec3& p) {
+    const int steps = 4000;
+    for (int i = 1; i < steps; ++i) {
+        const Vec3 q = eye + (p - eye) * (double(i) / steps);
+        const double across = std::hypot(q.x, q.z);
+        if (across <= kWall.x && q.y <= 0) return true;
+        if (across >= kWall.x && across <= kWall.y && q.y <= kWall.z) return true;
+    }
+    return false;
+}
+
+TEST(Enclosure, WhatItHidesIsHiddenFromEveryPointOfTheGroup) {
+    SeedRandom(5);
+    auto uniform = [](float lo, float hi) { return lo + (hi - lo) * float(Rand() % 10001) / 10000; };
+    int hiddenGroups = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        const double a = uniform(0, 6.2832f);
+        const float eyeAcross = uniform(0, 23);
+        const Vec3 eye(float(eyeAcross * std::cos(a)), uniform(0.5f, 30), float(eyeAcross * std::sin(a)));
+        const float nearest = uniform(20, 80), lowest = uniform(-40, 10);
+        const GroupBounds group = Ring(nearest, nearest + uniform(0, 40), lowest, lowest + uniform(0, 20));
+        if (!HiddenByEnclosure(kWall, eye, group)) continue;
+        ++hiddenGroups;
+        for (int k = 0; k < 20; ++k) {
+            const double b = uniform(0, 6.2832f);
+            const float r = uniform(group.nearestAxisDistance, group.farthestAxisDistance);
+            const Vec3 p(float(r * std::cos(b)), uniform(group.lowest, group.highest), float(r * std::sin(b)));
+            ASSERT_TRUE(SightBlocked(eye, p)) << "eye " << eye.x << "," << eye.y << "," << eye.z << " point " << p.x
+                                              << "," << p.y << "," << p.z;
+        }
+    }
+    EXPECT_GT(hiddenGroups, 40) << "the test hides a fair share of what is hidden";
+}
+
+// ---------------------------------------------------------------------------
 // Particles, splats and rain
 // ---------------------------------------------------------------------------
 
