@@ -13,6 +13,12 @@ namespace {
 
 size_t PageBytes() { return size_t(sysconf(_SC_PAGESIZE)); }
 
+// The page is read whole, across whatever the library's allocator keeps
+// around its blocks; an address checker would take that for an overrun,
+// so this read is not checked.
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("address")))
+#endif
 bool HoldsOnlyZeros(const void* page, size_t bytes) {
     const uint64_t* words = static_cast<const uint64_t*>(page);
     uint64_t any = 0;
@@ -25,9 +31,12 @@ size_t Release(uintptr_t begin, uintptr_t end) {
     return madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0 ? end - begin : 0;
 }
 
-bool Contains(const MemoryRegionList& list, const MemoryRegion& region) {
+// Any part of it there before: a pool of the heap that grew, say, which
+// other threads may be writing to, or a new mapping that the system joined
+// to an old one. Only a mapping wholly new is looked at.
+bool Overlaps(const MemoryRegionList& list, const MemoryRegion& region) {
     for (int i = 0; i < list.count; ++i)
-        if (list.regions[i].begin == region.begin && list.regions[i].end == region.end) return true;
+        if (list.regions[i].begin < region.end && region.begin < list.regions[i].end) return true;
     return false;
 }
 
@@ -107,7 +116,7 @@ size_t ReleaseZeroPagesOfNewRegions(const MemoryRegionList& before, const Memory
     size_t released = 0;
     for (int i = 0; i < after.count; ++i) {
         const MemoryRegion& region = after.regions[i];
-        if (region.end - region.begin < minimumBytes || Contains(before, region)) continue;
+        if (region.end - region.begin < minimumBytes || Overlaps(before, region)) continue;
         released += ReleaseZeroPages(region.begin, region.end);
     }
     return released;

@@ -34,7 +34,8 @@ void ListAnonymousRegions(MemoryRegionList& out);
 // holds only zeros. Returns the bytes handed back.
 size_t ReleaseZeroPages(uintptr_t begin, uintptr_t end);
 
-// The same for every region of at least minimumBytes in `after` that is not
-// in `before`: what was mapped in between. Returns the bytes handed back.
+// The same for every region of at least minimumBytes in `after` that
+// shares no byte with one in `before`: what was mapped in between. Returns
+// the bytes handed back.
 size_t ReleaseZeroPagesOfNewRegions(const MemoryRegionList& before, const MemoryRegionList& after,
                                     size_t minimumBytes);

@@ -101,7 +101,16 @@ TEST(ZeroPages, OnlyNewRegionsOfTheGivenSizeAreCleared) {
     Mapping old(8);
     ASSERT_NE(old.bytes, nullptr);
     Fill(old, "zzzzzzzz");
+    // A heap pool grows as the C library's do: the rest of its reserved
+    // space is made writable, so the mapping after shares its start with
+    // the one before, and other threads may be writing to it.
+    Mapping pool(16);
+    ASSERT_NE(pool.bytes, nullptr);
+    ASSERT_EQ(mprotect(pool.bytes + 8 * kPage, 8 * kPage, PROT_NONE), 0);
+    Fill(pool, "zzzzzzzz");
     ListAnonymousRegions(before);
+    ASSERT_EQ(mprotect(pool.bytes + 8 * kPage, 8 * kPage, PROT_READ | PROT_WRITE), 0);
+    Fill(pool, "zzzzzzzzzzzzzzzz");
     ASSERT_TRUE(before.complete);
     Mapping small(2), large(8);
     ASSERT_NE(small.bytes, nullptr);
@@ -116,6 +125,7 @@ TEST(ZeroPages, OnlyNewRegionsOfTheGivenSizeAreCleared) {
     EXPECT_TRUE(large.Resident(2));
     EXPECT_TRUE(small.Resident(0)) << "too small";
     for (size_t i = 0; i < 8; ++i) EXPECT_TRUE(old.Resident(i)) << "a region that was there before, page " << i;
+    for (size_t i = 0; i < 16; ++i) EXPECT_TRUE(pool.Resident(i)) << "a region that grew, page " << i;
 
     // A list that could not be read whole clears nothing.
     before.complete = false;
