@@ -22,6 +22,7 @@
 #include "world/camera.h"
 #include "world/character_shadows.h"
 #include "world/scenery.h"
+#include "world/shadows.h"
 #include "world/world.h"
 
 namespace {
@@ -84,6 +85,15 @@ double VolumeFillScreens(CharacterModel fighters[2]) {
     return samples / double(kWidth * kHeight);
 }
 
+// The rectangles the shade spans, in screens, as the frame draws it.
+double ShadeScreens(CharacterModel fighters[2]) {
+    CharacterModel* both[2] = {&fighters[0], &fighters[1]};
+    DrawUnshadowedFrame(fighters);
+    DrawCharacterShadowVolumes(both, 2, lightPosition);
+    glFinish();
+    return LastShadowShadePixels() / (kWidth * kHeight);
+}
+
 int RainiestWeather(uint32_t flags) {
     for (int weather : {StageDayRain, StageNightRain, StageDay, StageNight})
         if (StageWeatherAllowed(flags, weather)) return weather;
@@ -131,8 +141,9 @@ int main() {
         const double volumes = PassMs(fighters, [&] { DrawCharacterShadowVolumes(both, 2, lightPosition); });
         const double flattened = PassMs(fighters, [&] { DrawCharacterPlanarShadows(constBoth, 2, true); });
         const double fill = VolumeFillScreens(fighters);
-        std::printf("  %-28s HIGH volumes %6.2f ms (their sides fill %.2f screens), MEDIUM flattened %5.2f ms\n",
-                    sceneries[arena].name, volumes, fill, flattened);
+        const double shade = ShadeScreens(fighters);
+        std::printf("  %-28s HIGH volumes %6.2f ms (sides fill %.2f screens, shade %.2f), MEDIUM flattened %5.2f ms\n",
+                    sceneries[arena].name, volumes, fill, shade, flattened);
         FreeStageFighters(fighters);
     }
     CloseStage();

@@ -8,9 +8,27 @@
 #include "characters/part_mesh.h"
 #include "characters/pose.h"
 
+bool drawShapesOnly = false;
+
+namespace {
+
+void DrawGroupShape(const PartMesh& mesh, const Ms3dGroup& group) {
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < group.triangleCount; ++i)
+        for (uint16_t v : mesh.triangles[group.triangleIndices[i]].vertexIndices)
+            glVertex3fv(mesh.vertices[v].position);
+    glEnd();
+}
+
+}  // namespace
+
 void DrawPartGroup(const PartMesh& mesh, int groupIndex) {
     if (groupIndex < 0 || groupIndex >= mesh.groupCount) return;
     const Ms3dGroup& group = mesh.groups[groupIndex];
+    if (drawShapesOnly) {
+        DrawGroupShape(mesh, group);
+        return;
+    }
     const int m = group.materialIndex;
     bool sphereMapped = false;
     if (mesh.materials && m >= 0 && m < mesh.materialCount) {

@@ -5,6 +5,10 @@
 class CharacterModel;
 struct PartMesh;
 
+// While set, the groups send their vertex positions alone, with no
+// normals, texture coordinates or textures: all a flattened shadow uses.
+extern bool drawShapesOnly;
+
 void DrawPartGroup(const PartMesh& mesh, int groupIndex);
 // Every group but the last, which part models keep for unrendered waste.
 void DrawPartMesh(const PartMesh& mesh);

@@ -158,7 +158,10 @@ bool BuildPartMesh(PartMesh& mesh, PlatformModule* module, int modelId, int text
     for (int j = 0; j < mesh.jointCount; ++j) mesh.jointParents[j] = model.jointStates[j].parent;
     if (!SetUpSoftJoints(mesh, model, switches.physics)) return Fail(kErrorAllocation);
     if (!KeepJointSpaceCopy(mesh)) return Fail(kErrorAllocation);
-    if (switches.shadowFaces && !AddShadowFaces(mesh)) return Fail(kErrorAllocation);
+    // A part with a stand-in casts from it alone: records of its own would
+    // cost the neighbour search and a plane per triangle every frame, unused.
+    if (switches.shadowFaces && mesh.shadowProxy == nullptr && !AddShadowFaces(mesh))
+        return Fail(kErrorAllocation);
     return true;
 }
 

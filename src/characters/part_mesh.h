@@ -34,7 +34,7 @@ struct PartMesh {
     int32_t softJointCount = 0;
     SoftJoint* softJoints = nullptr;
     int32_t* jointParents = nullptr;  // one per joint of the part model
-    ShadowTriangle* shadowFaces = nullptr;  // one per triangle, HIGH shadows only
+    ShadowTriangle* shadowFaces = nullptr;  // one per triangle, HIGH shadows only, when there is no stand-in
     // HIGH shadows: the coarse stand-in the volumes are cast from (owned; see
     // shadow_proxy.h), and in a stand-in the vertex of its part that each
     // corner follows.

@@ -94,8 +94,7 @@ static Vec3 VertexPosition(const PartMesh& mesh, int index) {
 }
 
 void UpdateShadowPlanes(PartMesh& mesh) {
-    if (!mesh.shadowFaces) return;
-    for (int t = 0; t < mesh.triangleCount; ++t) {
+    for (int t = 0; mesh.shadowFaces != nullptr && t < mesh.triangleCount; ++t) {
         const uint16_t* v = mesh.triangles[t].vertexIndices;
         mesh.shadowFaces[t].plane =
             ComputeTrianglePlane(VertexPosition(mesh, v[0]), VertexPosition(mesh, v[1]), VertexPosition(mesh, v[2]));

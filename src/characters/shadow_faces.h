@@ -1,6 +1,7 @@
 // Per-triangle data of the stencil shadow volumes: each triangle's plane
 // and its neighbours across its three edges. A part mesh keeps one record
-// per triangle when it was built with HIGH shadow detail.
+// per triangle when it was built with HIGH shadow detail and casts from its
+// own faces (a part with a shadow stand-in keeps them on the stand-in).
 #pragma once
 
 #include <cstdint>

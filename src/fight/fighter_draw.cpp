@@ -15,6 +15,7 @@
 namespace {
 
 constexpr float kTrailAlpha = 0.66f;
+constexpr float kShortestCastingBlade = 0.01f;  // of its full length
 
 bool HasTrail(const Fighter* f) {
     int pack = f->spec.weaponPack;
@@ -102,10 +103,10 @@ void DrawWeaponTrail(const Fighter* f) {
 }
 
 void DrawFighterShadowVolumes(const Fighter* f, const Vec3& light, int pass) {
-    auto volume = [pass](PartMesh* mesh, const Vec3& meshLight) {
+    auto volume = [pass](PartMesh* mesh, const Vec3& meshLight, CastingGroups groups = {}) {
         if (mesh == nullptr) return;
-        if (pass == 1) DrawShadowVolumeFront(*mesh, meshLight);
-        else DrawShadowVolumeBack(*mesh, meshLight);
+        if (pass == 1) DrawShadowVolumeFront(*mesh, meshLight, groups);
+        else DrawShadowVolumeBack(*mesh, meshLight, groups);
     };
     if (f->headSevered) {
         // The light in world space, then in the head's own frame.
@@ -123,7 +124,22 @@ void DrawFighterShadowVolumes(const Fighter* f, const Vec3& light, int pass) {
     if (f->weapon && f->poses) {
         const Matrix4& grip = GripMatrix(f);
         glMultMatrixd(grip.m);
-        volume(f->weapon, InverseRotateVector(grip, light - MatrixTranslation(grip)));
+        const Vec3 weaponLight = InverseRotateVector(grip, light - MatrixTranslation(grip));
+        if (!HasTrail(f)) {
+            volume(f->weapon, weaponLight);
+        } else {
+            // The blade casts as it is drawn, scaled to its visible length,
+            // and not at all while it is sheathed.
+            CastingGroups hilt, blade;
+            hilt.except = 0;
+            blade.only = 0;
+            volume(f->weapon, weaponLight, hilt);
+            const float extension = f->weapon->extension;
+            if (extension >= kShortestCastingBlade) {
+                glScalef(1, 1, extension);
+                volume(f->weapon, Vec3(weaponLight.x, weaponLight.y, weaponLight.z / extension), blade);
+            }
+        }
     }
     glPopMatrix();
 }

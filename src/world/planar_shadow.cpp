@@ -3,6 +3,7 @@
 // one.
 #include <GL/gl.h>
 
+#include "characters/character_draw.h"
 #include "world/shadows.h"
 #include "world/world.h"
 
@@ -41,6 +42,7 @@ Matrix4 PlanarShadowMatrix(const float p[4], const float l[4]) {
 
 void BeginPlanarShadow(bool stencil) {
     shadowPassActive = true;
+    drawShapesOnly = true;  // flat black: the shape is all that shows
     glPushMatrix();
     glShadeModel(GL_FLAT);
     if (stencil) glDepthFunc(GL_LEQUAL);
@@ -67,6 +69,7 @@ void BeginPlanarShadow(bool stencil) {
 
 void EndPlanarShadow(bool stencil) {
     shadowPassActive = false;
+    drawShapesOnly = false;
     glDisable(GL_POLYGON_OFFSET_FILL);
     if (stencil) {
         glDisable(GL_STENCIL_TEST);

@@ -33,10 +33,20 @@ void DrawBlobShadow(const Vec3* jointPositions, int jointCount);
 // without it, 30 % of the light's distance beyond each vertex.
 // A part with a shadow stand-in (characters/shadow_proxy.h) casts its
 // volumes from the stand-in instead of its own faces.
+// The triangles that cast: every group's, or one group's alone, or all but
+// one group's (a retractable blade is drawn scaled along its length, so it
+// casts apart from its hilt, under the same scale).
+struct CastingGroups {
+    int only = -1;    // >= 0: this group alone
+    int except = -1;  // >= 0: every group but this
+};
 void BeginShadowVolumes();
-void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light);
-void DrawShadowVolumeBack(const PartMesh& mesh, const Vec3& light);
+void DrawShadowVolumeFront(PartMesh& mesh, const Vec3& light, CastingGroups groups = {});
+void DrawShadowVolumeBack(const PartMesh& mesh, const Vec3& light, CastingGroups groups = {});
 void EndShadowVolumes();
+// The pixels the last EndShadowVolumes's shade spanned (its rectangles'
+// area in the window), for measuring.
+double LastShadowShadePixels();
 
 // A quad in eye space at z = -0.6, half-width `half`, that covers the view:
 // the shade that darkens every pixel the stencil marks.

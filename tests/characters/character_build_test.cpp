@@ -176,16 +176,21 @@ TEST_F(CharacterBuild, WithPhysicsEachSoftJointGetsItsRestOffsetOnceAndABody) {
     }
 }
 
+// The records go on what casts: the stand-in of a jointed part, which then
+// keeps none of its own.
 TEST_F(CharacterBuild, HighShadowDetailAddsConnectedShadowRecords) {
     ASSERT_TRUE(BuildPosedCharacter(model, FixtureSpec()));
     EXPECT_EQ(model.top->shadowFaces, nullptr);
+    EXPECT_EQ(model.top->shadowProxy, nullptr);
     FreeCharacter(model);
     settings.shadowDetail = ShadowHigh;
     ASSERT_TRUE(BuildPosedCharacter(model, FixtureSpec()));
-    const PartMesh& top = *model.top;
+    ASSERT_NE(model.top->shadowProxy, nullptr);
+    EXPECT_EQ(model.top->shadowFaces, nullptr);
+    const PartMesh& top = *model.top->shadowProxy;
     ASSERT_NE(top.shadowFaces, nullptr);
     for (int t = 0; t < top.triangleCount; ++t)
-        for (int e = 0; e < 3; ++e) EXPECT_GE(top.shadowFaces[t].neighbours[e], 0);  // boxes are closed
+        for (int e = 0; e < 3; ++e) EXPECT_GE(top.shadowFaces[t].neighbours[e], 0);  // hulls are closed
     const ShadowPlane plane = top.shadowFaces[0].plane;
     EXPECT_FALSE(plane.a == 0 && plane.b == 1 && plane.c == 0 && plane.d == 0);
     // The volumes' stand-ins go where the posed parts go.

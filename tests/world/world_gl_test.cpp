@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 #include <cstring>
@@ -41,8 +42,17 @@ class ArenaFixture : public ::testing::Test {
     }
     // The camera at `eye` looking at `target`, then the world as a match
     // frame draws it.
-    void DrawFrame(const Vec3& eye, const Vec3& target) {
+    // With `aspect`, the picture is that much wider than high, at the
+    // bottom of the frame.
+    void DrawFrame(const Vec3& eye, const Vec3& target, double aspect = 0) {
         BeginWorldFrame();
+        if (aspect > 0) {
+            glViewport(0, 0, kPictureWidth, static_cast<int>(kPictureWidth / aspect));
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            gluPerspective(45.0, aspect, 0.5, 150.0);
+            glMatrixMode(GL_MODELVIEW);
+        }
         cameraEye = eye;
         cameraTarget = target;
         cameraUp = Vec3(0, 1, 0);
@@ -164,44 +174,107 @@ struct BoxMesh {
     }
 };
 
+// The box's shadow on the floor reaches from x = -1.1 (its bottom) to
+// x = -4.1 (its top) with the light high to the right, seen from all round
+// and through a window three times as wide as high with the shadow near
+// its left edge: darkened once by 40 % at its middle and near its far end,
+// and untouched beyond it.
 TEST_F(ArenaFixture, StencilShadowDarkensTheGroundUnderTheFighterAndOnlyThere) {
     if (!WorldContextHasStencil()) GTEST_SKIP() << "no stencil bits on this driver";
     InitArena();
     hasSky = false;
     cloudsEnabled = false;
-    const Vec3 eye(0, 8, 14), target(0, 0, 0);
-    const Vec3 light(20, 20, 0);  // high to the right: the shadow falls to the left
+    const Vec3 light(20, 20, 0);
+    const struct {
+        const char* name;
+        Vec3 eye, target;
+        double aspect;
+    } views[] = {{"from the front", Vec3(0, 8, 14), Vec3(0, 0, 0), 0},
+                 {"from behind", Vec3(0, 8, -14), Vec3(0, 0, 0), 0},
+                 {"from the front left", Vec3(-8, 9, 11), Vec3(0, 0, 0), 0},
+                 {"from behind right, high", Vec3(7, 12, -9), Vec3(0, 0, 0), 0},
+                 {"wide, the shadow near the left edge", Vec3(8, 8, 14), Vec3(8, 0, 0), 3}};
+    const struct {
+        const char* name;
+        Vec3 point;
+        bool shaded;
+    } spots[] = {{"middle", Vec3(-2, 0, 0), true}, {"far end", Vec3(-3.7f, 0, 0), true},
+                 {"beyond", Vec3(-5, 0, 0), false}, {"other side", Vec3(4, 0, 2), false}};
     BoxMesh box;
-    auto draw = [&](bool shadows) {
-        DrawFrame(eye, target);
-        glDisable(GL_TEXTURE_2D);
-        glColor4f(0.9f, 0.9f, 0.9f, 1);
-        box.Draw();
-        glEnable(GL_TEXTURE_2D);
-        if (!shadows) return;
-        BeginShadowVolumes();
-        DrawShadowVolumeFront(box.mesh, light);
-        DrawShadowVolumeBack(box.mesh, light);
-        EndShadowVolumes();
-    };
-    int sx = 0, sy = 0, fx = 0, fy = 0;
-    draw(false);
-    // The box's centre (height 2) projected along the light onto the floor,
-    // and a floor point as far to the other side.
-    const Vec3 shadow(-2, 0, 0), far(4, 0, 2);
-    ASSERT_TRUE(ProjectPoint(shadow, &sx, &sy));
-    ASSERT_TRUE(ProjectPoint(far, &fx, &fy));
-    const Pixel litShadowSpot = ReadPixel(sx, sy), litFarSpot = ReadPixel(fx, fy);
-    draw(true);
-    const Pixel shaded = ReadPixel(sx, sy), farSpot = ReadPixel(fx, fy);
-    EXPECT_NEAR(shaded.r, litShadowSpot.r * 0.6, 6) << "darkened once by 40 %";
-    EXPECT_NEAR(farSpot.r, litFarSpot.r, 1) << "the ground away from the shadow is untouched";
-    // The state is back to what every step expects.
-    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
-    EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    GLboolean depthWrites = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
-    EXPECT_TRUE(depthWrites);
+    for (const auto& view : views) {
+        auto draw = [&](bool shadows) {
+            DrawFrame(view.eye, view.target, view.aspect);
+            glDisable(GL_TEXTURE_2D);
+            glColor4f(0.9f, 0.9f, 0.9f, 1);
+            box.Draw();
+            glEnable(GL_TEXTURE_2D);
+            if (!shadows) return;
+            BeginShadowVolumes();
+            DrawShadowVolumeFront(box.mesh, light);
+            DrawShadowVolumeBack(box.mesh, light);
+            EndShadowVolumes();
+        };
+        draw(false);
+        int x[4], y[4];
+        Pixel lit[4];
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(ProjectPoint(spots[i].point, &x[i], &y[i])) << view.name << ", " << spots[i].name;
+            lit[i] = ReadPixel(x[i], y[i]);
+        }
+        draw(true);
+        for (int i = 0; i < 4; ++i) {
+            const double expected = spots[i].shaded ? lit[i].r * 0.6 : lit[i].r;
+            EXPECT_NEAR(ReadPixel(x[i], y[i]).r, expected, spots[i].shaded ? 6 : 1) << view.name << ", " << spots[i].name;
+        }
+        // The state is back to what every step expects.
+        EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        GLboolean depthWrites = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_TRUE(depthWrites);
+    }
+}
+
+// A caster can be limited to some of its groups (a retractable blade casts
+// apart from its hilt): the box, all of group 0, casts only when its group
+// is among them.
+TEST_F(ArenaFixture, OnlyTheCastingGroupsOfAMeshCastAShadow) {
+    if (!WorldContextHasStencil()) GTEST_SKIP() << "no stencil bits on this driver";
+    InitArena();
+    hasSky = false;
+    cloudsEnabled = false;
+    const Vec3 eye(0, 8, 14), light(20, 20, 0), middle(-2, 0, 0);
+    const struct {
+        const char* name;
+        CastingGroups groups;
+        bool shaded;
+    } cases[] = {{"every group", {}, true},
+                 {"its own group alone", {0, -1}, true},
+                 {"another group alone", {1, -1}, false},
+                 {"all but its own group", {-1, 0}, false},
+                 {"all but another group", {-1, 1}, true}};
+    BoxMesh box;
+    int x = 0, y = 0;
+    for (const auto& c : cases) {
+        auto draw = [&](bool shadows) {
+            DrawFrame(eye, Vec3(0, 0, 0));
+            glDisable(GL_TEXTURE_2D);
+            glColor4f(0.9f, 0.9f, 0.9f, 1);
+            box.Draw();
+            glEnable(GL_TEXTURE_2D);
+            if (!shadows) return;
+            BeginShadowVolumes();
+            DrawShadowVolumeFront(box.mesh, light, c.groups);
+            DrawShadowVolumeBack(box.mesh, light, c.groups);
+            EndShadowVolumes();
+        };
+        draw(false);
+        ASSERT_TRUE(ProjectPoint(middle, &x, &y));
+        const Pixel lit = ReadPixel(x, y);
+        draw(true);
+        EXPECT_NEAR(ReadPixel(x, y).r, c.shaded ? lit.r * 0.6 : lit.r, c.shaded ? 6 : 1) << c.name;
+    }
 }
 
 // Two boxes whose flattened shadows overlap: with a stencil buffer the
