@@ -14,7 +14,8 @@
 //
 // Limits: at most kMaxStreams streams at once (creating more fails), and
 // kCacheEntries distinct images held uploaded; the least recently used idle
-// image makes room for a new one.
+// image makes room for a new one, unless an idle upload of the same sound
+// from where it lay before can take it.
 #include <AL/al.h>
 #include <AL/alc.h>
 #define AL_ALEXT_PROTOTYPES
@@ -239,6 +240,12 @@ CachedImage* AcquireImage(const void* data, uint64_t size, bool mono) {
     if (!ReadWaveImage(data, size, &wave)) return nullptr;
     uint32_t hash = WaveImageFingerprint(data, size);
     CachedImage* reuse = nullptr;
+    // An idle upload that looks like this very sound where it lay before:
+    // an arena's pack is loaded again for every bout, elsewhere in memory,
+    // and its ambient loop would otherwise be uploaded once more each
+    // time, half a megabyte that no one asks for again. The new bytes go
+    // into its buffer instead.
+    CachedImage* movedCopy = nullptr;
     for (CachedImage& entry : backend.cache) {
         if (entry.buffer != 0 && entry.data == data && entry.size == size && entry.mono == mono &&
             entry.hash == hash) {
@@ -246,10 +253,13 @@ CachedImage* AcquireImage(const void* data, uint64_t size, bool mono) {
             entry.lastUse = ++backend.useClock;
             return &entry;
         }
+        if (entry.users == 0 && entry.buffer != 0 && entry.size == size && entry.mono == mono && entry.hash == hash)
+            movedCopy = &entry;
         if (entry.users == 0 && (reuse == nullptr || entry.buffer == 0 ||
                                  (reuse->buffer != 0 && entry.lastUse < reuse->lastUse)))
             reuse = &entry;
     }
+    if (movedCopy != nullptr) reuse = movedCopy;
     if (reuse == nullptr) return nullptr;  // every entry is playing
     if (reuse->buffer == 0) {
         alGetError();

@@ -2,6 +2,7 @@
 // goes through the real back end into OpenAL Soft's wave driver, and the
 // tests read back the file it wrote.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +120,32 @@ const char* EndingName(Ending ending) {
     case Ending::ReleasePack: return "its weapon pack released";
     }
     return "";
+}
+
+// An arena's pack is loaded again for every bout, elsewhere in memory each
+// time: its ambient loop must keep one upload, not gain one per bout.
+TEST(SoundOutput, ASoundThatMovedReplacesItsOldUpload) {
+    if (!DeviceTestsRun()) GTEST_SKIP();
+    Session session;
+    uint32_t size = 0;
+    const uint8_t* wave =
+        static_cast<const uint8_t*>(PlatformFindResource(PlatformProgramModule(), "WAVE", 205, &size));  // the rain
+    ASSERT_NE(wave, nullptr);
+    // All kept, so that each copy lies somewhere else.
+    std::vector<std::vector<uint8_t>> places(6, std::vector<uint8_t>(wave, wave + size));
+    auto heapInUse = [] {
+        struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const size_t before = heapInUse();
+    for (const std::vector<uint8_t>& place : places) {
+        AudioStream stream = audio.StreamCreate(1, place.data(), 0, size, 0);
+        ASSERT_NE(stream, 0u);
+        audio.StreamPlay(stream, 1, 0);
+        audio.StreamFree(stream);
+    }
+    EXPECT_LT(heapInUse() - before, 2 * size_t(size)) << "one upload of the sound, not one for every place";
+    session.Finish();
 }
 
 TEST(SoundOutput, ALoopRepeatsUntilItIsStoppedOrFreed) {
