@@ -2,7 +2,10 @@
 // goes through the real back end into OpenAL Soft's wave driver, and the
 // tests read back the file it wrote.
 #include <gtest/gtest.h>
+
+#if defined(__GLIBC__)
 #include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -122,8 +125,10 @@ const char* EndingName(Ending ending) {
     return "";
 }
 
+#if defined(__GLIBC__)
 // An arena's pack is loaded again for every bout, elsewhere in memory each
 // time: its ambient loop must keep one upload, not gain one per bout.
+// (The C library's count of the heap in use shows it.)
 TEST(SoundOutput, ASoundThatMovedReplacesItsOldUpload) {
     if (!DeviceTestsRun()) GTEST_SKIP();
     Session session;
@@ -147,6 +152,7 @@ TEST(SoundOutput, ASoundThatMovedReplacesItsOldUpload) {
     EXPECT_LT(heapInUse() - before, 2 * size_t(size)) << "one upload of the sound, not one for every place";
     session.Finish();
 }
+#endif
 
 TEST(SoundOutput, ALoopRepeatsUntilItIsStoppedOrFreed) {
     if (!DeviceTestsRun()) GTEST_SKIP();
