@@ -504,7 +504,7 @@ TEST(Enclosure, WhatItHidesIsHiddenFromEveryPointOfTheGroup) {
     SeedRandom(5);
     auto uniform = [](float lo, float hi) { return lo + (hi - lo) * float(Rand() % 10001) / 10000; };
     int hiddenGroups = 0;
-    for (int trial = 0; trial < 400; ++trial) {
+    for (int trial = 0; trial < 2000; ++trial) {
         const double a = uniform(0, 6.2832f);
         const float eyeAcross = uniform(0, 23);
         const Vec3 eye(float(eyeAcross * std::cos(a)), uniform(0.5f, 30), float(eyeAcross * std::sin(a)));
@@ -520,7 +520,7 @@ TEST(Enclosure, WhatItHidesIsHiddenFromEveryPointOfTheGroup) {
                                               << "," << p.y << "," << p.z;
         }
     }
-    EXPECT_GT(hiddenGroups, 40) << "the test hides a fair share of what is hidden";
+    EXPECT_GT(hiddenGroups, 200) << "the test hides a fair share of what is hidden";
 }
 
 // ---------------------------------------------------------------------------

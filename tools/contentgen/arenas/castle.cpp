@@ -334,8 +334,10 @@ void BuildLandscape(ArenaBuilder& b) {
     UseGroup(b, "valley", Stone);
     LatheUv turf{24, kGrassTop, kGrassBottom};
     AddGroundRing(b, Vec3(0, -38, 0), 40, 120, 48, 4, 0, &turf);
-    UseGroup(b, "mountains", Stone);
-    const int segments = 96;
+    // In sectors, each its own group: from the courtyard most sectors'
+    // ridges stay below the line of sight over the wall, and those are not
+    // drawn at all.
+    const int segments = 96, sectors = 16;
     std::vector<int> peak, foot;
     for (int k = 0; k <= segments; ++k) {
         float a = 2 * kPi * (k % segments) / segments;
@@ -346,6 +348,7 @@ void BuildLandscape(ArenaBuilder& b) {
         foot.push_back(AddVertex(b, Vec3(70 * std::sin(a), -38, 70 * std::cos(a))));
     }
     for (int k = 0; k < segments; ++k) {
+        UseGroup(b, "mountains " + std::to_string(k * sectors / segments), Stone);
         float s0 = 24.0f * k / segments, s1 = 24.0f * (k + 1) / segments;
         const float st[8] = {s0, kGrassBottom, s0, kCragTop, s1, kCragTop, s1, kGrassBottom};
         AddQuadUv(b, foot[k], peak[k], peak[k + 1], foot[k + 1], st);
