@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,6 +15,7 @@
 
 uint32_t fontTextures[kFlatGlyphCount] = {};
 SolidGlyph glyphTable[kSolidGlyphCount] = {};
+SolidFontReach solidFontReach;
 
 namespace {
 
@@ -96,13 +98,19 @@ void LoadSolidFont(PlatformModule* module) {
         ShowError(kErrorNoMemory);
         return;
     }
+    SolidFontReach reach;
     for (int g = 0; g < kSolidGlyphCount; ++g) {
         float advance = -99.0f;
         if (g < groups) {
             const Ms3dGroup& group = model->groups[g];
             for (int t = 0; t < group.triangleCount; ++t)
-                for (uint16_t v : model->triangles[group.triangleIndices[t]].vertexIndices)
-                    if (model->vertices[v].position[0] > advance) advance = model->vertices[v].position[0];
+                for (uint16_t v : model->triangles[group.triangleIndices[t]].vertexIndices) {
+                    const float* p = model->vertices[v].position;
+                    if (p[0] > advance) advance = p[0];
+                    reach.left = std::fmin(reach.left, p[0]);
+                    reach.bottom = std::fmin(reach.bottom, p[1]), reach.top = std::fmax(reach.top, p[1]);
+                    reach.back = std::fmin(reach.back, p[2]), reach.front = std::fmax(reach.front, p[2]);
+                }
         }
         // A glyph the model lacks draws nothing and takes no room.
         if (advance < 0) advance = 0;
@@ -113,6 +121,7 @@ void LoadSolidFont(PlatformModule* module) {
         glTranslatef(advance, 0, 0);
         glEndList();
     }
+    solidFontReach = reach;
     delete model;
 }
 
@@ -133,6 +142,7 @@ void FreeFonts() {
     std::memset(fontTextures, 0, sizeof fontTextures);
     if (glyphTable[0].displayList != 0) glDeleteLists(glyphTable[0].displayList, kSolidGlyphCount);
     for (SolidGlyph& glyph : glyphTable) glyph = SolidGlyph{};
+    solidFontReach = SolidFontReach{};
 }
 
 namespace {

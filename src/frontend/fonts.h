@@ -26,8 +26,16 @@ struct SolidGlyph {
     float advance = 0;  // model units after scaling
 };
 
+// How far the solid font's glyphs reach round a glyph's origin, model
+// units after scaling: every glyph lies within [left, advance] across,
+// [bottom, top] up and [back, front] in depth.
+struct SolidFontReach {
+    float left = 0, bottom = 0, top = 0, back = 0, front = 0;
+};
+
 extern uint32_t fontTextures[kFlatGlyphCount];
 extern SolidGlyph glyphTable[kSolidGlyphCount];
+extern SolidFontReach solidFontReach;
 
 // Builds both fonts from the program's resources; a font that cannot be
 // built ends the program through ShowError.

@@ -33,6 +33,7 @@ void EnterFrontEnd() {
 void LeaveFrontEnd() {
     FreePlayerSelections();
     FreeFrontEndHelp();
+    FreeMenuRingPictures();
 }
 
 void UpdateFrontEnd() {

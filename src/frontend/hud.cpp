@@ -52,27 +52,36 @@ const char* const kCredits[] = {
     kSecondWebAddress,
 };
 
-void TextAt(float x, float y, const char* text, float size, float alpha, float r, float g, float b, bool centred) {
+void PictureAt(TextPicture& picture, float x, float y, const char* text, float size, float alpha, float r, float g,
+               float b, bool centred) {
     glPushMatrix();
     glTranslatef(x, y, 0);
-    DrawText2D(text, size, alpha, r, g, b, centred);
+    DrawTextPicture(picture, text, size, alpha, r, g, b, centred);
     glPopMatrix();
 }
 
 TextPicture helpPicture, versionPicture;
 
-void PictureAt(TextPicture& picture, float x, float y, const char* text) {
-    glPushMatrix();
-    glTranslatef(x, y, 0);
-    DrawTextPicture(picture, text, 20, 0.5f, 1, 1, 1, true);
-    glPopMatrix();
+// The HUD's lines change only at a hit or a new level, so each is pasted
+// from a picture of itself; a score counting up is drawn as text until it
+// stops.
+enum HudLine { HudHighScore, HudLevel, HudEscape, HudName1, HudScore1, HudName2, HudScore2, HudLineCount };
+TextPicture hudPictures[HudLineCount];
+// So are the high-score table's and the credits' lines, which stand still
+// between the table's fades.
+constexpr int kCreditLines = int(sizeof kCredits / sizeof kCredits[0]);
+enum TableLine {
+    TableHeading, TableTyping, TableController, TableFirstRow, TableLineCount = TableFirstRow + kHighScoreCount
+};
+TextPicture tablePictures[TableLineCount], creditPictures[1 + kCreditLines];
+
+void HudText(HudLine line, float x, float y, const char* text) {
+    PictureAt(hudPictures[line], x, y, text, kHudSize, kHudAlpha, 1, 1, 1, false);
 }
 
-void HudText(float x, float y, const char* text) { TextAt(x, y, text, kHudSize, kHudAlpha, 1, 1, 1, false); }
-
 // Left-aligned so that it ends at the right edge.
-void HudTextRight(float y, const char* text) {
-    HudText(kHudRight - kAdvance20 * float(std::strlen(text)), y, text);
+void HudTextRight(HudLine line, float y, const char* text) {
+    HudText(line, kHudRight - kAdvance20 * float(std::strlen(text)), y, text);
 }
 
 void EaseDisplayedValues(Fighter& f, double realDelta) {
@@ -140,12 +149,12 @@ void FighterPanel(Fighter& f, int player, double realDelta) {
     std::snprintf(score, sizeof score, "Score: %d", int(f.displayedScore));
     if (player == 1) {
         HealthBar(kHudLeft, 1, f.displayedHealthBar);
-        HudText(kHudLeft, kHudTop, name);
-        HudText(kHudLeft, kHudSecondLine, score);
+        HudText(HudName1, kHudLeft, kHudTop, name);
+        HudText(HudScore1, kHudLeft, kHudSecondLine, score);
     } else {
         HealthBar(kHudRight, -1, f.displayedHealthBar);
-        HudTextRight(kHudTop, name);
-        HudTextRight(kHudSecondLine, score);
+        HudTextRight(HudName2, kHudTop, name);
+        HudTextRight(HudScore2, kHudSecondLine, score);
     }
 }
 
@@ -161,53 +170,63 @@ void UpdateScreensaverHint(float gameDelta) {
 void DrawHud(Fighter& fighter1, Fighter& fighter2, bool demo, int level, double realDelta) {
     char line[48];
     std::snprintf(line, sizeof line, "High Score: %d", highScores[0].score);
-    TextAt(512, 758, line, kHudSize, kHudAlpha, 1, 1, 1, true);
+    PictureAt(hudPictures[HudHighScore], 512, 758, line, kHudSize, kHudAlpha, 1, 1, 1, true);
     if (demo) {
-        TextAt(512, 738, "DEMO MODE", kHudSize, kHudAlpha, 1, 0, 0, true);
-        TextAt(512, 20, "Press Escape For Main Menu", kHudSize, kHudAlpha, 1, 1, 1, true);
+        PictureAt(hudPictures[HudLevel], 512, 738, "DEMO MODE", kHudSize, kHudAlpha, 1, 0, 0, true);
+        PictureAt(hudPictures[HudEscape], 512, 20, "Press Escape For Main Menu", kHudSize, kHudAlpha, 1, 1, 1, true);
     } else {
         std::snprintf(line, sizeof line, "Level %d", level);
-        TextAt(512, 738, line, kHudSize, kHudAlpha, 1, 1, 1, true);
+        PictureAt(hudPictures[HudLevel], 512, 738, line, kHudSize, kHudAlpha, 1, 1, 1, true);
     }
     FighterPanel(fighter1, 1, realDelta);
     FighterPanel(fighter2, 2, realDelta);
 }
 
 void DrawHighScoreTable(float alpha, double clock) {
-    TextAt(512, 568, entrySlot >= 0 ? "New High Score!" : "High Scores", 30, alpha, 1, 0, 1, true);
+    const char* heading = entrySlot >= 0 ? "New High Score!" : "High Scores";
+    PictureAt(tablePictures[TableHeading], 512, 568, heading, 30, alpha, 1, 0, 1, true);
     if (entrySlot >= 0) {
         // The blinking row alone does not say what to do.
-        TextAt(512, 610, "Type Your Initials - Press Enter When Done", 20, alpha, 1, 1, 0, true);
-        TextAt(512, 212, "Controller: Up/Down Picks A Letter, Button Takes It", 20, alpha, 1, 1, 0, true);
+        PictureAt(tablePictures[TableTyping], 512, 610, "Type Your Initials - Press Enter When Done", 20, alpha, 1, 1, 0,
+                  true);
+        PictureAt(tablePictures[TableController], 512, 212, "Controller: Up/Down Picks A Letter, Button Takes It", 20,
+                  alpha, 1, 1, 0, true);
     }
     bool blinkRed = (long long)std::floor(clock) % 2 != 0;
     for (int r = 0; r < kHighScoreCount; ++r) {
         char row[32];
         std::snprintf(row, sizeof row, "%3s - %5d", highScores[r].name, highScores[r].score);
         bool red = r == entrySlot && blinkRed;
-        TextAt(512, 518 - 30.0f * float(r), row, 30, alpha, 1, red ? 0.0f : 1.0f, red ? 0.0f : 1.0f, true);
+        PictureAt(tablePictures[TableFirstRow + r], 512, 518 - 30.0f * float(r), row, 30, alpha, 1, red ? 0.0f : 1.0f,
+                  red ? 0.0f : 1.0f, true);
     }
 }
 
 void DrawCredits() {
-    TextAt(512, 708, "Credits", 30, 1, 1, 0, 1, true);
-    int line = 1;
-    for (const char* text : kCredits) {
-        if (text[0] != '\0') TextAt(512, 658 - 30.0f * float(line), text, 30, 1, 1, 1, 1, true);
-        ++line;
+    PictureAt(creditPictures[0], 512, 708, "Credits", 30, 1, 1, 0, 1, true);
+    for (int line = 1; line <= kCreditLines; ++line) {
+        const char* text = kCredits[line - 1];
+        if (text[0] != '\0') PictureAt(creditPictures[line], 512, 658 - 30.0f * float(line), text, 30, 1, 1, 1, 1, true);
     }
 }
 
 // The two lines never change while the menus show, so each is drawn
 // from a picture of itself.
 void DrawFrontEndHelp() {
-    PictureAt(helpPicture, 512, 20, "Left/Right: Move Menu - Up/Down: Change Option - Enter: Select");
+    PictureAt(helpPicture, 512, 20, "Left/Right: Move Menu - Up/Down: Change Option - Enter: Select", 20, 0.5f, 1, 1, 1,
+              true);
     char version[128];
     std::snprintf(version, sizeof version, "v1.0 - 25/09/2004 - Visit %s for add-ons!", kMakerWebAddress);
-    PictureAt(versionPicture, 512, 748, version);
+    PictureAt(versionPicture, 512, 748, version, 20, 0.5f, 1, 1, 1, true);
 }
 
 void FreeFrontEndHelp() {
     FreeTextPicture(helpPicture);
     FreeTextPicture(versionPicture);
+}
+
+void FreeHudPictures() {
+    for (TextPicture& picture : hudPictures) FreeTextPicture(picture);
+    for (TextPicture& picture : tablePictures) FreeTextPicture(picture);
+    for (TextPicture& picture : creditPictures) FreeTextPicture(picture);
 }

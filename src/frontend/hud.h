@@ -17,6 +17,9 @@ void UpdateScreensaverHint(float gameDelta);
 // and the high score. The bars and scores ease towards the fighters'
 // values on real time.
 void DrawHud(Fighter& fighter1, Fighter& fighter2, bool demo, int level, double realDelta);
+// The pictures the lines of the HUD, the high-score table and the credits
+// are pasted from, made again when next drawn.
+void FreeHudPictures();
 void DrawHighScoreTable(float alpha, double gameClock);
 void DrawCredits();
 void DrawFrontEndHelp();

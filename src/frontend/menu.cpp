@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <cstring>
-
-#include <cmath>
 #include <initializer_list>
 
 #include "assets/texture.h"
@@ -20,6 +18,7 @@
 #include "frontend/fonts.h"
 #include "frontend/front_end.h"
 #include "frontend/player_selection.h"
+#include "frontend/text_picture.h"
 #include "platform/platform.h"
 #include "world/camera.h"
 #include "world/shadows.h"
@@ -78,11 +77,11 @@ float ScreenShareOf(float width) {
 
 // A value (a pack's scenery name may run to 59 characters) drawn within
 // the screen: smaller, and cut with "..." when even that is too wide.
-void DrawFittedText(const char* text) {
+void DrawFittedText(SolidTextPicture& picture, const char* text) {
     char shown[kFittedTextBytes];
     float scale = FitTextToScreen(text, ScreenShareOf(1.0f), shown, sizeof shown);
     glScalef(scale, scale, scale);
-    Draw3DText(shown, true);
+    DrawSolidTextPicture(picture, shown, true);
 }
 
 bool KeyDown(uint32_t key) { return (keys != nullptr && key < 256 && keys[key] != 0) || GamepadHolds(key); }
@@ -128,6 +127,19 @@ float RingLabelPresence(float itemAngle, float step) {
     if (steps <= kFullPresenceSteps) return 1;
     if (steps >= kGoneSteps) return 0;
     return (kGoneSteps - steps) / (kGoneSteps - kFullPresenceSteps);
+}
+
+// The ring's letters stand still whenever the ring does, so each line is
+// pasted from a picture of itself then. A label is drawn as a picture only
+// where it stands farther from the eye than the preview fighter can reach
+// towards it, so that she is drawn over it as its depth would have let her.
+constexpr float kPreviewReach = 2.0f;  // her blade and arms round where she stands
+SolidTextPicture titlePicture, valuePicture, labelPictures[kMenuMaxItems];
+
+float EyeDepthOfOrigin() {
+    GLfloat model[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, model);
+    return -model[14];
 }
 
 void ActOn(uint32_t key) {
@@ -239,10 +251,12 @@ void DrawMenuRing(bool stencil) {
     glEnable(GL_TEXTURE_GEN_T);
     glDisable(GL_LIGHTING);
 
+    const float previewDepth = EyeDepthOfOrigin();  // she stands at the ring's centre
     glPushMatrix();
     glTranslatef(0, 6, 0);
     if (turnWithRing) glRotatef(ringAngle, 0, 1, 0);
-    Draw3DText(currentMenu->title, true);
+    // Over the ring's centre, above the whole figure: she never reaches it.
+    DrawSolidTextPicture(titlePicture, currentMenu->title, true);
     glPopMatrix();
 
     float step = 360.0f / float(currentMenu->itemCount);
@@ -259,7 +273,9 @@ void DrawMenuRing(bool stencil) {
         }
         glScalef(fit, fit, fit);
         glEnable(GL_NORMALIZE);  // the sphere map reads the scaled normals
-        Draw3DText(currentMenu->items[i], true);
+        const bool behindPreview = EyeDepthOfOrigin() > previewDepth + kPreviewReach;
+        if (behindPreview) DrawSolidTextPicture(labelPictures[i], currentMenu->items[i], true);
+        else Draw3DText(currentMenu->items[i], true);
         glDisable(GL_NORMALIZE);
         glPopMatrix();
     }
@@ -270,7 +286,7 @@ void DrawMenuRing(bool stencil) {
         glRotatef(ringAngle, 0, 1, 0);
         glTranslatef(0, kOptionValueHeight, -8);
         glColor4f(0.2f, 0.2f, 1, 1);
-        DrawFittedText(value);
+        DrawFittedText(valuePicture, value);
         glPopMatrix();
     }
 
@@ -292,6 +308,12 @@ void DrawMenuRing(bool stencil) {
     DrawCharacter(*previewCharacter);
     EndPlanarShadow(stencil);
     glPopMatrix();
+}
+
+void FreeMenuRingPictures() {
+    FreeSolidTextPicture(titlePicture);
+    FreeSolidTextPicture(valuePicture);
+    for (SolidTextPicture& picture : labelPictures) FreeSolidTextPicture(picture);
 }
 
 void DrawMenuList() {

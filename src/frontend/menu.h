@@ -51,6 +51,8 @@ void UpdateMenu();
 // The ring and the preview with its flattened shadow (stencilled when the
 // window has a stencil buffer).
 void DrawMenuRing(bool stencil);
+// The pictures the ring's still letters are pasted from, made again when next drawn.
+void FreeMenuRingPictures();
 void DrawMenuList();  // in the overlay's 1024 x 768 space
 
 // The value text of the selected OPTIONS item, or null.

@@ -13,6 +13,7 @@
 #include "fight/match.h"
 #include "frontend/front_end.h"
 #include "frontend/high_scores.h"
+#include "frontend/hud.h"
 #include "shell/app_globals.h"
 #include "shell/match_host.h"
 #include "world/scenery.h"
@@ -85,6 +86,7 @@ void LeaveState() {
     default:
         FreeFighters();
         ShutdownArena();
+        FreeHudPictures();
         creditsMatch = false;
         break;
     }

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
+
 #include "world/camera.h"
 
 Vec3 cameraEye, cameraTarget, cameraUp(0, 1, 0);
@@ -59,6 +61,20 @@ void ResetFightCamera(const Vec3& cameraStart) {
     fightCameraOpening = true;
 }
 
+namespace {
+
+// The easing only ever comes closer; once what is left is a small fraction
+// of a pixel the view takes its goal, so that a still ring is truly still
+// and the menu can paste its letters instead of drawing them again.
+constexpr float kSettledDegrees = 1e-3f;  // at the ring's radius, under 1/50 of a pixel
+constexpr double kSettledDistance = 1e-4;
+
+void Settle(Vec3& now, const Vec3& goal) {
+    if (Length(goal - now) < kSettledDistance) now = goal;
+}
+
+}  // namespace
+
 void UpdateFrontEndCamera(double f) {
     targetGoal = kRingCentre;
     Vec3 offset = kRingEyeOffset;
@@ -67,6 +83,10 @@ void UpdateFrontEndCamera(double f) {
     upGoal = Vec3(0, 1, 0);
     EaseRate(f);
     ringAngle += static_cast<float>((ringTargetAngle - ringAngle) * f * cameraEase);  // after the goal used it
+    if (std::fabs(ringTargetAngle - ringAngle) < kSettledDegrees) ringAngle = ringTargetAngle;
     EaseView(f);
+    Settle(cameraEye, eyeGoal);
+    Settle(cameraTarget, targetGoal);
+    Settle(cameraUp, upGoal);
     LoadCameraView();
 }

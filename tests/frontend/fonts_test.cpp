@@ -183,7 +183,7 @@ TEST_F(Fonts, ATextPictureDrawsWhatTheTextDrawsWhereverItStands) {
         glTranslatef(c.x, c.y, 0);
         DrawText2D(c.text, c.size, c.alpha, c.red, c.green, c.blue, c.centred);
         const std::vector<uint8_t> direct = ReadRgb();
-        for (int frame = 0; frame < 2; ++frame) {  // measured, then pasted
+        for (int frame = 0; frame < 3; ++frame) {  // drawn, measured once it held still, then pasted
             Begin2D();
             PaintStripes();
             glTranslatef(c.x, c.y, 0);
@@ -195,8 +195,112 @@ TEST_F(Fonts, ATextPictureDrawsWhatTheTextDrawsWhereverItStands) {
         EXPECT_EQ(blendSource, GL_SRC_ALPHA);
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
     }
+    EXPECT_NE(picture.texture, 0u);
     FreeTextPicture(picture);
     EXPECT_EQ(picture.texture, 0u);
+}
+
+// The front-end camera's view of the menu ring before it turns.
+void LookAtRing() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, double(kWidth) / kHeight, 0.5, 150);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 2, 10, 0, 3, 0, 0, 1, 0);
+}
+
+// The menu ring's view: perspective, the sphere-mapped texture bound, the
+// depth test on, as the front end draws its solid letters.
+void BeginRingView(float turn) {
+    LookAtRing();
+    glRotatef(turn, 0, 1, 0);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+}
+
+void EndRingView() {
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_DEPTH_TEST);
+    glColor4f(1, 1, 1, 1);
+}
+
+// A grey square standing in front of where the text is drawn, so that
+// only the depth test keeps the letters off it.
+void DrawNearSquare() {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glColor3f(0.5f, 0.5f, 0.5f);
+    glBegin(GL_QUADS);
+    glVertex3f(-1, 5.5f, 2), glVertex3f(1, 5.5f, 2), glVertex3f(1, 7, 2), glVertex3f(-1, 7, 2);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+}
+
+TEST_F(Fonts, ASolidTextPictureDrawsWhatTheTextDraws) {
+    struct Case {
+        const char* text;
+        float turn, height, depth, scale;
+        bool centred, squareInFront;
+    };
+    const Case cases[] = {
+        {"SCUFFLER 3D GAME MENU", 0, 6, 0, 1, true, false},    // the title over the ring's centre
+        {"2 PLAYER GAME", -72, 6, -8, 0.8f, true, false},      // a label turned and scaled on the ring
+        {"OPTIONS", 0, 6, -8, 1, false, false},
+        {"SCUFFLER", 0, 6, 0, 1, true, true},                  // the depth in its box is not clear
+        {"BEHIND", 180, 6, -14, 1, true, false},              // reaching behind the eye
+    };
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    uint8_t texels[8 * 8 * 4];
+    for (int i = 0; i < 64; ++i)
+        for (int c = 0; c < 4; ++c) texels[i * 4 + c] = uint8_t(c == 3 ? 255 : (i * 37 + c * 80) % 256);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    auto drawFrame = [&](const Case& c, SolidTextPicture* picture) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Begin2D();
+        PaintStripes();
+        BeginRingView(c.turn);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        if (c.squareInFront) DrawNearSquare();
+        glPushMatrix();
+        glTranslatef(0, c.height, c.depth);
+        glScalef(c.scale, c.scale, c.scale);
+        glColor4f(1, 0.5f, 1, 1);
+        if (picture != nullptr) DrawSolidTextPicture(*picture, c.text, c.centred);
+        else Draw3DText(c.text, c.centred);
+        glPopMatrix();
+        // What is drawn after the letters still meets the texture they had.
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(GLuint(bound), texture) << c.text;
+        EndRingView();
+    };
+    for (const Case& c : cases) {
+        drawFrame(c, nullptr);
+        const std::vector<uint8_t> direct = ReadRgb();
+        SolidTextPicture picture;
+        for (int frame = 0; frame < 3; ++frame) {
+            drawFrame(c, &picture);
+            EXPECT_EQ(LargestDifference(direct, ReadRgb()), 0) << c.text << " frame " << frame;
+        }
+        const bool pictured = !c.squareInFront && c.turn != 180;
+        EXPECT_EQ(picture.picture.texture != 0, pictured) << c.text;
+        FreeSolidTextPicture(picture);
+    }
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(Fonts, EveryFlatGlyphButTheSpaceHasInkInsideItsAdvance) {
@@ -281,12 +385,7 @@ TEST_F(Fonts, ReviewPicture) {
     // The menu ring as the front-end camera sees it: the title over the
     // ring's centre, the selected item across the ring, lit from the front.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, double(kWidth) / kHeight, 0.5, 150);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 2, 10, 0, 3, 0, 0, 1, 0);
+    LookAtRing();
     const float light[4] = {3, 10, 12, 1};
     glLightfv(GL_LIGHT0, GL_POSITION, light);
     glEnable(GL_LIGHT0);
