@@ -14,7 +14,8 @@
 //
 // Limits: at most kMaxStreams streams at once (creating more fails), and
 // kCacheEntries distinct images held uploaded; the least recently used idle
-// image makes room for a new one.
+// image makes room for a new one, unless an idle upload of the same sound
+// from where it lay before can take it.
 #include <AL/al.h>
 #include <AL/alc.h>
 #define AL_ALEXT_PROTOTYPES
@@ -37,6 +38,7 @@
 #include "stream_ends.h"
 #include "stream_handles.h"
 #include "wave_reader.h"
+#include "zero_pages.h"
 
 namespace {
 
@@ -238,6 +240,12 @@ CachedImage* AcquireImage(const void* data, uint64_t size, bool mono) {
     if (!ReadWaveImage(data, size, &wave)) return nullptr;
     uint32_t hash = WaveImageFingerprint(data, size);
     CachedImage* reuse = nullptr;
+    // An idle upload that looks like this very sound where it lay before:
+    // an arena's pack is loaded again for every bout, elsewhere in memory,
+    // and its ambient loop would otherwise be uploaded once more each
+    // time, half a megabyte that no one asks for again. The new bytes go
+    // into its buffer instead.
+    CachedImage* movedCopy = nullptr;
     for (CachedImage& entry : backend.cache) {
         if (entry.buffer != 0 && entry.data == data && entry.size == size && entry.mono == mono &&
             entry.hash == hash) {
@@ -245,10 +253,13 @@ CachedImage* AcquireImage(const void* data, uint64_t size, bool mono) {
             entry.lastUse = ++backend.useClock;
             return &entry;
         }
+        if (entry.users == 0 && entry.buffer != 0 && entry.size == size && entry.mono == mono && entry.hash == hash)
+            movedCopy = &entry;
         if (entry.users == 0 && (reuse == nullptr || entry.buffer == 0 ||
                                  (reuse->buffer != 0 && entry.lastUse < reuse->lastUse)))
             reuse = &entry;
     }
+    if (movedCopy != nullptr) reuse = movedCopy;
     if (reuse == nullptr) return nullptr;  // every entry is playing
     if (reuse->buffer == 0) {
         alGetError();
@@ -449,6 +460,18 @@ void QuietSoundLibraries() {
     // The library stays loaded, so the handler holds for OpenAL Soft's use.
 }
 
+// The voices' mixing state that the new context cleared (see zero_pages.h)
+// goes back to the system; a voice's pages come back as it first sounds.
+// Nothing writes there meanwhile: the mixer touches only the voices of
+// sources that play, and no source exists yet (this runs under the
+// back end's lock, before the pool is made). Pausing the device around it
+// would not do: OpenAL Soft's wave writer, which the tests record
+// through, writes nothing after a pause and resume.
+void ReleaseUnusedVoicePages(const MemoryRegionList& beforeContext, const MemoryRegionList& afterContext) {
+    constexpr size_t kVoiceStateAtLeast = 1 << 20;  // smaller mappings are the heap's, not the voices'
+    ReleaseZeroPagesOfNewRegions(beforeContext, afterContext, kVoiceStateAtLeast);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -466,7 +489,10 @@ AUDIO_EXPORT int32_t AudioInit(int32_t device, uint32_t /*frequency*/, uint32_t 
     // send adds its mixing state to every voice the context sets up (some
     // OpenAL Soft versions set up hundreds whatever the program asks for).
     const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    static MemoryRegionList beforeContext, afterContext;
+    ListAnonymousRegions(beforeContext);
     backend.context = alcCreateContext(backend.device, attributes);
+    ListAnonymousRegions(afterContext);
     if (backend.context == nullptr || alcMakeContextCurrent(backend.context) == ALC_FALSE) {
         if (backend.context != nullptr) alcDestroyContext(backend.context);
         alcCloseDevice(backend.device);
@@ -474,6 +500,7 @@ AUDIO_EXPORT int32_t AudioInit(int32_t device, uint32_t /*frequency*/, uint32_t 
         backend.device = nullptr;
         return 0;
     }
+    ReleaseUnusedVoicePages(beforeContext, afterContext);
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     backend.rolloff = 1.0f;
     // As many sources as the device gives, up to one per stream.

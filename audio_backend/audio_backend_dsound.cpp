@@ -183,15 +183,23 @@ CachedImage* AcquireImage(const void* data, uint64_t size, bool mono, bool posit
     if (!ReadWaveImage(data, size_t(size), &wave)) return nullptr;
     uint32_t fingerprint = WaveImageFingerprint(data, size);
     CachedImage* reuse = nullptr;
+    // The same sound where it lay before (an arena's pack is loaded again
+    // for every bout, elsewhere in memory) gives up its place rather than
+    // stay beside the new copy.
+    CachedImage* movedCopy = nullptr;
     for (CachedImage& entry : backend.cache) {
         if (entry.buffer != nullptr && entry.data == data && entry.size == size && entry.mono == mono &&
             entry.positioned == positioned && entry.fingerprint == fingerprint) {
             entry.lastUse = ++backend.useClock;
             return &entry;
         }
+        if (entry.buffer != nullptr && entry.size == size && entry.mono == mono && entry.positioned == positioned &&
+            entry.fingerprint == fingerprint)
+            movedCopy = &entry;
         if (reuse == nullptr || entry.buffer == nullptr || (reuse->buffer != nullptr && entry.lastUse < reuse->lastUse))
             reuse = &entry;
     }
+    if (movedCopy != nullptr) reuse = movedCopy;
     // Playbacks of the image going out hold their own share of its samples.
     Release(reuse->buffer);
     *reuse = CachedImage();

@@ -24,6 +24,12 @@ constexpr const char* kErrorTextureMemory = "Error alocating texture memory!!";
 constexpr const char* kErrorNoMemory = "Unable to allocate memory!";
 constexpr const char* kErrorResource = "Failed to load resource!";  // as for a missing model
 
+// The solid font draws only the menu ring, which the screensaver never
+// shows: its display lists (over a megabyte in the GL driver) are built
+// when the ring first needs them, from the module the fonts came from.
+PlatformModule* solidFontModule = nullptr;
+bool solidFontTried = false;
+
 // One glyph square as RGBA: the pixel's colour, alpha its brightest
 // channel, so black is clear and white opaque.
 void CutGlyph(const DecodedBitmap& bitmap, int glyph, uint8_t* rgba) {
@@ -125,7 +131,15 @@ void LoadSolidFont(PlatformModule* module) {
     delete model;
 }
 
+// Once per loading of the fonts: a font that failed has said so already.
+void EnsureSolidFont() {
+    if (solidFontTried || solidFontModule == nullptr) return;
+    solidFontTried = true;
+    LoadSolidFont(solidFontModule);
+}
+
 const SolidGlyph* SolidGlyphFor(char c) {
+    EnsureSolidFont();
     int index = int((unsigned char)c) - kSolidFirstCode;
     return index >= 0 && index < kSolidGlyphCount ? &glyphTable[index] : nullptr;
 }
@@ -133,8 +147,11 @@ const SolidGlyph* SolidGlyphFor(char c) {
 }  // namespace
 
 void LoadFonts(PlatformModule* module) {
+    for (SolidGlyph& glyph : glyphTable) glyph = SolidGlyph{};
+    solidFontReach = SolidFontReach{};
+    solidFontTried = false;
     // One message is enough: the program is ending.
-    if (LoadFlatFont(module)) LoadSolidFont(module);
+    solidFontModule = LoadFlatFont(module) ? module : nullptr;
 }
 
 void FreeFonts() {
@@ -143,6 +160,8 @@ void FreeFonts() {
     if (glyphTable[0].displayList != 0) glDeleteLists(glyphTable[0].displayList, kSolidGlyphCount);
     for (SolidGlyph& glyph : glyphTable) glyph = SolidGlyph{};
     solidFontReach = SolidFontReach{};
+    solidFontModule = nullptr;
+    solidFontTried = false;
 }
 
 namespace {
@@ -206,6 +225,7 @@ void DrawText2D(const char* text, float size, float alpha, float red, float gree
 }
 
 float Solid3DTextWidth(const char* text) {
+    EnsureSolidFont();  // the reach, too, for whoever measures next
     float width = 0;
     for (const char* c = text; *c != '\0'; ++c) {
         const SolidGlyph* glyph = SolidGlyphFor(*c == ' ' ? '0' : *c);
@@ -215,6 +235,7 @@ float Solid3DTextWidth(const char* text) {
 }
 
 void Draw3DText(const char* text, bool centred) {
+    EnsureSolidFont();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPushMatrix();
     if (centred) glTranslatef(-Solid3DTextWidth(text) / 2, 0, 0);

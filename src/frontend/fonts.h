@@ -28,7 +28,8 @@ struct SolidGlyph {
 
 // How far the solid font's glyphs reach round a glyph's origin, model
 // units after scaling: every glyph lies within [left, advance] across,
-// [bottom, top] up and [back, front] in depth.
+// [bottom, top] up and [back, front] in depth. Set when the solid font is
+// built: after the first Solid3DTextWidth or Draw3DText.
 struct SolidFontReach {
     float left = 0, bottom = 0, top = 0, back = 0, front = 0;
 };
@@ -37,8 +38,9 @@ extern uint32_t fontTextures[kFlatGlyphCount];
 extern SolidGlyph glyphTable[kSolidGlyphCount];
 extern SolidFontReach solidFontReach;
 
-// Builds both fonts from the program's resources; a font that cannot be
-// built ends the program through ShowError.
+// Builds the flat font from the program's resources, and the solid font
+// the first time solid text is measured or drawn (only the menu shows it);
+// a font that cannot be built ends the program through ShowError.
 void LoadFonts(PlatformModule* module);
 void FreeFonts();
 

@@ -27,8 +27,9 @@ void PlatformSleep(double seconds);
 enum ThreadPriority { PriorityLowest = 0, PriorityBelowNormal = 1, PriorityNormal = 2 };
 void PlatformSetThreadPriority(int priority);
 
-// Hands the heap's free pages back to the system after a big release (an
-// arena left for another), where the C library keeps them otherwise.
+// Hands the heap's free pages back to the system, where the C library
+// keeps them otherwise: after a big release (an arena left for another),
+// and every few seconds for what the GL driver dropped meanwhile.
 void PlatformReleaseFreeMemory();
 // Sets the heap up to give large blocks back when they are freed and to
 // keep few per-thread pools; called first thing, before any thread starts.

@@ -78,8 +78,10 @@ void LeaveState() {
         LeaveFrontEnd();
         break;
     case Splash:
-        // The start-up has handed its pictures to GL and the splash is gone.
+        // The start-up has handed its pictures to GL and the splash is gone,
+        // and with it the last use of the title.
         DeleteTableTexture(SlotSplash);
+        DeleteTableTexture(SlotTitle);
         PlatformReleaseFreeMemory();
         PlatformReleaseProgramResourcePages();
         break;

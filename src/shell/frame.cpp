@@ -12,13 +12,33 @@
 #include "shell/app_globals.h"
 #include "core/frame_clock.h"
 #include "core/key_state.h"
+#include "platform/platform.h"
 #include "shell/overlay.h"
 #include "shell/run_probe.h"
 
+namespace {
+
+// The GL driver takes and drops working memory as the fight shows the
+// arena from new sides, and the C library keeps the pages it drops: over a
+// bout several megabytes of them. Every few seconds they go back. It costs
+// well under a millisecond, and the picture does not depend on it.
+constexpr double kFreeMemoryReleaseSeconds = 5.0;
+double lastFreeMemoryRelease = 0;
+
+void ReleaseFreeMemoryNowAndThen(double now) {
+    if (now - lastFreeMemoryRelease < kFreeMemoryReleaseSeconds && now >= lastFreeMemoryRelease) return;
+    lastFreeMemoryRelease = now;
+    PlatformReleaseFreeMemory();
+}
+
+}  // namespace
+
 void Update() {
-    AdvanceFrameClock(RunProbeClock(ReadTimer()));
+    const double now = ReadTimer();
+    AdvanceFrameClock(RunProbeClock(now));
     UpdateMusic();  // the next track, when the last one ended
     UpdateState();
+    ReleaseFreeMemoryNowAndThen(now);
 }
 
 void UpdateState() {

@@ -3,6 +3,10 @@
 // tests read back the file it wrote.
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +124,35 @@ const char* EndingName(Ending ending) {
     }
     return "";
 }
+
+#if defined(__GLIBC__)
+// An arena's pack is loaded again for every bout, elsewhere in memory each
+// time: its ambient loop must keep one upload, not gain one per bout.
+// (The C library's count of the heap in use shows it.)
+TEST(SoundOutput, ASoundThatMovedReplacesItsOldUpload) {
+    if (!DeviceTestsRun()) GTEST_SKIP();
+    Session session;
+    uint32_t size = 0;
+    const uint8_t* wave =
+        static_cast<const uint8_t*>(PlatformFindResource(PlatformProgramModule(), "WAVE", 205, &size));  // the rain
+    ASSERT_NE(wave, nullptr);
+    // All kept, so that each copy lies somewhere else.
+    std::vector<std::vector<uint8_t>> places(6, std::vector<uint8_t>(wave, wave + size));
+    auto heapInUse = [] {
+        struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const size_t before = heapInUse();
+    for (const std::vector<uint8_t>& place : places) {
+        AudioStream stream = audio.StreamCreate(1, place.data(), 0, size, 0);
+        ASSERT_NE(stream, 0u);
+        audio.StreamPlay(stream, 1, 0);
+        audio.StreamFree(stream);
+    }
+    EXPECT_LT(heapInUse() - before, 2 * size_t(size)) << "one upload of the sound, not one for every place";
+    session.Finish();
+}
+#endif
 
 TEST(SoundOutput, ALoopRepeatsUntilItIsStoppedOrFreed) {
     if (!DeviceTestsRun()) GTEST_SKIP();

@@ -321,6 +321,12 @@ TEST_F(Fonts, EveryFlatGlyphButTheSpaceHasInkInsideItsAdvance) {
 }
 
 TEST_F(Fonts, SolidGlyphsAllExistAndAdvance) {
+    // Built on first use, so that the screensaver, which never shows the
+    // menu ring, does not keep them.
+    FreeFonts();
+    LoadFonts(PlatformProgramModule());
+    EXPECT_EQ(glyphTable[0].displayList, 0u);
+    EXPECT_GT(Solid3DTextWidth("0"), 0.1f);
     for (int g = 0; g < kSolidGlyphCount; ++g) {
         EXPECT_NE(glyphTable[g].displayList, 0u) << g;
         EXPECT_GT(glyphTable[g].advance, 0.1f) << "glyph " << char(kSolidFirstCode + g);
