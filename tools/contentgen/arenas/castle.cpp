@@ -155,6 +155,10 @@ void BuildCourtyard(ArenaBuilder& b) {
     AddLathe(b, Place{}, {{kKerbRadius, 0}, {kKerbRadius, kerbHeight}}, 64, {40, kAshlarTop, kAshlarTop + 0.03f});
     UseGroup(b, "courtyard", Floor);
     AddGroundRing(b, Vec3(0, kerbHeight * 0.0f, 0), kKerbRadius, kWallInner, 64, 5, 4.0f);
+    // The paving runs on under the wall: the courtyard's 64 chords and the
+    // wall's 72 do not meet, and without it slivers of what lies beyond
+    // showed at the foot of the wall.
+    AddGroundRing(b, Vec3(), kWallInner, kWallInner + 0.6f, 64, 1, 4.0f);
 }
 
 void BuildWalls(ArenaBuilder& b) {
