@@ -28,6 +28,7 @@
 #include "world/camera.h"
 #include "world/scenery.h"
 #include "world/world.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -42,12 +43,6 @@ constexpr int kShotCount = sizeof kShots / sizeof kShots[0];
 
 PlatformWindow* window = nullptr;
 bool stencil = false;
-
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 double FrameMs(CharacterModel fighters[2]) {
     auto frame = [&] {

@@ -19,18 +19,13 @@
 #include "frontend/fonts.h"
 #include "frontend/hud.h"
 #include "platform/platform.h"
+#include "process_cpu.h"
 
 namespace {
 
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kWarmFrames = 10, kBatches = 7, kBatchFrames = 20;
 constexpr double kFrameStep = 1.0 / 60;
-
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // The overlay's space as the program sets it up over the 3D picture.
 void BeginOverlay() {

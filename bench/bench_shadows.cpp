@@ -24,6 +24,7 @@
 #include "world/scenery.h"
 #include "world/shadows.h"
 #include "world/world.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ constexpr int kBatches = 5, kBatchFrames = 6;
 constexpr double kFrameStep = 1.0 / 60;
 
 bool stencil = false;
-
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // The frame without its shadows, finished, so that what follows is the
 // shadow pass alone. The stage frame leaves culling off; the passes run

@@ -46,6 +46,7 @@
 #include "shell/frame.h"
 #include "world/scenery.h"
 #include "world/world.h"
+#include "process_cpu.h"
 
 extern char** environ;
 
@@ -100,14 +101,6 @@ bool OpenWindow() {
     PlatformRegisterWindowClass("WorldBench", PlatformDefaultWindowProc);
     window = PlatformCreateWindow("WorldBench", "world bench", WindowStyleGame, kWidth, kHeight, 0, nullptr);
     return window != nullptr && PlatformCreateGlContext(window, &stencil);
-}
-
-// Processor time of the whole process (every llvmpipe thread), which a
-// busy shared machine disturbs far less than the wall clock.
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 struct FrameCost {

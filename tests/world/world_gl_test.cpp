@@ -172,6 +172,19 @@ struct BoxMesh {
             for (uint16_t v : t.vertexIndices) glVertex3fv(vertices[v].position);
         glEnd();
     }
+    // Drawn plain after the world, then, when `shadows`, with the volumes
+    // of the groups given cast from `light`.
+    void DrawWithShadow(bool shadows, const Vec3& light, const CastingGroups& groups = {}) {
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(0.9f, 0.9f, 0.9f, 1);
+        Draw();
+        glEnable(GL_TEXTURE_2D);
+        if (!shadows) return;
+        BeginShadowVolumes();
+        DrawShadowVolumeFront(mesh, light, groups);
+        DrawShadowVolumeBack(mesh, light, groups);
+        EndShadowVolumes();
+    }
 };
 
 // The box's shadow on the floor reaches from x = -1.1 (its bottom) to
@@ -204,15 +217,7 @@ TEST_F(ArenaFixture, StencilShadowDarkensTheGroundUnderTheFighterAndOnlyThere) {
     for (const auto& view : views) {
         auto draw = [&](bool shadows) {
             DrawFrame(view.eye, view.target, view.aspect);
-            glDisable(GL_TEXTURE_2D);
-            glColor4f(0.9f, 0.9f, 0.9f, 1);
-            box.Draw();
-            glEnable(GL_TEXTURE_2D);
-            if (!shadows) return;
-            BeginShadowVolumes();
-            DrawShadowVolumeFront(box.mesh, light);
-            DrawShadowVolumeBack(box.mesh, light);
-            EndShadowVolumes();
+            box.DrawWithShadow(shadows, light);
         };
         draw(false);
         int x[4], y[4];
@@ -259,15 +264,7 @@ TEST_F(ArenaFixture, OnlyTheCastingGroupsOfAMeshCastAShadow) {
     for (const auto& c : cases) {
         auto draw = [&](bool shadows) {
             DrawFrame(eye, Vec3(0, 0, 0));
-            glDisable(GL_TEXTURE_2D);
-            glColor4f(0.9f, 0.9f, 0.9f, 1);
-            box.Draw();
-            glEnable(GL_TEXTURE_2D);
-            if (!shadows) return;
-            BeginShadowVolumes();
-            DrawShadowVolumeFront(box.mesh, light, c.groups);
-            DrawShadowVolumeBack(box.mesh, light, c.groups);
-            EndShadowVolumes();
+            box.DrawWithShadow(shadows, light, c.groups);
         };
         draw(false);
         ASSERT_TRUE(ProjectPoint(middle, &x, &y));
